@@ -1,0 +1,256 @@
+#include "classregistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QStringDecoder>
+
+#include <map>
+
+Q_LOGGING_CATEGORY(lcRegistry, "platform.registry", QtWarningMsg)
+
+namespace platform {
+
+namespace {
+
+// The file is an ini-like text, one section per key and one line per value:
+//
+//   [CLSID\{...}\InprocServer32]
+//   @=/usr/lib/vorbix/libqvdeck32.so
+//   ThreadingModel=Apartment
+//
+// "@" is the default value. In names, '\', '=' and line breaks are escaped
+// with a backslash; in values, '\' and line breaks. Any line that fits none of
+// these forms makes the whole file damaged.
+const QString defaultName = QStringLiteral("@");
+
+// A registry file is small; a larger one is not ours and is treated as damaged.
+constexpr qint64 maxFileSize = 16 << 20;
+
+using Values = std::map<QString, QString>;
+using Tree = std::map<QString, Values>; // every existing key, by its normalised path
+
+QString normalise(const QString& path)
+{
+    return path.split(QLatin1Char('\\'), Qt::SkipEmptyParts).join(QLatin1Char('\\'));
+}
+
+QString storedName(const QString& name)
+{
+    return name.isEmpty() ? defaultName : name;
+}
+
+QString escape(const QString& text, bool isName)
+{
+    QString out;
+    for (QChar c : text) {
+        if (c == QLatin1Char('\\')) out += QStringLiteral("\\\\");
+        else if (c == QLatin1Char('\n')) out += QStringLiteral("\\n");
+        else if (c == QLatin1Char('\r')) out += QStringLiteral("\\r");
+        else if (isName && c == QLatin1Char('=')) out += QStringLiteral("\\=");
+        else out += c;
+    }
+    return out;
+}
+
+// Splits "name=value" at the first unescaped '=' and unescapes both parts.
+bool parseEntry(QStringView line, QString& name, QString& value)
+{
+    QString* out = &name;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (c == QLatin1Char('\\')) {
+            if (++i >= line.size()) return false;
+            const QChar e = line[i];
+            if (e == QLatin1Char('n')) *out += QLatin1Char('\n');
+            else if (e == QLatin1Char('r')) *out += QLatin1Char('\r');
+            else if (e == QLatin1Char('\\') || e == QLatin1Char('=')) *out += e;
+            else return false;
+        } else if (c == QLatin1Char('=') && out == &name) {
+            out = &value;
+        } else {
+            *out += c;
+        }
+    }
+    return out == &value && !name.isEmpty();
+}
+
+enum class ReadResult { Ok, Missing, Damaged };
+
+ReadResult readTree(const QString& file, Tree& tree)
+{
+    tree.clear();
+    QFile f(file);
+    if (!f.exists()) return ReadResult::Missing;
+    if (f.size() > maxFileSize || !f.open(QIODevice::ReadOnly)) return ReadResult::Damaged;
+    QStringDecoder decode(QStringDecoder::Utf8);
+    const QString text = decode(f.readAll());
+    if (decode.hasError()) return ReadResult::Damaged;
+
+    Values* current = nullptr;
+    for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
+        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+        if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char(';'))) continue;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            const QString key = normalise(line.mid(1, line.size() - 2).toString());
+            if (key.isEmpty()) return ReadResult::Damaged;
+            current = &tree[key];
+            continue;
+        }
+        QString name, value;
+        if (!current || !parseEntry(line, name, value)) return ReadResult::Damaged;
+        (*current)[name] = value;
+    }
+    return ReadResult::Ok;
+}
+
+// Reads the tree for a change. A damaged file is moved aside first, so that
+// writing starts afresh without destroying what was there.
+bool readForWrite(const QString& file, Tree& tree)
+{
+    if (readTree(file, tree) != ReadResult::Damaged) return true;
+    const QString aside = file + QStringLiteral(".damaged");
+    QFile::remove(aside);
+    if (!QFile::rename(file, aside)) {
+        qCWarning(lcRegistry) << "cannot move the damaged registry file aside:" << file;
+        return false;
+    }
+    qCWarning(lcRegistry) << "damaged registry file moved to" << aside;
+    tree.clear();
+    return true;
+}
+
+bool writeTree(const QString& file, const Tree& tree)
+{
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly)) return false;
+    QString text = QStringLiteral("; class registry\n");
+    for (const auto& [key, values] : tree) {
+        text += QLatin1Char('[') + key + QStringLiteral("]\n");
+        for (const auto& [name, value] : values)
+            text += escape(name, true) + QLatin1Char('=') + escape(value, false) + QLatin1Char('\n');
+    }
+    out.write(text.toUtf8());
+    return out.commit();
+}
+
+void addKeyWithParents(Tree& tree, const QString& key)
+{
+    qsizetype pos = -1;
+    while ((pos = key.indexOf(QLatin1Char('\\'), pos + 1)) >= 0) tree[key.left(pos)];
+    tree[key];
+}
+
+bool isBelow(const QString& candidate, const QString& key)
+{
+    return candidate.size() > key.size() && candidate.startsWith(key)
+        && candidate[key.size()] == QLatin1Char('\\');
+}
+
+Tree readOnly(const QString& file)
+{
+    Tree tree;
+    if (readTree(file, tree) == ReadResult::Damaged) {
+        qCWarning(lcRegistry) << "ignoring damaged registry file" << file;
+        tree.clear();
+    }
+    return tree;
+}
+
+} // namespace
+
+ClassRegistry::ClassRegistry(QString file) : file_(std::move(file)) {}
+
+ClassRegistry::ClassRegistry() : ClassRegistry(defaultFile()) {}
+
+QString ClassRegistry::defaultFile()
+{
+    const QByteArray overridden = qgetenv("QVPLATFORM_REGISTRY");
+    if (!overridden.isEmpty()) return QString::fromLocal8Bit(overridden);
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/qvplatform/classes.ini");
+}
+
+bool ClassRegistry::createKey(const QString& path)
+{
+    const QString key = normalise(path);
+    Tree tree;
+    if (key.isEmpty() || !readForWrite(file_, tree)) return false;
+    addKeyWithParents(tree, key);
+    return writeTree(file_, tree);
+}
+
+bool ClassRegistry::setValue(const QString& path, const QString& name, const QString& value)
+{
+    const QString key = normalise(path);
+    Tree tree;
+    if (key.isEmpty() || !readForWrite(file_, tree)) return false;
+    addKeyWithParents(tree, key);
+    tree[key][storedName(name)] = value;
+    return writeTree(file_, tree);
+}
+
+bool ClassRegistry::keyExists(const QString& path) const
+{
+    const Tree tree = readOnly(file_);
+    return tree.count(normalise(path)) > 0;
+}
+
+std::optional<QString> ClassRegistry::value(const QString& path, const QString& name) const
+{
+    const Tree tree = readOnly(file_);
+    const auto key = tree.find(normalise(path));
+    if (key == tree.end()) return std::nullopt;
+    const auto v = key->second.find(storedName(name));
+    if (v != key->second.end()) return v->second;
+    if (name.isEmpty()) return QString(); // a key without a default value reads as empty
+    return std::nullopt;
+}
+
+QStringList ClassRegistry::subKeys(const QString& path) const
+{
+    const QString key = normalise(path);
+    QStringList result;
+    for (const auto& [candidate, values] : readOnly(file_)) {
+        if (key.isEmpty() ? !candidate.contains(QLatin1Char('\\'))
+                          : isBelow(candidate, key) && !candidate.mid(key.size() + 1).contains(QLatin1Char('\\')))
+            result << candidate.mid(key.isEmpty() ? 0 : key.size() + 1);
+    }
+    return result;
+}
+
+QStringList ClassRegistry::valueNames(const QString& path) const
+{
+    const Tree tree = readOnly(file_);
+    const auto key = tree.find(normalise(path));
+    QStringList names;
+    if (key == tree.end()) return names;
+    for (const auto& [name, value] : key->second)
+        if (name != defaultName) names << name;
+    return names;
+}
+
+bool ClassRegistry::removeKey(const QString& path)
+{
+    const QString key = normalise(path);
+    Tree tree;
+    if (key.isEmpty() || !readForWrite(file_, tree) || !tree.count(key)) return false;
+    std::erase_if(tree, [&](const auto& entry) { return entry.first == key || isBelow(entry.first, key); });
+    return writeTree(file_, tree);
+}
+
+bool ClassRegistry::removeValue(const QString& path, const QString& name)
+{
+    const QString key = normalise(path);
+    Tree tree;
+    if (name.isEmpty() || !readForWrite(file_, tree)) return false;
+    const auto k = tree.find(key);
+    if (k == tree.end() || k->second.erase(name) == 0) return false;
+    return writeTree(file_, tree);
+}
+
+} // namespace platform

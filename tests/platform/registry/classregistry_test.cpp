@@ -1,0 +1,129 @@
+#include "platform/registry/classregistry.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using platform::ClassRegistry;
+
+namespace {
+
+class RegistryFile : public ::testing::Test {
+protected:
+    QString path() const { return dir.filePath(QStringLiteral("classes.ini")); }
+    void writeFile(const QByteArray& bytes) const
+    {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QTemporaryDir dir;
+};
+
+const QString clsidKey = QStringLiteral("CLSID\\{1A2B3C4D-0000-1111-2222-333344445555}");
+
+} // namespace
+
+TEST_F(RegistryFile, ValuesSurviveInTheFile)
+{
+    {
+        ClassRegistry reg(path());
+        ASSERT_TRUE(reg.setDefaultValue(clsidKey, QStringLiteral("Card Control")));
+        ASSERT_TRUE(reg.setValue(clsidKey + QStringLiteral("\\InprocServer32"), QStringLiteral("ThreadingModel"),
+                                 QStringLiteral("Apartment")));
+        ASSERT_TRUE(reg.setDefaultValue(clsidKey + QStringLiteral("\\InprocServer32"),
+                                        QStringLiteral("/opt/lib/libcards.so")));
+        ASSERT_TRUE(reg.createKey(clsidKey + QStringLiteral("\\Control")));
+        ASSERT_TRUE(reg.setDefaultValue(clsidKey + QStringLiteral("\\ToolboxBitmap32"),
+                                        QStringLiteral("/opt/lib/libcards.so, 1")));
+    }
+    ClassRegistry reg(path()); // read back through a fresh object
+    EXPECT_EQ(reg.value(clsidKey), QStringLiteral("Card Control"));
+    EXPECT_EQ(reg.value(clsidKey + QStringLiteral("\\InprocServer32"), QStringLiteral("ThreadingModel")),
+              QStringLiteral("Apartment"));
+    EXPECT_EQ(reg.value(clsidKey + QStringLiteral("\\InprocServer32")), QStringLiteral("/opt/lib/libcards.so"));
+    EXPECT_EQ(reg.value(clsidKey + QStringLiteral("\\ToolboxBitmap32")), QStringLiteral("/opt/lib/libcards.so, 1"));
+    // An empty key exists, with an empty default value.
+    EXPECT_TRUE(reg.keyExists(clsidKey + QStringLiteral("\\Control")));
+    EXPECT_EQ(reg.value(clsidKey + QStringLiteral("\\Control")), QString());
+    EXPECT_FALSE(reg.value(clsidKey + QStringLiteral("\\Control"), QStringLiteral("Missing")));
+    EXPECT_FALSE(reg.keyExists(clsidKey + QStringLiteral("\\Insertable")));
+
+    QStringList sub = reg.subKeys(clsidKey);
+    sub.sort();
+    EXPECT_EQ(sub, (QStringList{QStringLiteral("Control"), QStringLiteral("InprocServer32"),
+                                QStringLiteral("ToolboxBitmap32")}));
+    EXPECT_EQ(reg.valueNames(clsidKey + QStringLiteral("\\InprocServer32")),
+              QStringList{QStringLiteral("ThreadingModel")});
+}
+
+TEST_F(RegistryFile, RemovingAKeyRemovesEverythingBelowItAndNothingBeside)
+{
+    ClassRegistry reg(path());
+    reg.setDefaultValue(clsidKey + QStringLiteral("\\InprocServer32"), QStringLiteral("x"));
+    reg.setDefaultValue(QStringLiteral("CLSID\\{00000000-0000-0000-0000-000000000001}"), QStringLiteral("other"));
+    reg.setValue(QStringLiteral("Cards.Control.1"), QStringLiteral("Name"), QStringLiteral("v"));
+
+    EXPECT_TRUE(reg.removeKey(clsidKey));
+    EXPECT_FALSE(reg.keyExists(clsidKey));
+    EXPECT_FALSE(reg.keyExists(clsidKey + QStringLiteral("\\InprocServer32")));
+    EXPECT_TRUE(reg.keyExists(QStringLiteral("CLSID")));
+    EXPECT_EQ(reg.value(QStringLiteral("CLSID\\{00000000-0000-0000-0000-000000000001}")), QStringLiteral("other"));
+    EXPECT_FALSE(reg.removeKey(clsidKey));
+
+    EXPECT_TRUE(reg.removeValue(QStringLiteral("Cards.Control.1"), QStringLiteral("Name")));
+    EXPECT_TRUE(reg.keyExists(QStringLiteral("Cards.Control.1")));
+    EXPECT_FALSE(reg.removeValue(QStringLiteral("Cards.Control.1"), QStringLiteral("Name")));
+}
+
+TEST_F(RegistryFile, MissingFileReadsEmpty)
+{
+    ClassRegistry reg(dir.filePath(QStringLiteral("no/such/folder/classes.ini")));
+    EXPECT_FALSE(reg.keyExists(clsidKey));
+    EXPECT_FALSE(reg.value(clsidKey));
+    EXPECT_TRUE(reg.subKeys(QStringLiteral("CLSID")).isEmpty());
+    // and the first write creates it, folders included
+    EXPECT_TRUE(reg.setDefaultValue(clsidKey, QStringLiteral("x")));
+    EXPECT_EQ(reg.value(clsidKey), QStringLiteral("x"));
+}
+
+TEST_F(RegistryFile, DamagedFileReadsEmptyAndIsKeptAsideOnWrite)
+{
+    QByteArray garbage;
+    for (int i = 0; i < 4096; ++i) garbage.append(static_cast<char>((i * 7919) & 0xFF));
+    garbage.prepend("[CLSID]\n=no name\n");
+    writeFile(garbage);
+
+    ClassRegistry reg(path());
+    EXPECT_FALSE(reg.value(clsidKey));
+    EXPECT_TRUE(reg.valueNames(clsidKey).isEmpty());
+    EXPECT_TRUE(reg.setDefaultValue(clsidKey, QStringLiteral("fresh")));
+    EXPECT_EQ(reg.value(clsidKey), QStringLiteral("fresh"));
+    QFile aside(path() + QStringLiteral(".damaged"));
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), garbage);
+}
+
+TEST_F(RegistryFile, NamesAndValuesWithSeparatorsRoundTrip)
+{
+    const QString oddName = QStringLiteral("a=b\\c\nd");
+    const QString oddValue = QStringLiteral("x=y\nnext line\\ [not a key]");
+    {
+        ClassRegistry reg(path());
+        ASSERT_TRUE(reg.setValue(clsidKey, oddName, oddValue));
+    }
+    ClassRegistry reg(path());
+    EXPECT_EQ(reg.value(clsidKey, oddName), oddValue);
+    EXPECT_EQ(reg.valueNames(clsidKey), QStringList{oddName});
+}
+
+TEST(ClassRegistryDefault, FollowsTheEnvironment)
+{
+    const QByteArray saved = qgetenv("QVPLATFORM_REGISTRY");
+    qputenv("QVPLATFORM_REGISTRY", "/tmp/somewhere/reg.ini");
+    EXPECT_EQ(ClassRegistry::defaultFile(), QStringLiteral("/tmp/somewhere/reg.ini"));
+    qunsetenv("QVPLATFORM_REGISTRY");
+    EXPECT_TRUE(ClassRegistry::defaultFile().endsWith(QStringLiteral("/qvplatform/classes.ini")));
+    if (!saved.isEmpty()) qputenv("QVPLATFORM_REGISTRY", saved);
+}
