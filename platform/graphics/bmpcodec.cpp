@@ -1,0 +1,238 @@
+#include "platform/graphics/bmpcodec.h"
+
+#include "platform/graphics/rasterop.h"
+
+#include <QHash>
+#include <QLoggingCategory>
+
+#include <cstdint>
+
+namespace platform {
+
+namespace {
+
+// Why an image was rejected, for whoever debugs a damaged resource.
+Q_LOGGING_CATEGORY(lcBmp, "vorbix.platform.graphics.bmp", QtWarningMsg)
+
+constexpr qsizetype kFileHeaderSize = 14;
+constexpr std::uint32_t kInfoHeaderSize = 40;
+
+// Little-endian fields; callers check the offsets against the data first.
+std::uint32_t readU32(QByteArrayView data, qsizetype at)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(data.data()) + at;
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+}
+std::uint16_t readU16(QByteArrayView data, qsizetype at)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(data.data()) + at;
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
+std::int32_t readI32(QByteArrayView data, qsizetype at) { return static_cast<std::int32_t>(readU32(data, at)); }
+
+void appendU16(QByteArray& out, std::uint32_t v)
+{
+    out.append(char(v & 0xFF));
+    out.append(char(v >> 8 & 0xFF));
+}
+void appendU32(QByteArray& out, std::uint32_t v)
+{
+    appendU16(out, v & 0xFFFF);
+    appendU16(out, v >> 16);
+}
+
+BmpError reject(BmpError error, const char* why)
+{
+    qCDebug(lcBmp) << "BMP rejected:" << bmpErrorText(error) << "-" << why;
+    return error;
+}
+
+// Bytes per stored row: rows are padded to a multiple of four bytes.
+qint64 rowStride(qint64 width, int bitsPerPixel) { return (width * bitsPerPixel + 31) / 32 * 4; }
+
+// The header, colour table and row bytes of an image with the given geometry.
+QByteArray writeBmp(const Bitmap& bitmap, int bitsPerPixel, std::span<const QRgb> palette, BmpLayout layout,
+                    const auto& writeRow)
+{
+    const qint64 stride = rowStride(bitmap.width(), bitsPerPixel);
+    const qint64 pixelBytes = stride * bitmap.height();
+    const qint64 headerBytes = (layout == BmpLayout::File ? kFileHeaderSize : 0) + kInfoHeaderSize
+        + 4 * qint64(palette.size());
+
+    QByteArray out;
+    out.reserve(headerBytes + pixelBytes);
+    if (layout == BmpLayout::File) {
+        out.append("BM", 2);
+        appendU32(out, std::uint32_t(headerBytes + pixelBytes));
+        appendU32(out, 0); // two reserved words
+        appendU32(out, std::uint32_t(headerBytes));
+    }
+    appendU32(out, kInfoHeaderSize);
+    appendU32(out, std::uint32_t(bitmap.width()));
+    appendU32(out, std::uint32_t(bitmap.height())); // positive: bottom-up
+    appendU16(out, 1);                              // planes
+    appendU16(out, std::uint32_t(bitsPerPixel));
+    appendU32(out, 0); // uncompressed
+    appendU32(out, std::uint32_t(pixelBytes));
+    appendU32(out, 0); // horizontal resolution
+    appendU32(out, 0); // vertical resolution
+    const bool fullTable = palette.size() == (std::size_t(1) << bitsPerPixel);
+    appendU32(out, fullTable ? 0 : std::uint32_t(palette.size())); // colours used
+    appendU32(out, 0);                                               // colours important
+    for (const QRgb c : palette) {
+        out.append(char(qBlue(c)));
+        out.append(char(qGreen(c)));
+        out.append(char(qRed(c)));
+        out.append(char(0));
+    }
+    QByteArray row(stride, '\0');
+    for (int y = bitmap.height() - 1; y >= 0; --y) {
+        row.fill('\0');
+        if (!writeRow(bitmap.constScanLine(y), reinterpret_cast<unsigned char*>(row.data()))) return {};
+        out.append(row);
+    }
+    return out;
+}
+
+} // namespace
+
+const char* bmpErrorText(BmpError error)
+{
+    switch (error) {
+    case BmpError::None: return "no error";
+    case BmpError::Truncated: return "truncated";
+    case BmpError::Malformed: return "malformed";
+    case BmpError::Unsupported: return "unsupported";
+    case BmpError::TooLarge: return "too large";
+    }
+    return "unknown";
+}
+
+BmpError loadBmp(QByteArrayView data, BmpImage& image)
+{
+    const qsizetype size = data.size();
+    const bool fileHeader = size >= 2 && data[0] == 'B' && data[1] == 'M';
+    const qsizetype info = fileHeader ? kFileHeaderSize : 0;
+    if (size < info + 4) return reject(BmpError::Truncated, "no info header");
+
+    // The later header versions start with the same 40 bytes; their extra
+    // fields (colour masks, colour space) do not matter for uncompressed data.
+    const std::uint32_t infoSize = readU32(data, info);
+    if (infoSize == 12) return reject(BmpError::Unsupported, "old-style core header");
+    if (infoSize != 40 && infoSize != 52 && infoSize != 56 && infoSize != 108 && infoSize != 124)
+        return reject(BmpError::Malformed, "unknown info header size");
+    if (size < info + qsizetype(infoSize)) return reject(BmpError::Truncated, "info header cut short");
+
+    const qint64 width = readI32(data, info + 4);
+    const qint64 storedHeight = readI32(data, info + 8);
+    const int planes = readU16(data, info + 12);
+    const int bitsPerPixel = readU16(data, info + 14);
+    const std::uint32_t compression = readU32(data, info + 16);
+    const std::uint32_t coloursUsed = readU32(data, info + 32);
+
+    if (planes != 1) return reject(BmpError::Malformed, "plane count is not 1");
+    if (width <= 0 || storedHeight == 0) return reject(BmpError::Malformed, "empty or negative size");
+    if (bitsPerPixel != 1 && bitsPerPixel != 4 && bitsPerPixel != 8 && bitsPerPixel != 24 && bitsPerPixel != 32)
+        return reject(BmpError::Unsupported, "bit count");
+    if (compression != 0) return reject(BmpError::Unsupported, "compressed");
+
+    const bool topDown = storedHeight < 0;
+    const qint64 height = topDown ? -storedHeight : storedHeight;
+    if (width > Bitmap::kMaxDimension || height > Bitmap::kMaxDimension || width * height > Bitmap::kMaxPixels)
+        return reject(BmpError::TooLarge, "dimensions beyond the limits");
+
+    // Palettized images index a table of up to 2^bits entries (all of them when
+    // the count is 0); direct-colour images may carry an optional table.
+    const bool palettized = bitsPerPixel <= 8;
+    const std::uint32_t tableLimit = palettized ? 1u << bitsPerPixel : 256;
+    if (coloursUsed > tableLimit) return reject(BmpError::Malformed, "colour table too long");
+    const std::uint32_t tableSize = coloursUsed != 0 ? coloursUsed : (palettized ? tableLimit : 0);
+    const qint64 tableAt = info + infoSize;
+    const qint64 tableEnd = tableAt + 4 * qint64(tableSize);
+    if (size < tableEnd) return reject(BmpError::Truncated, "colour table cut short");
+
+    qint64 pixelsAt = tableEnd;
+    if (fileHeader) {
+        pixelsAt = readU32(data, 10);
+        if (pixelsAt < tableEnd) return reject(BmpError::Malformed, "pixel offset inside the headers");
+    }
+    const qint64 stride = rowStride(width, bitsPerPixel);
+    if (pixelsAt > size || size - pixelsAt < stride * height) return reject(BmpError::Truncated, "pixels cut short");
+
+    std::vector<QRgb> palette(tableSize);
+    for (std::uint32_t i = 0; i < tableSize; ++i) {
+        const qsizetype at = tableAt + 4 * qsizetype(i);
+        const auto* p = reinterpret_cast<const unsigned char*>(data.data()) + at;
+        palette[i] = qRgb(p[2], p[1], p[0]);
+    }
+
+    Bitmap bitmap(static_cast<int>(width), static_cast<int>(height));
+    if (bitmap.isNull()) return reject(BmpError::TooLarge, "allocation failed");
+
+    const auto* pixels = reinterpret_cast<const unsigned char*>(data.data()) + pixelsAt;
+    for (qint64 r = 0; r < height; ++r) {
+        const unsigned char* in = pixels + r * stride;
+        QRgb* out = bitmap.scanLine(static_cast<int>(topDown ? r : height - 1 - r));
+        if (palettized) {
+            const int perByte = 8 / bitsPerPixel;
+            const unsigned mask = (1u << bitsPerPixel) - 1;
+            for (qint64 x = 0; x < width; ++x) {
+                const int shift = 8 - bitsPerPixel * (1 + int(x % perByte));
+                const unsigned index = (in[x / perByte] >> shift) & mask;
+                if (index >= tableSize) return reject(BmpError::Malformed, "pixel beyond the colour table");
+                out[x] = palette[index];
+            }
+        } else {
+            const int step = bitsPerPixel / 8;
+            for (qint64 x = 0; x < width; ++x) {
+                const unsigned char* p = in + x * step;
+                out[x] = qRgb(p[2], p[1], p[0]);
+            }
+        }
+    }
+
+    image.bitmap = std::move(bitmap);
+    image.bitsPerPixel = bitsPerPixel;
+    image.palette = std::move(palette);
+    return BmpError::None;
+}
+
+QByteArray saveBmp(const Bitmap& bitmap, BmpLayout layout)
+{
+    if (bitmap.isNull()) return {};
+    const int width = bitmap.width();
+    return writeBmp(bitmap, 24, {}, layout, [width](const QRgb* in, unsigned char* out) {
+        for (int x = 0; x < width; ++x) {
+            out[3 * x] = static_cast<unsigned char>(qBlue(in[x]));
+            out[3 * x + 1] = static_cast<unsigned char>(qGreen(in[x]));
+            out[3 * x + 2] = static_cast<unsigned char>(qRed(in[x]));
+        }
+        return true;
+    });
+}
+
+QByteArray savePalettizedBmp(const Bitmap& bitmap, int bitsPerPixel, std::span<const QRgb> palette,
+                             BmpLayout layout)
+{
+    if (bitmap.isNull()) return {};
+    if (bitsPerPixel != 1 && bitsPerPixel != 4 && bitsPerPixel != 8) return {};
+    if (palette.empty() || palette.size() > (std::size_t(1) << bitsPerPixel)) return {};
+
+    // Colours compare on their 24 colour bits; the first entry of a colour wins.
+    QHash<QRgb, unsigned> indexOf;
+    for (std::size_t i = palette.size(); i-- > 0;) indexOf.insert(palette[i] | kOpaque, unsigned(i));
+
+    const int width = bitmap.width();
+    const int perByte = 8 / bitsPerPixel;
+    return writeBmp(bitmap, bitsPerPixel, palette, layout, [&](const QRgb* in, unsigned char* out) {
+        for (int x = 0; x < width; ++x) {
+            const auto found = indexOf.constFind(in[x] | kOpaque);
+            if (found == indexOf.cend()) return false;
+            const int shift = 8 - bitsPerPixel * (1 + x % perByte);
+            out[x / perByte] = static_cast<unsigned char>(out[x / perByte] | found.value() << shift);
+        }
+        return true;
+    });
+}
+
+} // namespace platform

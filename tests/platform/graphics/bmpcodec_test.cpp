@@ -1,0 +1,232 @@
+#include "platform/graphics/bmpcodec.h"
+
+#include "platform/graphics/color.h"
+
+#include "pixelcheck.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <vector>
+
+using namespace platform;
+using graphicstest::bitmapOf;
+using graphicstest::pixelsMatch;
+
+namespace {
+
+QByteArray bytes(std::initializer_list<unsigned> values)
+{
+    QByteArray out;
+    for (const unsigned v : values) out.append(char(v));
+    return out;
+}
+QByteArray le16(unsigned v) { return bytes({v & 0xFF, v >> 8 & 0xFF}); }
+QByteArray le32(std::uint32_t v) { return le16(v & 0xFFFF) + le16(v >> 16); }
+
+// A 40-byte info header, field by field.
+QByteArray infoHeader(std::int32_t width, std::int32_t height, unsigned bitsPerPixel, std::uint32_t coloursUsed,
+                      std::uint32_t imageSize)
+{
+    return le32(40) + le32(std::uint32_t(width)) + le32(std::uint32_t(height)) + le16(1) + le16(bitsPerPixel)
+        + le32(0) + le32(imageSize) + le32(0) + le32(0) + le32(coloursUsed) + le32(0);
+}
+
+// Prefixes the 14-byte file header, pixels right after the colour table.
+QByteArray withFileHeader(const QByteArray& resource, std::uint32_t tableBytes)
+{
+    return QByteArray("BM", 2) + le32(std::uint32_t(14 + resource.size())) + le32(0) + le32(14 + 40 + tableBytes)
+        + resource;
+}
+
+constexpr QRgb kRed = 0xFFFF0000, kBlue = 0xFF0000FF, kOdd = 0xFF123456, kBlack = 0xFF000000;
+
+// The 4-bit fixture: 3 by 2 pixels, a colour table of four entries (stored
+// blue, green, red, 0), rows padded to four bytes.
+//   top row:    red  blue  odd
+//   bottom row: odd  black red
+const QByteArray kTable4 = bytes({0, 0, 0, 0, 0, 0, 255, 0, 255, 0, 0, 0, 0x56, 0x34, 0x12, 0});
+const QByteArray kTopRow4 = bytes({0x12, 0x30, 0, 0});
+const QByteArray kBottomRow4 = bytes({0x30, 0x10, 0, 0});
+const QByteArray kResource4 = infoHeader(3, 2, 4, 4, 8) + kTable4 + kBottomRow4 + kTopRow4;
+const QByteArray kFile4 = withFileHeader(kResource4, 16);
+const std::vector<QRgb> kFixturePixels = {kRed, kBlue, kOdd, kOdd, kBlack, kRed};
+
+QRgb fixturePixel(int x, int y) { return kFixturePixels[std::size_t(y * 3 + x)]; }
+
+QByteArray patched(QByteArray data, int at, const QByteArray& value)
+{
+    data.replace(at, value.size(), value);
+    return data;
+}
+
+} // namespace
+
+TEST(LoadBmp, ReadsThe4BitFixture_inEveryLayout)
+{
+    struct Case {
+        const char* name;
+        QByteArray data;
+    };
+    const QByteArray gap = bytes({0xEE, 0xEE, 0xEE}); // between table and pixels, skipped by the offset
+    const std::vector<Case> cases = {
+        {"file, bottom-up", kFile4},
+        {"resource, bottom-up", kResource4},
+        {"resource, top-down", infoHeader(3, -2, 4, 4, 8) + kTable4 + kTopRow4 + kBottomRow4},
+        {"file, pixels after a gap",
+         QByteArray("BM", 2) + le32(0) + le32(0) + le32(14 + 40 + 16 + 3) + infoHeader(3, 2, 4, 4, 8) + kTable4 + gap
+             + kBottomRow4 + kTopRow4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BmpImage image;
+        ASSERT_EQ(loadBmp(c.data, image), BmpError::None);
+        EXPECT_EQ(image.bitsPerPixel, 4);
+        EXPECT_EQ(image.palette, (std::vector<QRgb>{kBlack, kRed, kBlue, kOdd}));
+        ASSERT_EQ(image.bitmap.size(), QSize(3, 2));
+        EXPECT_TRUE(pixelsMatch(image.bitmap, fixturePixel));
+    }
+}
+
+TEST(LoadBmp, ReadsEveryBitDepth)
+{
+    struct Case {
+        const char* name;
+        QByteArray data;
+        int width, height;
+        std::vector<QRgb> pixels;
+    };
+    const QByteArray twoColours = bytes({0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0});
+    const std::vector<Case> cases = {
+        // Nine pixels cross a byte: 1011 0001 1(000 0000).
+        {"1 bit", infoHeader(9, 1, 1, 0, 4) + twoColours + bytes({0xB1, 0x80, 0, 0}), 9, 1,
+         {~0u, kBlack, ~0u, ~0u, kBlack, kBlack, kBlack, ~0u, ~0u}},
+        {"8 bit", infoHeader(2, 1, 8, 3, 4) + bytes({0, 0, 0, 0, 0x56, 0x34, 0x12, 0, 0xFF, 0, 0, 0})
+                      + bytes({2, 1, 0, 0}),
+         2, 1, {kBlue, kOdd}},
+        {"24 bit, padded rows, bottom-up",
+         infoHeader(2, 2, 24, 0, 16) + bytes({0x56, 0x34, 0x12, 0, 0, 0xFF, 0, 0})
+             + bytes({0, 0, 0xFF, 0xFF, 0, 0, 0, 0}),
+         2, 2, {kRed, kBlue, kOdd, kRed}},
+        {"32 bit, fourth byte ignored", infoHeader(1, 1, 32, 0, 4) + bytes({0x56, 0x34, 0x12, 0x7F}), 1, 1, {kOdd}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BmpImage image;
+        ASSERT_EQ(loadBmp(c.data, image), BmpError::None);
+        ASSERT_EQ(image.bitmap.size(), QSize(c.width, c.height));
+        EXPECT_TRUE(pixelsMatch(image.bitmap, [&](int x, int y) { return c.pixels[std::size_t(y * c.width + x)]; }));
+    }
+}
+
+TEST(LoadBmp, RejectsDamagedImages_withoutTouchingTheResult)
+{
+    struct Case {
+        const char* name;
+        QByteArray data;
+        BmpError error;
+    };
+    // Field offsets in the file form: the info header starts at 14.
+    const std::vector<Case> cases = {
+        {"empty", QByteArray(), BmpError::Truncated},
+        {"file header only", kFile4.left(14), BmpError::Truncated},
+        {"info header cut", kFile4.left(30), BmpError::Truncated},
+        {"colour table cut", kFile4.left(14 + 40 + 10), BmpError::Truncated},
+        {"last row cut", kFile4.left(kFile4.size() - 1), BmpError::Truncated},
+        {"resource without its last byte", kResource4.chopped(1), BmpError::Truncated},
+        {"unknown header size", patched(kFile4, 14, le32(39)), BmpError::Malformed},
+        {"old core header", patched(kFile4, 14, le32(12)), BmpError::Unsupported},
+        {"zero width", patched(kFile4, 18, le32(0)), BmpError::Malformed},
+        {"negative width", patched(kFile4, 18, le32(std::uint32_t(-3))), BmpError::Malformed},
+        {"zero height", patched(kFile4, 22, le32(0)), BmpError::Malformed},
+        {"two planes", patched(kFile4, 26, le16(2)), BmpError::Malformed},
+        {"16 bits per pixel", patched(kFile4, 28, le16(16)), BmpError::Unsupported},
+        {"3 bits per pixel", patched(kFile4, 28, le16(3)), BmpError::Unsupported},
+        {"run-length compressed", patched(kFile4, 30, le32(2)), BmpError::Unsupported},
+        {"colour table longer than 16", patched(kFile4, 46, le32(17)), BmpError::Malformed},
+        {"pixel beyond a 3-entry table", patched(kFile4, 46, le32(3)), BmpError::Malformed},
+        {"pixel offset inside the headers", patched(kFile4, 10, le32(20)), BmpError::Malformed},
+        {"pixel offset past the end", patched(kFile4, 10, le32(std::uint32_t(kFile4.size() + 1))),
+         BmpError::Truncated},
+        {"pixel offset 4 GiB", patched(kFile4, 10, le32(0xFFFFFFFF)), BmpError::Truncated},
+        {"width beyond the limit", patched(kFile4, 18, le32(100000)), BmpError::TooLarge},
+        {"height of INT_MIN", patched(kFile4, 22, le32(0x80000000u)), BmpError::TooLarge},
+        {"16384 squared", patched(patched(kFile4, 18, le32(16384)), 22, le32(16384)), BmpError::TooLarge},
+        {"4000 squared, pixels missing", patched(patched(kFile4, 18, le32(4000)), 22, le32(4000)),
+         BmpError::Truncated},
+    };
+    const Bitmap marker = bitmapOf(1, 1, {kOdd});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BmpImage image{marker, 99, {kRed}};
+        EXPECT_EQ(loadBmp(c.data, image), c.error) << bmpErrorText(loadBmp(c.data, image));
+        EXPECT_EQ(image.bitmap, marker);
+        EXPECT_EQ(image.bitsPerPixel, 99);
+        EXPECT_EQ(image.palette, std::vector<QRgb>{kRed});
+    }
+}
+
+TEST(LoadBmp, RejectsEveryTruncation)
+{
+    for (const QByteArray& whole : {kFile4, kResource4}) {
+        for (qsizetype length = 0; length < whole.size(); ++length) {
+            BmpImage image;
+            EXPECT_NE(loadBmp(QByteArrayView(whole.constData(), length), image), BmpError::None)
+                << "length " << length << " of " << whole.size();
+        }
+    }
+}
+
+TEST(SaveBmp, Writes24BitImages_byteForByte)
+{
+    const Bitmap bitmap = bitmapOf(2, 2, {0xFF112233, 0xFF445566, 0xFF778899, 0xFFAABBCC});
+    const QByteArray pixels = bytes({0x99, 0x88, 0x77, 0xCC, 0xBB, 0xAA, 0, 0, 0x33, 0x22, 0x11, 0x66, 0x55, 0x44, 0, 0});
+    const QByteArray resource = bytes({40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0,
+                                       0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})
+        + pixels;
+    const QByteArray file = bytes({'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0}) + resource;
+    EXPECT_EQ(saveBmp(bitmap, BmpLayout::File), file);
+    EXPECT_EQ(saveBmp(bitmap, BmpLayout::Resource), resource);
+    EXPECT_TRUE(saveBmp(Bitmap()).isEmpty());
+}
+
+TEST(SaveBmp, WritesPalettizedImages_thatReadBackTheSame)
+{
+    const Bitmap fixture = bitmapOf(3, 2, {kRed, kBlue, kOdd, kOdd, kBlack, kRed});
+    const std::vector<QRgb> table = {kBlack, kRed, kBlue, kOdd};
+    EXPECT_EQ(savePalettizedBmp(fixture, 4, table, BmpLayout::Resource), kResource4);
+    EXPECT_EQ(savePalettizedBmp(fixture, 4, table, BmpLayout::File), kFile4);
+
+    // Every depth, with a width that leaves a partial byte and row padding.
+    const Bitmap twoColours = bitmapOf(13, 2, {kBlack, ~0u, ~0u, kBlack, kBlack, ~0u, kBlack, ~0u, ~0u, ~0u, kBlack,
+                                               kBlack, ~0u, ~0u, kBlack, kBlack, kBlack, ~0u});
+    for (const int bits : {1, 4, 8}) {
+        SCOPED_TRACE(bits);
+        const QByteArray data = savePalettizedBmp(twoColours, bits, std::vector<QRgb>{kBlack, ~0u});
+        BmpImage image;
+        ASSERT_EQ(loadBmp(data, image), BmpError::None);
+        EXPECT_EQ(image.bitsPerPixel, bits);
+        EXPECT_TRUE(pixelsMatch(image.bitmap, [&](int x, int y) { return twoColours.pixel(x, y); }));
+    }
+    // The asset generator's case: a picture in the 16 default colours.
+    const Bitmap vga = bitmapOf(5, 1, {kDefaultPalette16[9], kDefaultPalette16[12], kBlack, kDefaultPalette16[7],
+                                       kDefaultPalette16[15]});
+    const QByteArray sixteen = savePalettizedBmp(vga, 4, kDefaultPalette16);
+    BmpImage image;
+    ASSERT_EQ(loadBmp(sixteen, image), BmpError::None);
+    EXPECT_EQ(image.palette, std::vector<QRgb>(kDefaultPalette16.begin(), kDefaultPalette16.end()));
+    EXPECT_TRUE(pixelsMatch(image.bitmap, [&](int x, int y) { return vga.pixel(x, y); }));
+}
+
+TEST(SaveBmp, RefusesWhatAPaletteCannotHold)
+{
+    const Bitmap fixture = bitmapOf(3, 2, {kRed, kBlue, kOdd, kOdd, kBlack, kRed});
+    const std::vector<QRgb> table = {kBlack, kRed, kBlue, kOdd};
+    const std::vector<QRgb> seventeen(17, kBlack);
+    EXPECT_TRUE(savePalettizedBmp(fixture, 4, std::vector<QRgb>{kBlack, kRed, kBlue}).isEmpty()); // no odd colour
+    EXPECT_TRUE(savePalettizedBmp(fixture, 4, seventeen).isEmpty());
+    EXPECT_TRUE(savePalettizedBmp(fixture, 2, table).isEmpty());
+    EXPECT_TRUE(savePalettizedBmp(fixture, 4, std::vector<QRgb>{}).isEmpty());
+    EXPECT_TRUE(savePalettizedBmp(Bitmap(), 4, table).isEmpty());
+}
