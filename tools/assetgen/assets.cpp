@@ -1,0 +1,158 @@
+#include "assets.h"
+
+#include "cardsheet.h"
+#include "fonts.h"
+#include "pictures.h"
+#include "tablepictures.h"
+
+#include <QDir>
+#include <QPainter>
+
+#include <cstdio>
+
+namespace assetgen {
+namespace {
+
+bool put(const QString& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = QDir(dir).filePath(name);
+    if (!QDir().mkpath(dir) || !writeFile(path, bytes)) {
+        std::fprintf(stderr, "assetgen: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+bool putPng(const QString& dir, const QString& name, const QImage& image)
+{
+    const QString path = QDir(dir).filePath(name);
+    if (!QDir().mkpath(dir) || !image.save(path, "PNG")) {
+        std::fprintf(stderr, "assetgen: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+AssetSet generateAssets()
+{
+    AssetSet a;
+    a.cardSheet = buildCardSheet();
+    a.cardMask = buildCardMask();
+    a.toolbox = drawToolboxBitmap();
+    a.tableCloth = drawTableCloth();
+    a.tableBrick = drawTableBrick();
+    a.tableMarble = drawTableMarble();
+    a.tableWood = drawTableWood();
+    a.titleLogo = drawTitleLogo();
+    a.customBack = drawCustomBack();
+    a.makerPicture = drawMakerPicture();
+    a.iconFile = drawIconFileImages();
+    for (int size : kIconPngSizes)
+        a.iconPngs.push_back(drawIconPng(size));
+    a.sounds = synthesiseSounds();
+    return a;
+}
+
+bool writeCardLibraryAssets(const AssetSet& a, const QString& dir)
+{
+    return put(dir, QStringLiteral("cards.bmp"), encodeBmp4(a.cardSheet))
+        && put(dir, QStringLiteral("cardmask.bmp"), encodeBmp4(a.cardMask))
+        && put(dir, QStringLiteral("toolbox.bmp"), encodeBmp4(a.toolbox));
+}
+
+bool writeGameAssets(const AssetSet& a, const QString& dir)
+{
+    bool ok = put(dir, QStringLiteral("table-cloth.bmp"), encodeBmp24(a.tableCloth))
+        && put(dir, QStringLiteral("table-brick.bmp"), encodeBmp24(a.tableBrick))
+        && put(dir, QStringLiteral("table-marble.bmp"), encodeBmp24(a.tableMarble))
+        && put(dir, QStringLiteral("table-wood.bmp"), encodeBmp24(a.tableWood))
+        && put(dir, QStringLiteral("title.bmp"), encodeBmp24(a.titleLogo))
+        && put(dir, QStringLiteral("customback.bmp"), encodeBmp24(a.customBack))
+        && put(dir, QStringLiteral("maker.bmp"), encodeBmp24(a.makerPicture))
+        && put(dir, QStringLiteral("vorbix.ico"), encodeIco(a.iconFile));
+    for (std::size_t i = 0; ok && i < a.iconPngs.size(); ++i)
+        ok = putPng(dir, QStringLiteral("vorbix-%1.png").arg(kIconPngSizes[i]), a.iconPngs[i]);
+    return ok;
+}
+
+bool writeSounds(const AssetSet& a, const QString& dir)
+{
+    for (const Sound& s : a.sounds)
+        if (!put(dir, s.fileName, encodeWav(s.samples, kSampleRate)))
+            return false;
+    return true;
+}
+
+QImage contactSheet(const AssetSet& a, int scale)
+{
+    struct Item {
+        QString caption;
+        QImage image;
+    };
+    const std::vector<Item> pictures = {
+        {QStringLiteral("title.bmp"), a.titleLogo},
+        {QStringLiteral("customback.bmp"), a.customBack},
+        {QStringLiteral("maker.bmp"), a.makerPicture},
+        {QStringLiteral("cardmask.bmp"), a.cardMask},
+        {QStringLiteral("toolbox.bmp"), a.toolbox},
+        {QStringLiteral("icon 16"), a.iconFile[0].alpha},
+        {QStringLiteral("icon 32"), a.iconFile[1].alpha},
+        {QStringLiteral("icon 16/256"), a.iconFile[2].alpha},
+        {QStringLiteral("icon 32/256"), a.iconFile[3].alpha},
+        {QStringLiteral("png 48"), a.iconPngs[2]},
+        {QStringLiteral("png 64"), a.iconPngs[3]},
+    };
+    const std::vector<Item> tables = {
+        {QStringLiteral("table-cloth.bmp"), a.tableCloth},
+        {QStringLiteral("table-brick.bmp"), a.tableBrick},
+        {QStringLiteral("table-marble.bmp"), a.tableMarble},
+        {QStringLiteral("table-wood.bmp"), a.tableWood},
+    };
+    constexpr int kGap = 24;
+    constexpr int kCaption = 28;
+    constexpr int kMinColumn = 150; // room for the caption of a tiny picture
+    const int sheetW = a.cardSheet.width() * scale;
+    const int sheetH = a.cardSheet.height() * scale;
+    const int tableW = a.tableCloth.width() * scale;
+    const int tableH = a.tableCloth.height() * scale;
+    int smallRowH = 0;
+    int smallRowW = 0;
+    for (const Item& it : pictures) {
+        smallRowH = std::max(smallRowH, it.image.height() * scale);
+        smallRowW += std::max(it.image.width() * scale, kMinColumn) + kGap;
+    }
+    const int width = std::max({sheetW, 2 * tableW + kGap, smallRowW}) + 2 * kGap;
+    const int height = kGap + kCaption + sheetH + kGap + kCaption + smallRowH + kGap
+        + 2 * (kCaption + tableH + kGap);
+
+    QImage out(width, height, QImage::Format_RGB32);
+    out.fill(QColor(70, 70, 78));
+    QPainter p(&out);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.setFont(liberationFont(FontFace::SansBold, 18, true));
+    p.setPen(Qt::white);
+    auto place = [&](const Item& it, int x, int y) {
+        p.drawText(x, y + kCaption - 8, it.caption);
+        const QImage img = it.image.convertToFormat(QImage::Format_ARGB32);
+        p.drawImage(QRect(x, y + kCaption, img.width() * scale, img.height() * scale), img);
+    };
+    int y = kGap;
+    place({QStringLiteral("cards.bmp (rows: clubs, diamonds, hearts, spades, backs)"), a.cardSheet}, kGap, y);
+    y += kCaption + sheetH + kGap;
+    int x = kGap;
+    for (const Item& it : pictures) {
+        place(it, x, y);
+        x += std::max(it.image.width() * scale, kMinColumn) + kGap;
+    }
+    y += kCaption + smallRowH + kGap;
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        place(tables[i], kGap + static_cast<int>(i % 2) * (tableW + kGap),
+              y + static_cast<int>(i / 2) * (kCaption + tableH + kGap));
+    }
+    return out;
+}
+
+} // namespace assetgen

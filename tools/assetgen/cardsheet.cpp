@@ -1,0 +1,52 @@
+#include "cardsheet.h"
+
+#include "cardbacks.h"
+#include "cardfaces.h"
+#include "palette.h"
+
+#include <QPainter>
+
+#include <array>
+#include <utility>
+
+namespace assetgen {
+
+QImage buildCardSheet()
+{
+    QImage full(kSheetWidth, kSheetHeight, QImage::Format_RGB32);
+    full.fill(Qt::black);
+    QPainter p(&full);
+    auto place = [&](int column, int row, const QImage& card) {
+        p.drawImage(column * kCellWidth + 1, row * kCellHeight + 1, card);
+    };
+    const QImage joker = drawJoker();
+    for (int suit = 0; suit < 4; ++suit) {
+        for (int value = 1; value <= 13; ++value)
+            place(value - 1, suit, drawFace(suit, value));
+        place(13, suit, joker);
+    }
+    for (int back = 0; back < kBackCount; ++back)
+        place(back, 4, drawBack(back));
+    p.end();
+    return quantizeToPalette(full);
+}
+
+QImage buildCardMask()
+{
+    QImage mask(kMaskWidth, kMaskHeight, QImage::Format_Indexed8);
+    mask.setColorTable(QList<QRgb>(vgaPalette().begin(), vgaPalette().end()));
+    mask.fill(static_cast<uint>(Pal::Black));
+    constexpr int r = kCardWidth - 1;
+    constexpr int b = kCardHeight - 1;
+    static constexpr std::array<std::pair<int, int>, 12> kTransparent = {{
+        {0, 0}, {1, 0}, {0, 1},
+        {r - 1, 0}, {r, 0}, {r, 1},
+        {0, b - 1}, {0, b}, {1, b},
+        {r, b - 1}, {r - 1, b}, {r, b},
+    }};
+    for (const auto& [x, y] : kTransparent)
+        mask.setPixel(x, y, static_cast<uint>(Pal::White));
+    return mask;
+}
+
+} // namespace assetgen

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QImage>
+
+namespace assetgen {
+
+// Geometry of the card sheet: 14 x 5 cells of 74 x 99 pixels, each holding a
+// 71 x 95 card picture one pixel in from the cell's top-left corner.
+inline constexpr int kSheetColumns = 14;
+inline constexpr int kSheetRows = 5;
+inline constexpr int kCellWidth = 74;
+inline constexpr int kCellHeight = 99;
+inline constexpr int kCardWidth = 71;
+inline constexpr int kCardHeight = 95;
+inline constexpr int kSheetWidth = kSheetColumns * kCellWidth;   // 1036
+inline constexpr int kSheetHeight = kSheetRows * kCellHeight;    // 495
+inline constexpr int kMaskWidth = 72;
+inline constexpr int kMaskHeight = 97;
+
+// The card sheet as an Indexed8 image with the sixteen-colour table: rows 0..3
+// the suits with Ace..King in columns 0..12 and the Joker in column 13, row 4
+// the fourteen backs. Every pixel outside the pictures is black.
+QImage buildCardSheet();
+
+// The card mask: black, with white at the three outermost pixels of each
+// corner of a 71 x 95 card (where the background shows through).
+QImage buildCardMask();
+
+} // namespace assetgen

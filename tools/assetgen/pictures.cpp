@@ -1,0 +1,382 @@
+#include "pictures.h"
+
+#include "fonts.h"
+#include "palette.h"
+#include "pixelart.h"
+#include "suitshapes.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+
+#include <cmath>
+
+namespace assetgen {
+namespace {
+
+const QColor kNavy(22, 34, 86);
+const QColor kGold(226, 178, 60);
+const QColor kGoldLight(255, 228, 140);
+const QColor kGoldDark(150, 100, 24);
+
+void smooth(QPainter& p)
+{
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+}
+
+// The maker's "Z": a bold zigzag with a bar through its waist, drawn as a
+// path so it does not depend on a font's letter shape.
+QPainterPath zolvaneMark(QPointF c, double s)
+{
+    QPainterPath z;
+    z.moveTo(c.x() - 0.55 * s, c.y() - 0.62 * s);
+    z.lineTo(c.x() + 0.58 * s, c.y() - 0.62 * s);
+    z.lineTo(c.x() + 0.58 * s, c.y() - 0.38 * s);
+    z.lineTo(c.x() - 0.18 * s, c.y() + 0.38 * s);
+    z.lineTo(c.x() + 0.58 * s, c.y() + 0.38 * s);
+    z.lineTo(c.x() + 0.58 * s, c.y() + 0.62 * s);
+    z.lineTo(c.x() - 0.58 * s, c.y() + 0.62 * s);
+    z.lineTo(c.x() - 0.58 * s, c.y() + 0.38 * s);
+    z.lineTo(c.x() + 0.18 * s, c.y() - 0.38 * s);
+    z.lineTo(c.x() - 0.55 * s, c.y() - 0.38 * s);
+    z.closeSubpath();
+    QPainterPath bar;
+    bar.addRect(c.x() - 0.42 * s, c.y() - 0.07 * s, 0.84 * s, 0.14 * s);
+    return z.united(bar);
+}
+
+// The maker's emblem: a navy disc in a gold ring, the white "Z" on it, and a
+// four-pointed star over the Z's top right corner.
+void paintEmblem(QPainter& p, QPointF c, double r)
+{
+    QRadialGradient ring(c - QPointF(r * 0.3, r * 0.3), r * 1.4);
+    ring.setColorAt(0, kGoldLight);
+    ring.setColorAt(0.5, kGold);
+    ring.setColorAt(1, kGoldDark);
+    p.setPen(QPen(QColor(60, 40, 10), std::max(1.0, r * 0.04)));
+    p.setBrush(ring);
+    p.drawEllipse(c, r, r);
+    QRadialGradient disc(c - QPointF(r * 0.25, r * 0.3), r);
+    disc.setColorAt(0, QColor(52, 78, 170));
+    disc.setColorAt(1, kNavy);
+    p.setPen(Qt::NoPen);
+    p.setBrush(disc);
+    p.drawEllipse(c, r * 0.82, r * 0.82);
+    p.setBrush(QColor(10, 16, 44, 120));
+    p.drawPath(zolvaneMark(c + QPointF(r * 0.05, r * 0.05), r * 0.8));
+    p.setBrush(Qt::white);
+    p.drawPath(zolvaneMark(c, r * 0.8));
+    QPainterPath star;
+    const QPointF s = c + QPointF(r * 0.52, -r * 0.5);
+    const double a = r * 0.2;
+    const double b = r * 0.05;
+    star.moveTo(s.x(), s.y() - a);
+    star.lineTo(s.x() + b, s.y() - b);
+    star.lineTo(s.x() + a, s.y());
+    star.lineTo(s.x() + b, s.y() + b);
+    star.lineTo(s.x(), s.y() + a);
+    star.lineTo(s.x() - b, s.y() + b);
+    star.lineTo(s.x() - a, s.y());
+    star.lineTo(s.x() - b, s.y() - b);
+    star.closeSubpath();
+    p.setBrush(kGoldLight);
+    p.drawPath(star);
+}
+
+void drawText(QPainter& p, const QRectF& box, const QString& text, const QFont& font, const QColor& fill,
+              const QColor& outline, double outlineWidth, const QPointF& shadow = {})
+{
+    QPainterPath path;
+    const QFontMetricsF fm(font);
+    const double w = fm.horizontalAdvance(text);
+    const QPointF origin(box.center().x() - w / 2, box.center().y() + (fm.ascent() - fm.descent()) / 2);
+    path.addText(origin, font, text);
+    if (!shadow.isNull()) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0, 150));
+        p.drawPath(path.translated(shadow));
+    }
+    if (outlineWidth > 0) {
+        p.setPen(QPen(outline, outlineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(path);
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawPath(path);
+}
+
+// The black card outline and rounded corners of the card pictures, so the
+// custom back lines up with the stock backs when the control masks it.
+void cardOutline(QImage& img)
+{
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (isCardOutline(x, y))
+                img.setPixel(x, y, qRgb(0, 0, 0));
+}
+
+// Two cards: a red back behind, and in front a white card with a large
+// spade. `size` is the square's side in pixels. The small sizes (`crisp`)
+// keep the cards upright and unsmoothed so every pixel is clean; the larger
+// ones fan them.
+void paintIcon(QPainter& p, double size, bool crisp)
+{
+    const double u = size / 32.0;
+    const QColor red(200, 16, 24);
+    const double tilt = crisp ? 0 : 1;
+    auto card = [&](double angle, QPointF centre, const QColor& face, bool back) {
+        p.save();
+        p.translate(centre);
+        p.rotate(angle * tilt);
+        const QRectF r(-8.5 * u, -12.5 * u, 17 * u, 25 * u);
+        const double round = crisp ? 0 : 2 * u;
+        p.setPen(QPen(Qt::black, crisp ? 0 : std::max(1.0, u)));
+        p.setBrush(face);
+        p.drawRoundedRect(r, round, round);
+        if (back) {
+            p.setPen(QPen(Qt::white, crisp ? 0 : std::max(1.0, u)));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(r.adjusted(2.5 * u, 2.5 * u, -2.5 * u, -2.5 * u), round / 2, round / 2);
+        }
+        p.restore();
+    };
+    const QPointF backCentre = crisp ? QPointF(10.5 * u, 13.5 * u) : QPointF(12 * u, 15 * u);
+    const QPointF frontCentre = crisp ? QPointF(20 * u, 18 * u) : QPointF(19.5 * u, 17 * u);
+    card(-16, backCentre, red, true);
+    card(12, frontCentre, Qt::white, false);
+    p.save();
+    p.translate(frontCentre + QPointF(0, 0.5 * u));
+    p.rotate(12 * tilt);
+    p.scale(12 * u, 13 * u);
+    p.translate(-0.5, -0.5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawPath(suitPath(Spades));
+    p.restore();
+}
+
+QImage iconImage(int size, bool crisp)
+{
+    QImage img(size, size, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    if (!crisp)
+        smooth(p);
+    paintIcon(p, size, crisp);
+    return img;
+}
+
+// 256 colours: the sixteen standard ones, a 6 x 6 x 6 colour cube and a
+// ramp of greys.
+QList<QRgb> palette256()
+{
+    QList<QRgb> table(vgaPalette().begin(), vgaPalette().end());
+    for (int r = 0; r < 6; ++r)
+        for (int g = 0; g < 6; ++g)
+            for (int b = 0; b < 6; ++b)
+                table.append(qRgb(r * 51, g * 51, b * 51));
+    for (int i = 0; table.size() < 256; ++i)
+        table.append(qRgb(8 + i * 10, 8 + i * 10, 8 + i * 10));
+    return table;
+}
+
+QImage toIndexed(const QImage& img, const QList<QRgb>& table)
+{
+    QImage out(img.size(), QImage::Format_Indexed8);
+    out.setColorTable(table);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb c = img.pixel(x, y);
+            int best = 0;
+            long bestD = -1;
+            for (int i = 0; i < table.size(); ++i) {
+                const long dr = qRed(c) - qRed(table[i]);
+                const long dg = qGreen(c) - qGreen(table[i]);
+                const long db = qBlue(c) - qBlue(table[i]);
+                const long d = dr * dr + dg * dg + db * db;
+                if (bestD < 0 || d < bestD) {
+                    bestD = d;
+                    best = i;
+                }
+            }
+            out.setPixel(x, y, static_cast<uint>(best));
+        }
+    return out;
+}
+
+} // namespace
+
+QImage drawTitleLogo()
+{
+    QImage img(151, 69, QImage::Format_RGB32);
+    QPainter p(&img);
+    smooth(p);
+    QLinearGradient bg(0, 0, 0, 69);
+    bg.setColorAt(0, QColor(96, 8, 16));
+    bg.setColorAt(1, QColor(28, 2, 6));
+    p.fillRect(img.rect(), bg);
+    p.setPen(QPen(kGold, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(2.5, 2.5, 146, 64));
+    QFont font = liberationFont(FontFace::SerifBoldItalic, 38, true);
+    QLinearGradient gold(0, 10, 0, 48);
+    gold.setColorAt(0, kGoldLight);
+    gold.setColorAt(0.55, kGold);
+    gold.setColorAt(1, kGoldDark);
+    QPainterPath text;
+    const QFontMetricsF fm(font);
+    const QString name = QStringLiteral("Vorbix!");
+    text.addText(QPointF((151 - fm.horizontalAdvance(name)) / 2 - 2, 40), font, name);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 160));
+    p.drawPath(text.translated(2, 2));
+    p.setPen(QPen(QColor(60, 30, 0), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(gold);
+    p.drawPath(text);
+    // The four suits under the name, in their card colours.
+    const QColor suitColours[4] = {Qt::white, QColor(255, 70, 70), QColor(255, 70, 70), Qt::white};
+    const int order[4] = {Spades, Hearts, Clubs, Diamonds};
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < 4; ++i) {
+        p.save();
+        p.translate(46.5 + i * 16, 49);
+        p.scale(10, 11);
+        p.setBrush(suitColours[order[i]]);
+        p.drawPath(suitPath(order[i]));
+        p.restore();
+    }
+    return img;
+}
+
+QImage drawCustomBack()
+{
+    QImage img(71, 95, QImage::Format_RGB32);
+    QPainter p(&img);
+    smooth(p);
+    QLinearGradient bg(0, 0, 71, 95);
+    bg.setColorAt(0, QColor(252, 248, 234));
+    bg.setColorAt(1, QColor(236, 226, 200));
+    p.fillRect(img.rect(), bg);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(kNavy, 1));
+    p.drawRect(QRectF(3.5, 3.5, 63, 87));
+    p.setPen(QPen(kGold, 1));
+    p.drawRect(QRectF(5.5, 5.5, 59, 83));
+    // Small gold diamonds in the frame's corners.
+    for (QPointF c : {QPointF(5.5, 5.5), QPointF(65.5, 5.5), QPointF(5.5, 89.5), QPointF(65.5, 89.5)}) {
+        QPainterPath d;
+        d.moveTo(c.x(), c.y() - 3);
+        d.lineTo(c.x() + 3, c.y());
+        d.lineTo(c.x(), c.y() + 3);
+        d.lineTo(c.x() - 3, c.y());
+        d.closeSubpath();
+        p.setPen(QPen(kNavy, 0.8));
+        p.setBrush(kGold);
+        p.drawPath(d);
+    }
+    paintEmblem(p, QPointF(35.5, 41.5), 21);
+    drawText(p, QRectF(0, 68, 71, 12), QStringLiteral("ZOLVANE"), liberationFont(FontFace::SansBold, 10, true), kNavy,
+             QColor(), 0);
+    p.end();
+    cardOutline(img);
+    return img;
+}
+
+QImage drawMakerPicture()
+{
+    QImage img(156, 136, QImage::Format_RGB32);
+    QPainter p(&img);
+    smooth(p);
+    QRadialGradient bg(QPointF(78, 50), 110);
+    bg.setColorAt(0, QColor(255, 252, 240));
+    bg.setColorAt(1, QColor(214, 204, 178));
+    p.fillRect(img.rect(), bg);
+    // Faint rays behind the emblem.
+    p.save();
+    p.translate(78, 52);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(226, 178, 60, 40));
+    for (int i = 0; i < 16; ++i) {
+        QPainterPath ray;
+        ray.moveTo(0, 0);
+        ray.lineTo(120, -9);
+        ray.lineTo(120, 9);
+        ray.closeSubpath();
+        p.drawPath(ray);
+        p.rotate(22.5);
+    }
+    p.restore();
+    paintEmblem(p, QPointF(78, 50), 38);
+    drawText(p, QRectF(0, 92, 156, 28), QStringLiteral("Zolvane"), liberationFont(FontFace::SerifBoldItalic, 26, true),
+             kNavy, QColor(255, 255, 255), 2.5);
+    drawText(p, QRectF(0, 117, 156, 14), QStringLiteral("GAMES  \u2022  CONTROLS"),
+             liberationFont(FontFace::SansBold, 9, true), kGoldDark, QColor(), 0);
+    return img;
+}
+
+QImage drawToolboxBitmap()
+{
+    // A blue card back behind a white card with a spade, on the toolbox's
+    // button-face grey.
+    static const Glyph art{{
+        "ssssssssssssssss",
+        "skkkkkkkksssssss",
+        "skBnBnBnksssssss",
+        "sknBnkkkkkkkkkss",
+        "skBnBkwwwwwwwkss",
+        "sknBnkwwwkwwwkss",
+        "skBnBkwwkkkwwkss",
+        "sknBnkwkkkkkwkss",
+        "skBnBkwkkkkkwkss",
+        "sknBnkwkwkwkwkss",
+        "skBnBkwwwkwwwkss",
+        "skkkkkwwkkkwwkss",
+        "ssssskwwwwwwwkss",
+        "ssssskwwwwwwwkss",
+        "ssssskkkkkkkkkss",
+    }};
+    QImage full(16, 15, QImage::Format_RGB32);
+    full.fill(colour(Pal::Silver));
+    for (int y = 0; y < art.height(); ++y) {
+        const std::string& row = art.rows[static_cast<std::size_t>(y)];
+        for (int x = 0; x < static_cast<int>(row.size()) && x < 16; ++x) {
+            Pal c = Pal::Silver;
+            switch (row[static_cast<std::size_t>(x)]) {
+            case 'k': c = Pal::Black; break;
+            case 'B': c = Pal::Blue; break;
+            case 'n': c = Pal::Navy; break;
+            case 'w': c = Pal::White; break;
+            default: break;
+            }
+            full.setPixel(x, y, colour(c).rgb());
+        }
+    }
+    return quantizeToPalette(full);
+}
+
+std::vector<IconImage> drawIconFileImages()
+{
+    std::vector<IconImage> images;
+    const QList<QRgb> vga(vgaPalette().begin(), vgaPalette().end());
+    const QList<QRgb> wide = palette256();
+    for (int size : {16, 32}) {
+        const QImage crisp = iconImage(size, true);
+        images.push_back({toIndexed(crisp, vga), 4, crisp});
+    }
+    for (int size : {16, 32}) {
+        const QImage soft = iconImage(size, false);
+        images.push_back({toIndexed(soft, wide), 8, soft});
+    }
+    return images;
+}
+
+QImage drawIconPng(int size)
+{
+    return iconImage(size, size < 32);
+}
+
+} // namespace assetgen

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "bmpwriter.h"
+
+#include <QImage>
+
+#include <vector>
+
+namespace assetgen {
+
+// The game's smaller pictures, in full colour unless said otherwise.
+QImage drawTitleLogo();      // 151 x 69, the game's name
+QImage drawCustomBack();     // 71 x 95, the maker's emblem on a light ground
+QImage drawMakerPicture();   // 156 x 136, for the about window
+
+// The card control's toolbox picture, 16 x 15, Indexed8 with the sixteen
+// palette colours.
+QImage drawToolboxBitmap();
+
+// The window icon: for the icon file, 16 x 16 and 32 x 32 each in sixteen and
+// in 256 colours; for launchers, full-colour images with alpha of the sizes
+// in kIconPngSizes.
+inline constexpr int kIconPngSizes[] = {16, 32, 48, 64, 128, 256};
+std::vector<IconImage> drawIconFileImages();
+QImage drawIconPng(int size);
+
+} // namespace assetgen

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "palette.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <string>
+#include <vector>
+
+namespace assetgen {
+
+// A small picture written as rows of characters, one per pixel. The legend
+// maps characters to palette colours:
+//   k black   r dark red   g dark green   o olive   n navy    p purple
+//   t teal    s silver     d grey         R red     G green   Y yellow
+//   B blue    M magenta    C cyan         w white
+// 'X' takes the ink passed when stamping, 'A', 'b' and 'c' take the
+// caller's substitutes (a suit's colours, say), anything else is
+// transparent.
+struct Glyph {
+    std::vector<std::string> rows;
+    int width() const { return rows.empty() ? 0 : static_cast<int>(rows.front().size()); }
+    int height() const { return static_cast<int>(rows.size()); }
+};
+
+// Builds a left-right symmetric glyph from its left half: each row holds the
+// columns up to and including the middle one.
+Glyph mirroredGlyph(std::vector<std::string> leftHalves);
+
+// Colours for the substitutable characters of a glyph.
+struct Inks {
+    Pal x = Pal::Black;
+    Pal a = Pal::Red;
+    Pal b = Pal::Blue;
+    Pal c = Pal::Yellow;
+};
+
+// One card picture, 71 x 95, drawn in palette colours on a full-colour image.
+// Positions are card pixels with (0, 0) at the top-left of the outline.
+class CardCanvas {
+public:
+    static constexpr int kWidth = 71;
+    static constexpr int kHeight = 95;
+
+    explicit CardCanvas(Pal ground);
+
+    QImage& image() { return m_image; }
+    const QImage& image() const { return m_image; }
+
+    void set(int x, int y, Pal c);
+    // As set(), also at the point turned half round the card's centre.
+    void setBoth(int x, int y, Pal c);
+    Pal at(int x, int y) const;
+    void fillRect(int x, int y, int w, int h, Pal c);
+
+    // Stamps a glyph with its top-left corner at (x, y). With `turned` the
+    // glyph lands where the card turned upside down would show it: every
+    // pixel (px, py) goes to (70 - px, 94 - py).
+    void stamp(const Glyph& g, int x, int y, const Inks& inks, bool turned = false);
+    // Stamps centred on (cx, cy); odd sizes centre on the middle pixel.
+    void stampCentred(const Glyph& g, int cx, int cy, const Inks& inks, bool turned = false);
+
+    // A painter with antialiasing off, so shapes stay within the palette.
+    void beginPaint(QPainter& p);
+
+    // Copies the upper half (rows 0..47) onto the lower half turned round,
+    // as double-headed court cards are printed.
+    void mirrorTopToBottom();
+
+    // Blackens the outline ring and the rounded corners. Called last, so the
+    // card shape holds whatever the art drew.
+    void finishOutline();
+
+private:
+    QImage m_image;
+};
+
+// True where a card pixel is part of the black outline or of a rounded corner.
+bool isCardOutline(int x, int y);
+
+Pal palAt(const QImage& image, int x, int y);
+
+} // namespace assetgen
