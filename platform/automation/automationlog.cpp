@@ -1,0 +1,3 @@
+#include "automationlog.h"
+
+Q_LOGGING_CATEGORY(lcAutomation, "platform.automation", QtWarningMsg)

@@ -1,0 +1,452 @@
+#include "picture.h"
+
+#include "archive.h"
+#include "automationlog.h"
+#include "dispatchtable.h"
+#include "iconcodec.h"
+
+#include "platform/com/comobject.h"
+#include "platform/graphics/bmpcodec.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+
+#include <cmath>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+constexpr char kMagic[4] = {'l', 't', '\0', '\0'};
+// Pictures stored by controls are a few hundred kilobytes at most; a length
+// beyond this is damage, and reading it would only waste memory.
+constexpr std::uint32_t kMaxSavedSize = 64u << 20;
+constexpr char kMetafileTag[4] = {'Q', 'V', 'W', 'M'};
+constexpr char kEnhMetafileTag[4] = {'Q', 'V', 'E', 'M'};
+constexpr qsizetype kMetafileHeader = 12; // tag, width, height
+constexpr int kMaxMetafileSide = Bitmap::kMaxDimension;
+
+constexpr DISPID kDispidType = 3;
+constexpr DISPID kDispidWidth = 4;
+constexpr DISPID kDispidHeight = 5;
+
+// Pictures state their size in HIMETRIC (1/100 mm); pixels count at 96 per inch.
+std::int32_t himetricOf(int pixels)
+{
+    return static_cast<std::int32_t>(std::lround(double(pixels) * 2540.0 / 96.0));
+}
+
+std::uint32_t le32(const char* p)
+{
+    const auto* u = reinterpret_cast<const unsigned char*>(p);
+    return std::uint32_t(u[0]) | std::uint32_t(u[1]) << 8 | std::uint32_t(u[2]) << 16 | std::uint32_t(u[3]) << 24;
+}
+
+void appendLe32(QByteArray& out, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) out.append(char(v >> (8 * i) & 0xFF));
+}
+
+bool isIconData(QByteArrayView d)
+{
+    return d.size() >= 4 && d[0] == 0 && d[1] == 0 && (d[2] == 1 || d[2] == 2) && d[3] == 0;
+}
+
+// The picture's contents, one kind at a time; an empty Content is PICTYPE_NONE.
+struct Content {
+    Content() = default; // not an aggregate: QPicture's default constructor is explicit
+
+    PictureType kind = PICTYPE_NONE;
+    Bitmap bitmap;
+    QList<QRgb> palette;
+    QByteArray bmpFile; // what a bitmap saves: the file it came from, or made on first save
+    QImage icon;        // ARGB32
+    QPicture drawing;
+    QSize drawingSize;
+
+    QSize pixelSize() const
+    {
+        switch (kind) {
+        case PICTYPE_BITMAP: return bitmap.size();
+        case PICTYPE_ICON: return icon.size();
+        case PICTYPE_METAFILE:
+        case PICTYPE_ENHMETAFILE: return drawingSize;
+        default: return {};
+        }
+    }
+};
+
+// A bitmap file image as picture content; CTL_E_INVALIDPICTURE if it does not decode.
+HRESULT bitmapContent(const QByteArray& bmpFile, Content& out)
+{
+    if (bmpFile.size() < 2 || bmpFile[0] != 'B' || bmpFile[1] != 'M') return CTL_E_INVALIDPICTURE;
+    BmpImage image;
+    const BmpError error = loadBmp(bmpFile, image);
+    if (error != BmpError::None) {
+        qCDebug(lcAutomation) << "bitmap picture rejected:" << bmpErrorText(error);
+        return CTL_E_INVALIDPICTURE;
+    }
+    out = Content{};
+    out.kind = PICTYPE_BITMAP;
+    out.bitmap = image.bitmap;
+    if (image.bitsPerPixel <= 8) out.palette = QList<QRgb>(image.palette.begin(), image.palette.end());
+    out.bmpFile = bmpFile;
+    return S_OK;
+}
+
+HRESULT metafileContent(const QByteArray& data, Content& out)
+{
+    if (data.size() < kMetafileHeader) return CTL_E_INVALIDPICTURE;
+    const bool enhanced = std::memcmp(data.constData(), kEnhMetafileTag, 4) == 0;
+    const qint64 w = le32(data.constData() + 4);
+    const qint64 h = le32(data.constData() + 8);
+    if (w < 1 || h < 1 || w > kMaxMetafileSide || h > kMaxMetafileSide) return CTL_E_INVALIDPICTURE;
+    QPicture drawing;
+    drawing.setData(data.constData() + kMetafileHeader, uint(data.size() - kMetafileHeader));
+    // Playing checks the recording's header and checksum; a damaged one plays nothing and says so.
+    QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&probe);
+    const bool ok = drawing.play(&painter);
+    painter.end();
+    if (!ok) return CTL_E_INVALIDPICTURE;
+    out = Content{};
+    out.kind = enhanced ? PICTYPE_ENHMETAFILE : PICTYPE_METAFILE;
+    out.drawing = drawing;
+    out.drawingSize = QSize(int(w), int(h));
+    return S_OK;
+}
+
+// Stored content (what follows the length) back into a picture.
+HRESULT decodeContent(const QByteArray& data, Content& out)
+{
+    if (data.isEmpty()) {
+        out = Content{};
+        return S_OK;
+    }
+    if (data.startsWith("BM")) return bitmapContent(data, out);
+    if (isIconData(data)) {
+        const QImage icon = decodeIcon(data);
+        if (icon.isNull()) return CTL_E_INVALIDPICTURE;
+        out = Content{};
+        out.kind = PICTYPE_ICON;
+        out.icon = icon;
+        return S_OK;
+    }
+    if (data.size() >= 4
+        && (std::memcmp(data.constData(), kMetafileTag, 4) == 0
+            || std::memcmp(data.constData(), kEnhMetafileTag, 4) == 0))
+        return metafileContent(data, out);
+    return CTL_E_INVALIDPICTURE;
+}
+
+class StdPicture final : public ComObject<IPicture, IPersistStream, IDispatch> {
+public:
+    explicit StdPicture(Content content = {}) : content_(std::move(content))
+    {
+        const auto readOnly = [](DispatchTable& t, const QString& name, DISPID id, VarType type,
+                                 std::function<Variant()> get) {
+            DispatchMember m;
+            m.name = name;
+            m.id = id;
+            m.type = type;
+            m.get = std::move(get);
+            t.add(std::move(m));
+        };
+        readOnly(table_, QStringLiteral("Type"), kDispidType, VT_I2, [this] { return Variant::fromI2(content_.kind); });
+        readOnly(table_, QStringLiteral("Width"), kDispidWidth, VT_I4,
+                 [this] { return Variant::fromI4(himetricOf(content_.pixelSize().width())); });
+        readOnly(table_, QStringLiteral("Height"), kDispidHeight, VT_I4,
+                 [this] { return Variant::fromI4(himetricOf(content_.pixelSize().height())); });
+    }
+
+    // IPicture
+    HRESULT get_Type(std::int16_t* type) override
+    {
+        if (!type) return E_POINTER;
+        *type = content_.kind;
+        return S_OK;
+    }
+    HRESULT get_Width(std::int32_t* width) override
+    {
+        if (!width) return E_POINTER;
+        *width = himetricOf(content_.pixelSize().width());
+        return S_OK;
+    }
+    HRESULT get_Height(std::int32_t* height) override
+    {
+        if (!height) return E_POINTER;
+        *height = himetricOf(content_.pixelSize().height());
+        return S_OK;
+    }
+    HRESULT Render(QPainter& painter, const QRect& target) override;
+    const Bitmap* BitmapHandle() override { return content_.kind == PICTYPE_BITMAP ? &content_.bitmap : nullptr; }
+    QImage Image() override;
+    HRESULT get_Palette(QList<QRgb>* palette) override
+    {
+        if (!palette) return E_POINTER;
+        *palette = content_.kind == PICTYPE_BITMAP ? content_.palette : QList<QRgb>();
+        return S_OK;
+    }
+
+    // IPersistStream
+    HRESULT GetClassID(CLSID* clsid) override
+    {
+        if (!clsid) return E_POINTER;
+        *clsid = CLSID_StdPicture;
+        return S_OK;
+    }
+    HRESULT Load(IStream* stream) override;
+    HRESULT Save(IStream* stream, bool clearDirty) override;
+
+    // IDispatch
+    HRESULT GetTypeInfoCount(std::uint32_t* count) override
+    {
+        if (!count) return E_POINTER;
+        *count = 0;
+        return S_OK;
+    }
+    HRESULT GetTypeInfo(std::uint32_t, LCID, ITypeInfo** info) override
+    {
+        if (info) *info = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT GetIDsOfNames(const QString& name, DISPID* id) override { return table_.idOfName(name, id); }
+    HRESULT Invoke(DISPID id, std::uint16_t flags, DispParams& params, Variant* result, ExcepInfo* excep) override
+    {
+        return table_.invoke(id, flags, params, result, excep);
+    }
+
+private:
+    ~StdPicture() override = default;
+
+    QByteArray savedContent();
+
+    Content content_;
+    DispatchTable table_;
+};
+
+HRESULT StdPicture::Render(QPainter& painter, const QRect& target)
+{
+    if (!painter.isActive()) return E_INVALIDARG;
+    switch (content_.kind) {
+    case PICTYPE_BITMAP: painter.drawImage(target, content_.bitmap.image()); break;
+    case PICTYPE_ICON: painter.drawImage(target, content_.icon); break;
+    case PICTYPE_METAFILE:
+    case PICTYPE_ENHMETAFILE: {
+        const QSize size = content_.drawingSize;
+        painter.save();
+        painter.translate(target.topLeft());
+        painter.scale(double(target.width()) / size.width(), double(target.height()) / size.height());
+        painter.drawPicture(0, 0, content_.drawing);
+        painter.restore();
+        break;
+    }
+    default: break;
+    }
+    return S_OK;
+}
+
+QImage StdPicture::Image()
+{
+    switch (content_.kind) {
+    case PICTYPE_BITMAP: return content_.bitmap.image();
+    case PICTYPE_ICON: return content_.icon;
+    case PICTYPE_METAFILE:
+    case PICTYPE_ENHMETAFILE: {
+        QImage image(content_.drawingSize, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        Render(painter, image.rect());
+        return image;
+    }
+    default: return {};
+    }
+}
+
+QByteArray StdPicture::savedContent()
+{
+    switch (content_.kind) {
+    case PICTYPE_BITMAP:
+        if (content_.bmpFile.isEmpty()) {
+            const auto& pal = content_.palette;
+            if (!pal.isEmpty() && pal.size() <= 256) {
+                const int bits = pal.size() <= 2 ? 1 : pal.size() <= 16 ? 4 : 8;
+                content_.bmpFile = savePalettizedBmp(content_.bitmap, bits, std::span(pal.constData(), pal.size()));
+            }
+            if (content_.bmpFile.isEmpty()) content_.bmpFile = saveBmp(content_.bitmap);
+        }
+        return content_.bmpFile;
+    case PICTYPE_ICON: return encodeIcon(content_.icon);
+    case PICTYPE_METAFILE:
+    case PICTYPE_ENHMETAFILE: {
+        QByteArray out(content_.kind == PICTYPE_METAFILE ? kMetafileTag : kEnhMetafileTag, 4);
+        appendLe32(out, std::uint32_t(content_.drawingSize.width()));
+        appendLe32(out, std::uint32_t(content_.drawingSize.height()));
+        out.append(content_.drawing.data(), qsizetype(content_.drawing.size()));
+        return out;
+    }
+    default: return {};
+    }
+}
+
+HRESULT StdPicture::Save(IStream* stream, bool)
+{
+    if (!stream) return E_POINTER;
+    const QByteArray content = savedContent();
+    if (content.isEmpty() && content_.kind != PICTYPE_NONE) return E_FAIL;
+    if (std::uint64_t(content.size()) > kMaxSavedSize) return STG_E_MEDIUMFULL;
+    ArchiveWriter out(stream);
+    out.writeBytes(kMagic, 4);
+    out.writeU32(std::uint32_t(content.size()));
+    out.writeBytes(content);
+    return out.status();
+}
+
+HRESULT StdPicture::Load(IStream* stream)
+{
+    if (!stream) return E_POINTER;
+    content_ = Content{};
+    ArchiveReader in(stream);
+    char magic[4];
+    std::uint32_t length = 0;
+    if (failed(in.readBytes(magic, 4)) || std::memcmp(magic, kMagic, 4) != 0 || failed(in.readU32(length)))
+        return ARCHIVE_E_READ;
+    QByteArray data;
+    if (failed(in.readBytes(length, data, kMaxSavedSize))) return ARCHIVE_E_READ;
+    Content loaded;
+    const HRESULT hr = decodeContent(data, loaded);
+    if (failed(hr)) return hr;
+    content_ = std::move(loaded);
+    return S_OK;
+}
+
+ComPtr<IPicture> pictureOf(Content content)
+{
+    return makeComObject<StdPicture>(std::move(content));
+}
+
+} // namespace
+
+ComPtr<IPicture> createEmptyPicture()
+{
+    return pictureOf({});
+}
+
+ComPtr<IPicture> createBitmapPicture(const QByteArray& bmpFile)
+{
+    Content c;
+    if (failed(bitmapContent(bmpFile, c))) return {};
+    return pictureOf(std::move(c));
+}
+
+ComPtr<IPicture> createBitmapPicture(const QImage& image)
+{
+    Content c;
+    c.kind = PICTYPE_BITMAP;
+    c.bitmap = Bitmap::fromImage(image);
+    if (c.bitmap.isNull()) return {};
+    if (image.format() == QImage::Format_Indexed8 || image.format() == QImage::Format_Mono
+        || image.format() == QImage::Format_MonoLSB)
+        c.palette = image.colorTable();
+    return pictureOf(std::move(c));
+}
+
+ComPtr<IPicture> createIconPicture(const QImage& icon)
+{
+    if (icon.isNull() || icon.width() > kMaxIconSide || icon.height() > kMaxIconSide) return {};
+    Content c;
+    c.kind = PICTYPE_ICON;
+    c.icon = icon.convertToFormat(QImage::Format_ARGB32);
+    return pictureOf(std::move(c));
+}
+
+namespace {
+ComPtr<IPicture> metafilePicture(PictureType kind, const QPicture& drawing, QSize sizePixels)
+{
+    if (sizePixels.width() < 1 || sizePixels.height() < 1 || sizePixels.width() > kMaxMetafileSide
+        || sizePixels.height() > kMaxMetafileSide)
+        return {};
+    Content c;
+    c.kind = kind;
+    c.drawing = drawing;
+    c.drawingSize = sizePixels;
+    return pictureOf(std::move(c));
+}
+} // namespace
+
+ComPtr<IPicture> createMetafilePicture(const QPicture& drawing, QSize sizePixels)
+{
+    return metafilePicture(PICTYPE_METAFILE, drawing, sizePixels);
+}
+
+ComPtr<IPicture> createEnhMetafilePicture(const QPicture& drawing, QSize sizePixels)
+{
+    return metafilePicture(PICTYPE_ENHMETAFILE, drawing, sizePixels);
+}
+
+ComPtr<IPicture> loadPictureFile(const QString& path, QString* error)
+{
+    const auto fail = [error](const QString& why) {
+        if (error) *error = why;
+        return ComPtr<IPicture>();
+    };
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return fail(file.errorString());
+    if (file.size() > qint64(kMaxSavedSize)) return fail(QStringLiteral("the file is too large for a picture"));
+    const QByteArray data = file.readAll();
+
+    if (data.startsWith("BM")) {
+        BmpImage image;
+        const BmpError e = loadBmp(data, image);
+        if (e != BmpError::None) return fail(QStringLiteral("not a readable bitmap (%1)").arg(QLatin1String(bmpErrorText(e))));
+        return createBitmapPicture(data);
+    }
+    if (isIconData(data)) {
+        QImage icon = decodeIcon(data);
+        if (icon.isNull()) {
+            // Icons with palettized or PNG-compressed images: Qt's reader, largest image.
+            QBuffer buffer;
+            buffer.setData(data);
+            QImageReader reader(&buffer, "ico");
+            for (int i = 0; i < std::max(1, reader.imageCount()); ++i) {
+                if (i > 0 && !reader.jumpToNextImage()) break;
+                const QImage next = reader.read();
+                if (next.width() * qint64(next.height()) > icon.width() * qint64(icon.height())) icon = next;
+            }
+        }
+        if (icon.isNull()) return fail(QStringLiteral("not a readable icon"));
+        if (auto picture = createIconPicture(icon)) return picture;
+        return fail(QStringLiteral("the icon is larger than %1 pixels").arg(kMaxIconSide));
+    }
+    QImageReader reader(path);
+    const QImage image = reader.read();
+    if (image.isNull()) return fail(reader.errorString());
+    if (auto picture = createBitmapPicture(image)) return picture;
+    return fail(QStringLiteral("the image is too large"));
+}
+
+void PictureHolder::createEmpty()
+{
+    picture_ = createEmptyPicture();
+}
+
+void PictureHolder::setPicture(IPicture* picture)
+{
+    picture_.reset(picture);
+}
+
+std::int16_t PictureHolder::type() const
+{
+    std::int16_t t = PICTYPE_UNINITIALIZED;
+    if (picture_) picture_->get_Type(&t);
+    return t;
+}
+
+void PictureHolder::render(QPainter& painter, const QRect& target) const
+{
+    if (picture_) picture_->Render(painter, target);
+}
+
+} // namespace platform

@@ -1,0 +1,327 @@
+#include "platform/automation/archive.h"
+#include "platform/automation/dispatch.h"
+#include "platform/automation/picture.h"
+
+#include "platform/com/comobject.h"
+#include "platform/graphics/bmpcodec.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImageWriter>
+#include <QTemporaryDir>
+
+#include <cstring>
+
+using namespace platform;
+
+namespace {
+
+const QRgb kRed = qRgb(255, 0, 0), kGreen = qRgb(0, 255, 0), kBlue = qRgb(0, 0, 255), kWhite = qRgb(255, 255, 255);
+
+// A 2×2 bitmap: red, green on top; blue, white below.
+Bitmap twoByTwo()
+{
+    Bitmap b(2, 2);
+    b.setPixel(0, 0, kRed);
+    b.setPixel(1, 0, kGreen);
+    b.setPixel(0, 1, kBlue);
+    b.setPixel(1, 1, kWhite);
+    return b;
+}
+
+QByteArray le32(std::uint32_t v)
+{
+    QByteArray out;
+    for (int i = 0; i < 4; ++i) out.append(char(v >> (8 * i) & 0xFF));
+    return out;
+}
+
+QByteArray saved(IPicture* picture)
+{
+    auto persist = ComPtr<IPicture>(picture).query<IPersistStream>();
+    EXPECT_TRUE(persist);
+    auto stream = createMemoryStream();
+    EXPECT_EQ(persist->Save(stream.get(), true), S_OK);
+    return streamBytes(stream.get());
+}
+
+// Loads stored bytes into a fresh picture, as a control's property exchange does.
+ComPtr<IPicture> loaded(const QByteArray& bytes, HRESULT* hr = nullptr)
+{
+    auto picture = createEmptyPicture();
+    auto stream = createMemoryStream(bytes);
+    const HRESULT r = picture.query<IPersistStream>()->Load(stream.get());
+    if (hr) {
+        *hr = r;
+    } else {
+        EXPECT_EQ(r, S_OK);
+    }
+    return picture;
+}
+
+std::int16_t typeOf(IPicture* picture)
+{
+    std::int16_t t = PICTYPE_UNINITIALIZED;
+    picture->get_Type(&t);
+    return t;
+}
+
+// The first pixel that differs, for a readable failure.
+std::string firstDifference(const QImage& actual, const std::function<QRgb(int, int)>& expected)
+{
+    for (int y = 0; y < actual.height(); ++y)
+        for (int x = 0; x < actual.width(); ++x)
+            if ((actual.pixel(x, y) | 0xFF000000u) != (expected(x, y) | 0xFF000000u))
+                return QStringLiteral("pixel (%1,%2) is %3, expected %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(actual.pixel(x, y), 8, 16)
+                    .arg(expected(x, y), 8, 16)
+                    .toStdString();
+    return {};
+}
+
+// A stream that claims to be huge but holds only its first bytes, to see that
+// a length is never trusted into an allocation.
+class ClaimingStream final : public ComObject<IStream> {
+public:
+    explicit ClaimingStream(QByteArray head) : inner_(createMemoryStream(std::move(head))) {}
+    HRESULT Read(void* b, std::uint32_t n, std::uint32_t* r) override { return inner_->Read(b, n, r); }
+    HRESULT Write(const void*, std::uint32_t, std::uint32_t*) override { return STG_E_MEDIUMFULL; }
+    HRESULT Seek(std::uint64_t p) override { return inner_->Seek(p); }
+    std::uint64_t Position() override { return inner_->Position(); }
+    std::uint64_t Size() override { return std::uint64_t(1) << 40; }
+
+private:
+    ~ClaimingStream() override = default;
+    ComPtr<IStream> inner_;
+};
+
+} // namespace
+
+TEST(Picture, BitmapSavedForm_isLtLengthAndTheBmpFile_andRoundTripsByteForByte)
+{
+    const std::vector<QRgb> palette = {kRed, kGreen, kBlue, kWhite};
+    const QByteArray bmp = savePalettizedBmp(twoByTwo(), 8, palette);
+    ASSERT_FALSE(bmp.isEmpty());
+    auto picture = createBitmapPicture(bmp);
+    ASSERT_TRUE(picture);
+
+    const QByteArray first = saved(picture.get());
+    EXPECT_EQ(first, QByteArray("lt\0\0", 4) + le32(std::uint32_t(bmp.size())) + bmp);
+
+    auto back = loaded(first);
+    EXPECT_EQ(typeOf(back.get()), PICTYPE_BITMAP);
+    EXPECT_EQ(saved(back.get()), first);
+    ASSERT_NE(back->BitmapHandle(), nullptr);
+    EXPECT_EQ(*back->BitmapHandle(), twoByTwo());
+    QList<QRgb> pal;
+    EXPECT_EQ(back->get_Palette(&pal), S_OK);
+    EXPECT_EQ(pal, QList<QRgb>(palette.begin(), palette.end()));
+
+    // A bitmap made from pixels saves as a BMP file that loads to the same pixels.
+    auto fromImage = createBitmapPicture(twoByTwo().image());
+    auto fromImageBack = loaded(saved(fromImage.get()));
+    EXPECT_EQ(*fromImageBack->BitmapHandle(), twoByTwo());
+}
+
+TEST(Picture, SizeInHimetric_countsPixelsAt96PerInch)
+{
+    // 71 × 95 pixels, a card, is 1879 × 2514 HIMETRIC.
+    auto picture = createBitmapPicture(QImage(71, 95, QImage::Format_RGB32));
+    std::int32_t w = 0, h = 0;
+    picture->get_Width(&w);
+    picture->get_Height(&h);
+    EXPECT_EQ(w, 1879);
+    EXPECT_EQ(h, 2514);
+
+    // The same through the picture's dispatch properties.
+    auto dispatch = picture.query<IDispatch>();
+    ASSERT_TRUE(dispatch);
+    Variant v;
+    EXPECT_EQ(getProperty(dispatch.get(), QStringLiteral("Height"), v), S_OK);
+    EXPECT_TRUE(v == Variant::fromI4(2514));
+    EXPECT_EQ(getProperty(dispatch.get(), QStringLiteral("Type"), v), S_OK);
+    EXPECT_TRUE(v == Variant::fromI2(PICTYPE_BITMAP));
+}
+
+TEST(Picture, EmptyIconAndMetafile_roundTripThroughTheirSavedForms)
+{
+    // Empty: the header with length 0.
+    const QByteArray empty = saved(createEmptyPicture().get());
+    EXPECT_EQ(empty, QByteArray("lt\0\0\0\0\0\0", 8));
+    EXPECT_EQ(typeOf(loaded(empty).get()), PICTYPE_NONE);
+
+    QImage iconImage(16, 16, QImage::Format_ARGB32);
+    iconImage.fill(Qt::transparent);
+    for (int i = 0; i < 16; ++i) iconImage.setPixel(i, i, qRgba(10, 20, 30, 255));
+    auto icon = createIconPicture(iconImage);
+    const QByteArray iconSaved = saved(icon.get());
+    EXPECT_TRUE(iconSaved.startsWith(QByteArray("lt\0\0", 4)));
+    auto iconBack = loaded(iconSaved);
+    EXPECT_EQ(typeOf(iconBack.get()), PICTYPE_ICON);
+    EXPECT_EQ(iconBack->Image(), iconImage);
+    EXPECT_EQ(iconBack->BitmapHandle(), nullptr);
+    EXPECT_EQ(saved(iconBack.get()), iconSaved);
+    // The stored icon is an ordinary ICO file image that another reader understands.
+    EXPECT_EQ(QImage::fromData(iconSaved.mid(8), "ICO").convertToFormat(QImage::Format_ARGB32), iconImage);
+
+    QPicture drawing;
+    {
+        QPainter p(&drawing);
+        p.fillRect(QRect(0, 0, 10, 10), QColor(kRed));
+    }
+    for (auto make : {&createMetafilePicture, &createEnhMetafilePicture}) {
+        auto meta = make(drawing, QSize(10, 10));
+        const QByteArray metaSaved = saved(meta.get());
+        auto metaBack = loaded(metaSaved);
+        EXPECT_EQ(typeOf(metaBack.get()), typeOf(meta.get()));
+        EXPECT_EQ(saved(metaBack.get()), metaSaved);
+        // Played scaled: the 10×10 drawing fills a 20×20 target.
+        QImage target(20, 20, QImage::Format_RGB32);
+        target.fill(kWhite);
+        QPainter p(&target);
+        EXPECT_EQ(metaBack->Render(p, target.rect()), S_OK);
+        p.end();
+        EXPECT_EQ(firstDifference(target, [](int, int) { return kRed; }), "");
+    }
+}
+
+TEST(Picture, DamagedTruncatedOrOversizedData_failsAndLeavesThePictureEmpty)
+{
+    const QByteArray bmp = saveBmp(twoByTwo());
+    const QByteArray good = QByteArray("lt\0\0", 4) + le32(std::uint32_t(bmp.size())) + bmp;
+    QByteArray damagedBmp = good;
+    damagedBmp[8 + 14] = 0x7F; // the info header's size field
+    QByteArray damagedMeta;
+    {
+        QPicture drawing;
+        QPainter p(&drawing);
+        p.drawLine(0, 0, 5, 5);
+        p.end();
+        damagedMeta = saved(createMetafilePicture(drawing, QSize(5, 5)).get());
+        damagedMeta[damagedMeta.size() - 1] = char(damagedMeta.back() ^ 0x55);
+    }
+
+    struct Case {
+        const char* what;
+        QByteArray data;
+        HRESULT hr;
+    };
+    const Case cases[] = {
+        {"nothing", {}, ARCHIVE_E_READ},
+        {"half the magic", QByteArray("lt", 2), ARCHIVE_E_READ},
+        {"wrong magic", QByteArray("LT\0\0", 4) + good.mid(4), ARCHIVE_E_READ},
+        {"no length", QByteArray("lt\0\0\x10", 5), ARCHIVE_E_READ},
+        {"length beyond the data", good.left(good.size() - 1), ARCHIVE_E_READ},
+        {"length of 4 GiB", QByteArray("lt\0\0", 4) + le32(0xFFFFFFFFu) + bmp, ARCHIVE_E_READ},
+        {"bitmap that does not decode", damagedBmp, CTL_E_INVALIDPICTURE},
+        {"bitmap cut inside", QByteArray("lt\0\0", 4) + le32(40) + bmp.left(40), CTL_E_INVALIDPICTURE},
+        {"unknown content", QByteArray("lt\0\0", 4) + le32(4) + "GIF8", CTL_E_INVALIDPICTURE},
+        {"icon directory only", QByteArray("lt\0\0", 4) + le32(6) + QByteArray("\0\0\1\0\1\0", 6), CTL_E_INVALIDPICTURE},
+        {"metafile with a bad checksum", damagedMeta, CTL_E_INVALIDPICTURE},
+    };
+    for (const auto& c : cases) {
+        auto picture = createBitmapPicture(bmp);
+        auto stream = createMemoryStream(c.data);
+        EXPECT_EQ(picture.query<IPersistStream>()->Load(stream.get()), c.hr) << c.what;
+        EXPECT_EQ(typeOf(picture.get()), PICTYPE_NONE) << c.what;
+        EXPECT_EQ(picture->BitmapHandle(), nullptr) << c.what;
+    }
+
+    // A stream that claims far more than it holds: neither a length beyond the
+    // cap nor one the stream cannot deliver is believed.
+    for (std::uint32_t length : {std::uint32_t(65u << 20), std::uint32_t(1000)}) {
+        auto picture = createEmptyPicture();
+        auto stream = makeComObject<ClaimingStream>(QByteArray("lt\0\0", 4) + le32(length) + "BM");
+        EXPECT_EQ(picture.query<IPersistStream>()->Load(stream.get()), ARCHIVE_E_READ) << length;
+        EXPECT_EQ(typeOf(picture.get()), PICTYPE_NONE);
+    }
+}
+
+TEST(Picture, Render_scalesA2x2BitmapInto4x4)
+{
+    auto picture = createBitmapPicture(twoByTwo().image());
+    QImage target(6, 6, QImage::Format_RGB32);
+    target.fill(qRgb(1, 2, 3));
+    QPainter painter(&target);
+    ASSERT_EQ(picture->Render(painter, QRect(1, 1, 4, 4)), S_OK);
+    painter.end();
+
+    const Bitmap source = twoByTwo();
+    const auto expected = [&](int x, int y) {
+        if (x < 1 || y < 1 || x > 4 || y > 4) return qRgb(1, 2, 3);
+        return source.pixel((x - 1) / 2, (y - 1) / 2);
+    };
+    EXPECT_EQ(firstDifference(target, expected), "");
+
+    // An empty picture draws nothing.
+    QImage untouched(4, 4, QImage::Format_RGB32);
+    untouched.fill(qRgb(1, 2, 3));
+    QPainter p2(&untouched);
+    EXPECT_EQ(createEmptyPicture()->Render(p2, untouched.rect()), S_OK);
+    p2.end();
+    EXPECT_EQ(firstDifference(untouched, [](int, int) { return qRgb(1, 2, 3); }), "");
+}
+
+TEST(Picture, LoadPictureFile_readsBmpIcoAndPngByKind)
+{
+    QTemporaryDir dir;
+    const auto write = [&](const char* name, const QByteArray& data) {
+        const QString path = dir.filePath(QLatin1String(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data);
+        return path;
+    };
+    const QByteArray bmp = saveBmp(twoByTwo());
+    const QString bmpPath = write("two.bmp", bmp);
+    const QString pngPath = dir.filePath(QStringLiteral("two.png"));
+    ASSERT_TRUE(twoByTwo().image().save(pngPath, "PNG"));
+    QImage iconImage(32, 32, QImage::Format_ARGB32);
+    iconImage.fill(qRgba(0, 128, 255, 255));
+    const QString icoPath = dir.filePath(QStringLiteral("one.ico"));
+    ASSERT_TRUE(QImageWriter(icoPath, "ico").write(iconImage));
+    const QString junkPath = write("junk.png", "this is no picture");
+
+    auto fromBmp = loadPictureFile(bmpPath);
+    ASSERT_TRUE(fromBmp);
+    EXPECT_EQ(typeOf(fromBmp.get()), PICTYPE_BITMAP);
+    EXPECT_EQ(saved(fromBmp.get()).mid(8), bmp); // the file's own bytes are what it saves
+
+    auto fromPng = loadPictureFile(pngPath);
+    ASSERT_TRUE(fromPng);
+    EXPECT_EQ(typeOf(fromPng.get()), PICTYPE_BITMAP);
+    EXPECT_EQ(*fromPng->BitmapHandle(), twoByTwo());
+
+    auto fromIco = loadPictureFile(icoPath);
+    ASSERT_TRUE(fromIco);
+    EXPECT_EQ(typeOf(fromIco.get()), PICTYPE_ICON);
+    EXPECT_EQ(fromIco->Image().size(), QSize(32, 32));
+    EXPECT_EQ(fromIco->Image().pixel(5, 5), qRgba(0, 128, 255, 255));
+
+    QString why;
+    EXPECT_FALSE(loadPictureFile(junkPath, &why));
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_FALSE(loadPictureFile(dir.filePath(QStringLiteral("missing.bmp"))));
+}
+
+TEST(PictureHolder, HoldsOneSharedReference)
+{
+    PictureHolder holder;
+    EXPECT_EQ(holder.type(), PICTYPE_UNINITIALIZED);
+    holder.createEmpty();
+    EXPECT_EQ(holder.type(), PICTYPE_NONE);
+
+    auto bitmap = createBitmapPicture(twoByTwo().image());
+    holder.setPicture(bitmap.get());
+    EXPECT_EQ(holder.picture(), bitmap.get());
+    EXPECT_EQ(holder.type(), PICTYPE_BITMAP);
+    ComPtr<IPicture> read = holder.get();
+    EXPECT_EQ(read.get(), bitmap.get());
+
+    holder.setPicture(nullptr);
+    EXPECT_EQ(holder.type(), PICTYPE_UNINITIALIZED);
+    EXPECT_EQ(read.get(), bitmap.get()); // the reader's reference outlives the holder's
+}
