@@ -1,0 +1,136 @@
+#include "controlwindow.h"
+
+#include "controllog.h"
+#include "olecontrol.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace platform {
+
+ControlWindow::ControlWindow(COleControl& control, QWidget* parent) : QWidget(parent), control_(&control)
+{
+    // The control paints every pixel of its window itself.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+ControlWindow::~ControlWindow() = default;
+
+void ControlWindow::detachControl()
+{
+    control_ = nullptr;
+    hide();
+    if (eventDepth_ > 0)
+        deleteLater();
+    else
+        delete this;
+}
+
+bool ControlWindow::event(QEvent* event)
+{
+    if (!control_) return QWidget::event(event);
+    ++eventDepth_;
+    bool handled = true;
+    {
+        // A sink called from here, or the host, may let go of the control;
+        // it lives until the event is handled.
+        ComPtr<IUnknown> keepAlive(control_->controllingUnknown());
+        ModuleStateScope scope(control_->moduleState());
+        try {
+            handled = handleEvent(event);
+        } catch (const std::exception& e) {
+            qCWarning(lcControl) << "the control failed to handle a window event:" << e.what();
+        } catch (...) {
+            qCWarning(lcControl) << "the control failed to handle a window event";
+        }
+    }
+    --eventDepth_;
+    return handled;
+}
+
+bool ControlWindow::handleEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ShortcutOverride: {
+        // The container's shortcuts come after the control's look at the key.
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool taken = control_->windowPreTranslateKey(*key, true);
+        pendingKey_ = {key->key(), key->modifiers(), taken, true};
+        if (!taken) return QWidget::event(event);
+        event->accept();
+        return true;
+    }
+    case QEvent::KeyPress: {
+        if (!isEnabled()) return QWidget::event(event);
+        auto* key = static_cast<QKeyEvent*>(event);
+        bool taken;
+        if (pendingKey_.valid && pendingKey_.key == key->key() && pendingKey_.modifiers == key->modifiers())
+            taken = pendingKey_.taken;
+        else
+            taken = control_->windowPreTranslateKey(*key, true);
+        pendingKey_.valid = false;
+        if (taken) {
+            event->accept();
+            return true;
+        }
+        // Tab and Backtab move the focus through the container, as its own
+        // key handling would; every other key becomes the control's.
+        const bool focusKey = (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+                              && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (focusKey) return QWidget::event(event);
+        control_->windowKey(*key, true);
+        event->accept();
+        return true;
+    }
+    case QEvent::KeyRelease: {
+        if (!isEnabled()) return QWidget::event(event);
+        auto* key = static_cast<QKeyEvent*>(event);
+        pendingKey_.valid = false;
+        // An auto-repeated key repeats its key-down only.
+        if (!key->isAutoRepeat() && !control_->windowPreTranslateKey(*key, false)) control_->windowKey(*key, false);
+        event->accept();
+        return true;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (!isEnabled()) return QWidget::event(event);
+        if (focusPolicy() & Qt::ClickFocus) setFocus(Qt::MouseFocusReason);
+        control_->windowMousePress(*static_cast<QMouseEvent*>(event), event->type() == QEvent::MouseButtonDblClick);
+        event->accept();
+        return true;
+    case QEvent::MouseButtonRelease:
+        if (!isEnabled()) return QWidget::event(event);
+        control_->windowMouseRelease(*static_cast<QMouseEvent*>(event));
+        event->accept();
+        return true;
+    case QEvent::MouseMove:
+        if (!isEnabled()) return QWidget::event(event);
+        control_->windowMouseMove(*static_cast<QMouseEvent*>(event));
+        event->accept();
+        return true;
+    case QEvent::Enter:
+        if (isEnabled()) control_->windowPointerEntered();
+        return QWidget::event(event);
+    case QEvent::PaletteChange:
+        control_->SendWindowMessage({WM_PALETTECHANGED, 0, 0});
+        return QWidget::event(event);
+    case QEvent::WindowActivate:
+        control_->SendWindowMessage({WM_QUERYNEWPALETTE, 0, 0});
+        return QWidget::event(event);
+    default:
+        return QWidget::event(event);
+    }
+}
+
+void ControlWindow::paintEvent(QPaintEvent* event)
+{
+    if (!control_) return;
+    QPainter painter(this);
+    control_->OnDraw(painter, rect(), event->rect());
+}
+
+} // namespace platform

@@ -1,0 +1,263 @@
+// The control window's input: stock mouse and keyboard events, the look at
+// keys before the container, and the pointer and palette messages.
+
+#include "controltestkit.h"
+#include "testgauge.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace controltest {
+namespace {
+
+// Counts the key presses that reach the container's window.
+class KeyCounter : public QObject {
+public:
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) ++presses;
+        return false;
+    }
+};
+
+class ControlInput : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        host.resize(300, 200);
+        host.show();
+        site = makeComObject<FakeSite>(&host);
+        gauge = makeComObject<TestGauge>();
+        ASSERT_EQ(gauge->InitNew(), S_OK);
+        ASSERT_EQ(gauge->SetClientSite(site.get()), S_OK);
+        const QRect rect(10, 20, 71, 95);
+        ASSERT_EQ(gauge->DoVerb(OLEIVERB_UIACTIVATE, nullptr, 0, nullptr, &rect), S_OK);
+        window = gauge->GetControlWindow();
+        ASSERT_NE(window, nullptr);
+        events = makeComObject<EventRecorder>();
+        ASSERT_NE(advise(gauge->controllingUnknown(), IID_DTestGaugeEvents, events.get()), 0u);
+        host.installEventFilter(&hostKeys);
+    }
+
+    void mouse(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
+               QPoint pos)
+    {
+        QMouseEvent event(type, QPointF(pos), QPointF(window->mapToGlobal(pos)), button, buttons, modifiers);
+        QApplication::sendEvent(window, &event);
+    }
+
+    QWidget host;
+    KeyCounter hostKeys;
+    ComPtr<FakeSite> site;
+    ComPtr<TestGauge> gauge;
+    ComPtr<EventRecorder> events;
+    QWidget* window = nullptr;
+};
+
+struct MouseStep {
+    QEvent::Type type;
+    Qt::MouseButton button;
+    Qt::MouseButtons buttons; // held after the step (during it, for a move)
+    Qt::KeyboardModifiers modifiers;
+    QPoint pos;
+};
+
+TEST_F(ControlInput, Mouse_raisesTheStockEvents_withButtonShiftAndPosition)
+{
+    using E = RecordedEvent;
+    const auto press = QEvent::MouseButtonPress;
+    const auto release = QEvent::MouseButtonRelease;
+    const auto dbl = QEvent::MouseButtonDblClick;
+    const auto move = QEvent::MouseMove;
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    struct Case {
+        const char* name;
+        std::vector<MouseStep> steps;
+        std::vector<RecordedEvent> expected;
+    };
+    const Case cases[] = {
+        {"left click",
+         {{press, Qt::LeftButton, Qt::LeftButton, none, {10, 20}}, {release, Qt::LeftButton, {}, none, {10, 20}}},
+         {E{DISPID_MOUSEDOWN, {1, 0, 10, 20}}, E{DISPID_MOUSEUP, {1, 0, 10, 20}}, E{DISPID_CLICK, {}}}},
+        {"right click with Shift makes no Click",
+         {{press, Qt::RightButton, Qt::RightButton, Qt::ShiftModifier, {5, 6}},
+          {release, Qt::RightButton, {}, Qt::ShiftModifier, {5, 6}}},
+         {E{DISPID_MOUSEDOWN, {2, 1, 5, 6}}, E{DISPID_MOUSEUP, {2, 1, 5, 6}}}},
+        {"middle button with Ctrl and Alt",
+         {{press, Qt::MiddleButton, Qt::MiddleButton, Qt::ControlModifier | Qt::AltModifier, {1, 2}},
+          {release, Qt::MiddleButton, {}, Qt::ControlModifier | Qt::AltModifier, {1, 2}}},
+         {E{DISPID_MOUSEDOWN, {4, 6, 1, 2}}, E{DISPID_MOUSEUP, {4, 6, 1, 2}}}},
+        {"left released outside the window makes no Click",
+         {{press, Qt::LeftButton, Qt::LeftButton, none, {10, 20}}, {release, Qt::LeftButton, {}, none, {100, 20}}},
+         {E{DISPID_MOUSEDOWN, {1, 0, 10, 20}}, E{DISPID_MOUSEUP, {1, 0, 100, 20}}}},
+        {"left released inside after a press elsewhere makes no Click",
+         {{release, Qt::LeftButton, {}, none, {10, 20}}},
+         {E{DISPID_MOUSEUP, {1, 0, 10, 20}}}},
+        {"double click",
+         {{press, Qt::LeftButton, Qt::LeftButton, none, {3, 4}},
+          {release, Qt::LeftButton, {}, none, {3, 4}},
+          {dbl, Qt::LeftButton, Qt::LeftButton, none, {3, 4}},
+          {release, Qt::LeftButton, {}, none, {3, 4}}},
+         {E{DISPID_MOUSEDOWN, {1, 0, 3, 4}}, E{DISPID_MOUSEUP, {1, 0, 3, 4}}, E{DISPID_CLICK, {}},
+          E{DISPID_DBLCLICK, {}}, E{DISPID_MOUSEUP, {1, 0, 3, 4}}}},
+        {"moves report the buttons held",
+         {{move, Qt::NoButton, {}, none, {7, 8}}, {move, Qt::NoButton, Qt::LeftButton | Qt::RightButton, none, {9, 9}}},
+         {E{DISPID_MOUSEMOVE, {0, 0, 7, 8}}, E{DISPID_MOUSEMOVE, {3, 0, 9, 9}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        events->events.clear();
+        for (const MouseStep& s : c.steps) mouse(s.type, s.button, s.buttons, s.modifiers, s.pos);
+        EXPECT_EQ(events->events, c.expected);
+    }
+}
+
+TEST_F(ControlInput, LeftClick_fromQTest_isAClick)
+{
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(30, 40));
+    ASSERT_FALSE(events->events.empty());
+    EXPECT_EQ(events->events.back(), (RecordedEvent{DISPID_CLICK, {}}));
+}
+
+TEST_F(ControlInput, Keys_raiseKeyDownKeyPressKeyUp_andEachMessageIsLookedAtOnce)
+{
+    using E = RecordedEvent;
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        char ascii;
+        Qt::KeyboardModifiers modifiers;
+        std::vector<RecordedEvent> expected;
+        // (message, wParam) that PreTranslateMessage saw, in order.
+        std::vector<std::pair<std::uint32_t, std::uintptr_t>> looked;
+    };
+    // A modifier is a key of its own: pressed before the key and released after it.
+    const Case cases[] = {
+        {"typed capital letter",
+         Qt::Key_A,
+         'A',
+         Qt::ShiftModifier,
+         {E{DISPID_KEYDOWN, {VK_SHIFT, 1}}, E{DISPID_KEYDOWN, {0x41, 1}}, E{DISPID_KEYPRESS, {'A'}},
+          E{DISPID_KEYUP, {0x41, 1}}, E{DISPID_KEYUP, {VK_SHIFT, 0}}},
+         {{WM_KEYDOWN, VK_SHIFT}, {WM_KEYDOWN, 0x41}, {WM_CHAR, 'A'}, {WM_KEYUP, 0x41}, {WM_KEYUP, VK_SHIFT}}},
+        {"navigation key",
+         Qt::Key_Left,
+         0,
+         Qt::NoModifier,
+         {E{DISPID_KEYDOWN, {VK_LEFT, 0}}, E{DISPID_KEYUP, {VK_LEFT, 0}}},
+         {{WM_KEYDOWN, VK_LEFT}, {WM_KEYUP, VK_LEFT}}},
+        {"return types a carriage return",
+         Qt::Key_Return,
+         '\r',
+         Qt::ControlModifier,
+         {E{DISPID_KEYDOWN, {VK_CONTROL, 2}}, E{DISPID_KEYDOWN, {VK_RETURN, 2}}, E{DISPID_KEYPRESS, {13}},
+          E{DISPID_KEYUP, {VK_RETURN, 2}}, E{DISPID_KEYUP, {VK_CONTROL, 0}}},
+         {{WM_KEYDOWN, VK_CONTROL}, {WM_KEYDOWN, VK_RETURN}, {WM_CHAR, 13}, {WM_KEYUP, VK_RETURN},
+          {WM_KEYUP, VK_CONTROL}}},
+        {"with Alt: system keys, no character",
+         Qt::Key_X,
+         'x',
+         Qt::AltModifier,
+         {E{DISPID_KEYDOWN, {VK_MENU, 4}}, E{DISPID_KEYDOWN, {0x58, 4}}, E{DISPID_KEYUP, {0x58, 4}},
+          E{DISPID_KEYUP, {VK_MENU, 0}}},
+         {{WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYDOWN, 0x58}, {WM_SYSKEYUP, 0x58}, {WM_KEYUP, VK_MENU}}},
+        {"key taken before the container: no events",
+         Qt::Key_Delete,
+         0,
+         Qt::NoModifier,
+         {},
+         {{WM_KEYDOWN, VK_DELETE}, {WM_KEYUP, VK_DELETE}}},
+    };
+    window->setFocus();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        events->events.clear();
+        gauge->preTranslated.clear();
+        QTest::sendKeyEvent(QTest::Click, window, c.key, c.ascii, c.modifiers);
+        EXPECT_EQ(events->events, c.expected);
+        std::vector<std::pair<std::uint32_t, std::uintptr_t>> looked;
+        for (const WindowMessage& m : gauge->preTranslated) looked.emplace_back(m.message, m.wParam);
+        EXPECT_EQ(looked, c.looked);
+    }
+    EXPECT_EQ(hostKeys.presses, 0) << "no key went on to the container";
+}
+
+TEST_F(ControlInput, KeyDown_sinkMayChangeTheKeyCode_throughItsReference)
+{
+    std::int16_t seenAfterFirstSink = 0;
+    events->react = [](DISPID id, DispParams& p) {
+        if (id == DISPID_KEYDOWN) *p.args.at(0).i2Ref() = 0;
+    };
+    auto second = makeComObject<EventRecorder>();
+    second->react = [&](DISPID id, DispParams& p) {
+        if (id == DISPID_KEYDOWN) seenAfterFirstSink = *p.args.at(0).i2Ref();
+    };
+    ASSERT_NE(advise(gauge->controllingUnknown(), IID_DTestGaugeEvents, second.get()), 0u);
+    QTest::sendKeyEvent(QTest::Press, window, Qt::Key_B, 'b', Qt::NoModifier);
+    EXPECT_EQ(seenAfterFirstSink, 0);
+}
+
+TEST_F(ControlInput, TranslateAccelerator_answersWhetherTheControlTookTheKey)
+{
+    ComPtr<IOleInPlaceActiveObject> active;
+    ASSERT_EQ(gauge->QueryInterface(IOleInPlaceActiveObject::iid, active.putVoid()), S_OK);
+    EXPECT_EQ(active->TranslateAccelerator({WM_KEYDOWN, VK_DELETE, 0}), S_OK);
+    EXPECT_EQ(active->TranslateAccelerator({WM_KEYDOWN, VK_LEFT, 0}), S_FALSE);
+    EXPECT_TRUE(events->events.empty()) << "a look is not a key press";
+}
+
+TEST_F(ControlInput, DisabledControl_raisesNoInputEvents)
+{
+    ASSERT_EQ(putProperty(static_cast<IDispatch*>(gauge.get()), DISPID_ENABLED, Variant::fromBool(false)), S_OK);
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, {5, 5});
+    mouse(QEvent::MouseButtonRelease, Qt::LeftButton, {}, Qt::NoModifier, {5, 5});
+    QTest::sendKeyEvent(QTest::Click, window, Qt::Key_A, 'a', Qt::NoModifier);
+    EXPECT_TRUE(events->events.empty());
+}
+
+TEST_F(ControlInput, PointerOverTheWindow_asksTheControl_thenFallsBackToTheDefault)
+{
+    gauge->pointer = IDC_CROSS;
+    mouse(QEvent::MouseMove, Qt::NoButton, {}, Qt::NoModifier, {5, 5});
+    ASSERT_FALSE(gauge->windowMessages.empty());
+    const WindowMessage& setCursor = gauge->windowMessages.front();
+    EXPECT_EQ(setCursor.message, WM_SETCURSOR);
+    EXPECT_EQ(setCursor.wParam, std::uintptr_t(gauge->GetHwnd()));
+    EXPECT_EQ(setCursor.lParam, std::intptr_t(HTCLIENT | WM_MOUSEMOVE << 16));
+    EXPECT_TRUE(window->testAttribute(Qt::WA_SetCursor));
+    EXPECT_EQ(window->cursor().shape(), Qt::CrossCursor);
+
+    // Without a pointer of the control's own, the default handling shows the container's.
+    gauge->pointer.reset();
+    gauge->windowMessages.clear();
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(window->mapToGlobal(QPoint(5, 5))));
+    QApplication::sendEvent(window, &enter);
+    ASSERT_EQ(gauge->windowMessages.size(), 1u);
+    EXPECT_EQ(gauge->windowMessages.front().message, WM_SETCURSOR);
+    EXPECT_FALSE(window->testAttribute(Qt::WA_SetCursor));
+
+    // The default hit test: the client area inside the window, nothing outside.
+    const QPoint inside = window->mapToGlobal(QPoint(35, 45));
+    const QPoint outside = window->mapToGlobal(QPoint(-5, 45));
+    const auto at = [](QPoint p) { return std::intptr_t(std::uint16_t(p.x()) | std::uint32_t(std::uint16_t(p.y())) << 16); };
+    EXPECT_EQ(gauge->SendWindowMessage({WM_NCHITTEST, 0, at(inside)}), HTCLIENT);
+    EXPECT_EQ(gauge->SendWindowMessage({WM_NCHITTEST, 0, at(outside)}), HTNOWHERE);
+}
+
+TEST_F(ControlInput, PaletteChange_reachesTheControlAsAMessage)
+{
+    gauge->windowMessages.clear();
+    window->setPalette(QPalette(Qt::red));
+    ASSERT_FALSE(gauge->windowMessages.empty());
+    EXPECT_EQ(gauge->windowMessages.back().message, WM_PALETTECHANGED);
+}
+
+} // namespace
+} // namespace controltest
