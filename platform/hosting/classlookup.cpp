@@ -1,0 +1,338 @@
+#include "classlookup.h"
+
+#include "hostinglog.h"
+
+#include "platform/module/library.h"
+#include "platform/ole/oleinterfaces.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFile>
+
+#include <algorithm>
+#include <mutex>
+
+namespace platform {
+
+namespace {
+
+// A manifest is a few lines; anything much larger is not one of ours.
+constexpr qint64 maxManifestSize = 64 * 1024;
+
+QString pathText(const std::filesystem::path& path)
+{
+    return QString::fromStdString(path.string());
+}
+
+void setWhy(QString* why, const QString& text)
+{
+    if (why) *why = text;
+}
+
+bool isProgIdText(const QString& text)
+{
+    if (text.isEmpty() || !text.front().isLetter()) return false;
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c.isLetterOrNumber() || c == QLatin1Char('.') || c == QLatin1Char('_') || c == QLatin1Char('-');
+    });
+}
+
+std::optional<CLSID> parseClassId(const QString& text)
+{
+    return Guid::parse(text.toStdString());
+}
+
+// The manifests in a folder, in file-name order.
+std::vector<std::filesystem::path> manifestsIn(const std::filesystem::path& folder)
+{
+    std::vector<std::filesystem::path> found;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const auto name = QString::fromStdString(it->path().filename().string());
+        if (name.size() > classManifestSuffix.size() && name.endsWith(classManifestSuffix)
+            && it->is_regular_file(ec))
+            found.push_back(it->path());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// The library a manifest speaks for: its own name without the suffix, beside it.
+std::filesystem::path libraryOfManifest(const std::filesystem::path& manifest)
+{
+    auto name = QString::fromStdString(manifest.filename().string());
+    name.chop(classManifestSuffix.size());
+    return manifest.parent_path() / name.toStdString();
+}
+
+// One control library that getClassObject loaded, with the two entry points
+// the table uses. The table holds one loadLibrary reference for each.
+struct LoadedLibrary {
+    std::filesystem::path path;
+    ModuleHandle module;
+    DllGetClassObjectFn getClassObject = nullptr;
+    DllCanUnloadNowFn canUnloadNow = nullptr;
+};
+
+// The process's control libraries. Calls into a library are made outside the
+// lock: a class object or DllCanUnloadNow may well come back here.
+struct LibraryTable {
+    std::mutex mutex;
+    std::vector<LoadedLibrary> libraries;
+};
+
+LibraryTable& libraryTable()
+{
+    // Libraries still loaded at exit stay loaded: unloading them while static
+    // objects are being destroyed would run their code in no defined order.
+    static LibraryTable table;
+    return table;
+}
+
+// The entry for a library, loading it on first use.
+HRESULT loadControlLibrary(const std::filesystem::path& path, LoadedLibrary* entry, QString* why)
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        setWhy(why, QStringLiteral("the control library %1 does not exist").arg(pathText(path)));
+        return CO_E_DLLNOTFOUND;
+    }
+    const auto canonical = std::filesystem::canonical(path, ec);
+    const auto key = ec ? path : canonical;
+
+    auto& table = libraryTable();
+    {
+        std::lock_guard lock(table.mutex);
+        for (const auto& lib : table.libraries) {
+            if (lib.path == key) {
+                *entry = lib;
+                return S_OK;
+            }
+        }
+    }
+
+    QString loadError;
+    const ModuleHandle module = loadLibrary(key, &loadError);
+    if (!module) {
+        setWhy(why, QStringLiteral("the control library %1 cannot be loaded: %2").arg(pathText(key), loadError));
+        return CO_E_ERRORINDLL;
+    }
+    LoadedLibrary loaded{key, module, procAddressAs<DllGetClassObjectFn>(module, "DllGetClassObject"),
+                         procAddressAs<DllCanUnloadNowFn>(module, "DllCanUnloadNow")};
+    if (!loaded.getClassObject) {
+        freeLibrary(module);
+        setWhy(why, QStringLiteral("the control library %1 exports no DllGetClassObject").arg(pathText(key)));
+        return CO_E_ERRORINDLL;
+    }
+    qCDebug(lcHosting) << "loaded control library" << pathText(key);
+
+    std::lock_guard lock(table.mutex);
+    // Loaded meanwhile by a call made from inside a library: keep one reference.
+    for (const auto& lib : table.libraries) {
+        if (lib.module == module) {
+            freeLibrary(module);
+            *entry = lib;
+            return S_OK;
+        }
+    }
+    table.libraries.push_back(loaded);
+    *entry = loaded;
+    return S_OK;
+}
+
+} // namespace
+
+std::optional<ClassManifest> readClassManifest(const std::filesystem::path& file, QString* why)
+{
+    QFile f(pathText(file));
+    if (!f.open(QIODevice::ReadOnly)) {
+        setWhy(why, QStringLiteral("cannot open %1").arg(f.fileName()));
+        return std::nullopt;
+    }
+    if (f.size() > maxManifestSize) {
+        setWhy(why, QStringLiteral("%1 is too large to be a class manifest").arg(f.fileName()));
+        return std::nullopt;
+    }
+    const QString text = QString::fromUtf8(f.read(maxManifestSize + 1));
+
+    ClassManifest manifest;
+    int lineNumber = 0;
+    for (const QString& rawLine : text.split(QLatin1Char('\n'))) {
+        ++lineNumber;
+        const QString line = rawLine.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
+        const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        auto malformed = [&] {
+            setWhy(why, QStringLiteral("%1, line %2: not a class manifest line").arg(f.fileName()).arg(lineNumber));
+            return std::nullopt;
+        };
+        if (words.size() == 2 && words[0] == QLatin1String("class")) {
+            const auto clsid = parseClassId(words[1]);
+            if (!clsid) return malformed();
+            manifest.classes.push_back(*clsid);
+        } else if (words.size() == 3 && words[0] == QLatin1String("progid")) {
+            const auto clsid = parseClassId(words[2]);
+            if (!clsid || !isProgIdText(words[1])) return malformed();
+            manifest.progIds.emplace_back(words[1], *clsid);
+        } else {
+            return malformed();
+        }
+    }
+    return manifest;
+}
+
+std::filesystem::path registrationFreeFolder()
+{
+    return moduleFileName(programModule()).parent_path();
+}
+
+HRESULT locateClass(const ClassRegistry& registry, const std::filesystem::path& manifestFolder, const CLSID& clsid,
+                    ClassLocation* location, QString* why)
+{
+    if (!location) return E_POINTER;
+    const QString clsidText = QString::fromStdString(clsid.toString());
+
+    const auto registered = registry.value(QStringLiteral("CLSID\\%1\\InprocServer32").arg(clsidText));
+    if (registered && !registered->isEmpty()) {
+        const std::filesystem::path library = registered->toStdString();
+        if (!library.is_absolute()) {
+            setWhy(why, QStringLiteral("class %1 is registered with the relative library path \"%2\"; only an "
+                                       "absolute path is loaded")
+                            .arg(clsidText, *registered));
+            return E_ACCESSDENIED;
+        }
+        *location = {library, ClassLocation::Source::Registry};
+        return S_OK;
+    }
+
+    for (const auto& manifestFile : manifestsIn(manifestFolder)) {
+        QString manifestError;
+        const auto manifest = readClassManifest(manifestFile, &manifestError);
+        if (!manifest) {
+            qCWarning(lcHosting) << "ignoring class manifest:" << manifestError;
+            continue;
+        }
+        if (std::find(manifest->classes.begin(), manifest->classes.end(), clsid) != manifest->classes.end()) {
+            *location = {libraryOfManifest(manifestFile), ClassLocation::Source::BesideProgram};
+            return S_OK;
+        }
+    }
+    setWhy(why, QStringLiteral("class %1 is not registered").arg(clsidText));
+    return REGDB_E_CLASSNOTREG;
+}
+
+HRESULT locateClass(const CLSID& clsid, ClassLocation* location, QString* why)
+{
+    return locateClass(ClassRegistry(), registrationFreeFolder(), clsid, location, why);
+}
+
+HRESULT classIdFromProgId(const QString& progId, CLSID* clsid)
+{
+    if (!clsid) return E_POINTER;
+    if (progId.isEmpty()) return REGDB_E_CLASSNOTREG;
+    const auto registered = ClassRegistry().value(progId + QStringLiteral("\\CLSID"));
+    if (registered) {
+        const auto parsed = parseClassId(*registered);
+        if (!parsed) return REGDB_E_CLASSNOTREG;
+        *clsid = *parsed;
+        return S_OK;
+    }
+    for (const auto& manifestFile : manifestsIn(registrationFreeFolder())) {
+        const auto manifest = readClassManifest(manifestFile);
+        if (!manifest) continue;
+        for (const auto& [name, id] : manifest->progIds) {
+            if (name == progId) {
+                *clsid = id;
+                return S_OK;
+            }
+        }
+    }
+    return REGDB_E_CLASSNOTREG;
+}
+
+HRESULT classIdFromString(const QString& clsidOrProgId, CLSID* clsid)
+{
+    if (!clsid) return E_POINTER;
+    const QString text = clsidOrProgId.trimmed();
+    if (text.startsWith(QLatin1Char('{'))) {
+        const auto parsed = parseClassId(text);
+        if (!parsed) return E_INVALIDARG;
+        *clsid = *parsed;
+        return S_OK;
+    }
+    return classIdFromProgId(text, clsid);
+}
+
+HRESULT getClassObject(const CLSID& clsid, const IID& iid, void** object, QString* why)
+{
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    ClassLocation location;
+    HRESULT hr = locateClass(clsid, &location, why);
+    if (failed(hr)) return hr;
+    LoadedLibrary library;
+    hr = loadControlLibrary(location.library, &library, why);
+    if (failed(hr)) return hr;
+    hr = library.getClassObject(clsid, iid, object);
+    if (failed(hr)) {
+        *object = nullptr;
+        setWhy(why, QStringLiteral("%1 has no class object for %2 (0x%3)")
+                        .arg(pathText(library.path), QString::fromStdString(clsid.toString()))
+                        .arg(std::uint32_t(hr), 8, 16, QLatin1Char('0')));
+    }
+    return hr;
+}
+
+HRESULT createInstance(const CLSID& clsid, const IID& iid, void** object, QString* why)
+{
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    ComPtr<IClassFactory> factory;
+    HRESULT hr = getClassObject(clsid, IClassFactory::iid, factory.putVoid(), why);
+    if (failed(hr)) return hr;
+    hr = factory->CreateInstance(nullptr, iid, object);
+    if (failed(hr)) {
+        *object = nullptr;
+        setWhy(why, QStringLiteral("the class object of %1 made no object (0x%2)")
+                        .arg(QString::fromStdString(clsid.toString()))
+                        .arg(std::uint32_t(hr), 8, 16, QLatin1Char('0')));
+    }
+    return hr;
+}
+
+int freeUnusedLibraries()
+{
+    // A control may have handed its window to deleteLater; that code must run
+    // while the library is still there.
+    if (QCoreApplication::instance()) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    auto& table = libraryTable();
+    std::vector<LoadedLibrary> candidates;
+    {
+        std::lock_guard lock(table.mutex);
+        candidates = table.libraries;
+    }
+    int unloaded = 0;
+    for (const auto& lib : candidates) {
+        if (!lib.canUnloadNow || lib.canUnloadNow() != S_OK) continue;
+        {
+            std::lock_guard lock(table.mutex);
+            std::erase_if(table.libraries, [&](const LoadedLibrary& l) { return l.module == lib.module; });
+        }
+        qCDebug(lcHosting) << "unloading control library" << pathText(lib.path);
+        freeLibrary(lib.module);
+        ++unloaded;
+    }
+    return unloaded;
+}
+
+std::vector<std::filesystem::path> loadedControlLibraries()
+{
+    auto& table = libraryTable();
+    std::lock_guard lock(table.mutex);
+    std::vector<std::filesystem::path> paths;
+    for (const auto& lib : table.libraries) paths.push_back(lib.path);
+    return paths;
+}
+
+} // namespace platform

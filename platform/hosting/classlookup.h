@@ -1,0 +1,108 @@
+#pragma once
+
+// Finding and loading the library that serves a control class, and the
+// process-wide table of control libraries loaded for hosts.
+//
+// A class is looked up in two places, in this order:
+//
+// 1. The class registry: "CLSID\{clsid}\InprocServer32" names the library.
+//    When the registry knows the class, its answer is final: a library path
+//    that is not absolute is refused (it would be resolved against whatever
+//    the current folder happens to be), and a missing file is reported as
+//    such, without looking further.
+//
+// 2. Registration-free, beside the program: a control library that lies in the
+//    program's folder may announce its classes in a manifest next to it, named
+//    after the library file with ".classes" added ("libqvdeck32.so.classes").
+//    The manifest lists class ids and ProgIDs only, never paths: the library is
+//    always the file of the manifest's own name without ".classes", in the same
+//    folder, so a manifest cannot point a host at code elsewhere. CMake writes
+//    it with platform_add_class_manifest (cmake/classmanifest.cmake). Its lines:
+//
+//        # a comment
+//        class {42674AEA-87BE-101C-ABBC-00AA00A25549}
+//        progid QVCARDS.QvCardsCtrl.1 {42674AEA-87BE-101C-ABBC-00AA00A25549}
+//
+//    A manifest with any line that fits neither form, or larger than 64 KiB,
+//    is ignored as a whole. Manifests are read in file-name order; the first
+//    that names a class wins.
+//
+// ProgIDs resolve the same way: the registry's "<progid>\CLSID" first, then
+// the manifests.
+
+#include "platform/com/comptr.h"
+#include "platform/registry/classregistry.h"
+
+#include <QString>
+
+#include <filesystem>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+// What a class manifest says: the classes its library serves and the ProgIDs
+// that name them.
+struct ClassManifest {
+    std::vector<CLSID> classes;
+    std::vector<std::pair<QString, CLSID>> progIds;
+};
+
+// The file name ending that marks a class manifest.
+inline const QString classManifestSuffix = QStringLiteral(".classes");
+
+// Reads a manifest; nothing (with the reason in `why`) for a missing,
+// oversized or malformed file.
+std::optional<ClassManifest> readClassManifest(const std::filesystem::path& file, QString* why = nullptr);
+
+// Where a class's library was found.
+struct ClassLocation {
+    enum class Source { Registry, BesideProgram };
+    std::filesystem::path library; // absolute
+    Source source = Source::Registry;
+};
+
+// The folder searched for manifests: the one that holds the program file.
+std::filesystem::path registrationFreeFolder();
+
+// Finds the library for a class: REGDB_E_CLASSNOTREG when neither the registry
+// nor a manifest knows the class, E_ACCESSDENIED when the registry names a
+// library by a relative path. Does not check that the file exists.
+HRESULT locateClass(const CLSID& clsid, ClassLocation* location, QString* why = nullptr);
+HRESULT locateClass(const ClassRegistry& registry, const std::filesystem::path& manifestFolder, const CLSID& clsid,
+                    ClassLocation* location, QString* why = nullptr);
+
+// A ProgID's class id; REGDB_E_CLASSNOTREG when neither the registry nor a
+// manifest knows it.
+HRESULT classIdFromProgId(const QString& progId, CLSID* clsid);
+// "{…}" text (E_INVALIDARG when malformed) or a ProgID.
+HRESULT classIdFromString(const QString& clsidOrProgId, CLSID* clsid);
+
+// The class object of a class as `iid`, loading its library (by absolute path)
+// on first use and keeping it loaded until freeUnusedLibraries. Fails with
+// REGDB_E_CLASSNOTREG or E_ACCESSDENIED (as locateClass), CO_E_DLLNOTFOUND when
+// the library file is missing, CO_E_ERRORINDLL when the file cannot be loaded
+// or exports no DllGetClassObject, or with what DllGetClassObject answers.
+HRESULT getClassObject(const CLSID& clsid, const IID& iid, void** object, QString* why = nullptr);
+
+// A new object of a class, through its class object, as `iid`.
+HRESULT createInstance(const CLSID& clsid, const IID& iid, void** object, QString* why = nullptr);
+
+template <class T>
+HRESULT createInstance(const CLSID& clsid, ComPtr<T>& object, QString* why = nullptr)
+{
+    return createInstance(clsid, T::iid, object.putVoid(), why);
+}
+
+// Asks each loaded control library whether it may be unloaded
+// (DllCanUnloadNow) and unloads those that answer S_OK. Libraries without that
+// entry point stay loaded. Objects whose deletion was deferred are deleted
+// first, since their code may live in a library about to go. Returns how many
+// were unloaded.
+int freeUnusedLibraries();
+
+// The control libraries loaded through getClassObject and not yet unloaded.
+std::vector<std::filesystem::path> loadedControlLibraries();
+
+} // namespace platform

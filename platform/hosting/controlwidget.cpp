@@ -1,0 +1,667 @@
+#include "controlwidget.h"
+
+#include "classlookup.h"
+#include "controleventsink.h"
+#include "controlsite.h"
+#include "controltypeinfo.h"
+#include "hostinglog.h"
+
+#include "platform/automation/connection.h"
+#include "platform/automation/stream.h"
+#include "platform/ole/oleinterfaces.h"
+
+#include <QPainter>
+#include <QPointer>
+#include <QResizeEvent>
+
+#include <limits>
+
+namespace platform {
+
+namespace {
+
+constexpr double himetricPerInch = 2540.0;
+
+QString hex(HRESULT hr)
+{
+    return QStringLiteral("0x%1").arg(QString::number(std::uint32_t(hr), 16).toUpper(), 8, QLatin1Char('0'));
+}
+
+} // namespace
+
+// Everything the widget holds of one hosted control.
+struct ControlWidget::Control {
+    ComPtr<IUnknown> unknown;
+    ComPtr<IOleObject> oleObject;
+    ComPtr<IPersistStreamInit> persist;
+    ComPtr<IDispatch> dispatch;
+    ComPtr<IOleInPlaceObject> inPlace;
+    ComPtr<IViewObject> view;
+    ComPtr<IOleControl> oleControl;
+    ComPtr<ControlSite> site;
+    ComPtr<ControlEventSink> sink;
+    ComPtr<IConnectionPoint> eventPoint;
+    std::uint32_t eventCookie = 0;
+    ComPtr<IConnectionPoint> notifyPoint;
+    std::uint32_t notifyCookie = 0;
+    ControlTypeInfo typeInfo;
+    QPointer<QWidget> window;
+    QMetaObject::Connection windowGone;
+};
+
+ControlWidget::ControlWidget(QWidget* parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+ControlWidget::ControlWidget(const QString& clsidOrProgId, QWidget* parent) : ControlWidget(parent)
+{
+    setControl(clsidOrProgId);
+}
+
+ControlWidget::~ControlWidget()
+{
+    clear();
+}
+
+bool ControlWidget::setControl(const QString& clsidOrProgId)
+{
+    CLSID clsid;
+    if (!resolveClass(clsidOrProgId, &clsid)) return false;
+    return setControl(clsid);
+}
+
+bool ControlWidget::setControl(const QString& clsidOrProgId, const QByteArray& stored)
+{
+    CLSID clsid;
+    if (!resolveClass(clsidOrProgId, &clsid)) return false;
+    return setControl(clsid, &stored);
+}
+
+bool ControlWidget::resolveClass(const QString& clsidOrProgId, CLSID* clsid)
+{
+    const HRESULT hr = classIdFromString(clsidOrProgId, clsid);
+    if (succeeded(hr)) return true;
+    clear();
+    fail(hr, QStringLiteral("no control class is known as \"%1\"").arg(clsidOrProgId));
+    return false;
+}
+
+bool ControlWidget::load(const QByteArray& stored)
+{
+    if (clsid_.isNull()) {
+        fail(E_UNEXPECTED, QStringLiteral("no control class to load"));
+        return false;
+    }
+    return setControl(clsid_, &stored);
+}
+
+bool ControlWidget::setControl(const CLSID& clsid, const QByteArray* stored)
+{
+    clear();
+    clearError();
+    clsid_ = clsid;
+
+    // The control is in place before its site is given, so that whatever the
+    // control asks of its site from then on (its size, a change) reaches it.
+    control_ = std::make_unique<Control>();
+    Control& c = *control_;
+    QString why;
+    HRESULT hr = createInstance(clsid, IUnknown::iid, c.unknown.putVoid(), &why);
+    if (failed(hr)) {
+        clear();
+        fail(hr, why);
+        return false;
+    }
+    c.oleObject = c.unknown.query<IOleObject>();
+    if (!c.oleObject) {
+        clear();
+        fail(E_NOINTERFACE, QStringLiteral("the object of class %1 is no control")
+                                .arg(QString::fromStdString(clsid.toString())));
+        return false;
+    }
+    c.persist = c.unknown.query<IPersistStreamInit>();
+    c.dispatch = c.unknown.query<IDispatch>();
+    c.inPlace = c.unknown.query<IOleInPlaceObject>();
+    c.view = c.unknown.query<IViewObject>();
+    c.oleControl = c.unknown.query<IOleControl>();
+
+    // The site comes first: a control reads its ambient properties (user
+    // mode, background colour) while it starts.
+    c.site = makeComObject<ControlSite>(this);
+    hr = c.oleObject->SetClientSite(c.site.get());
+    if (failed(hr)) {
+        clear();
+        fail(hr, QStringLiteral("the control refused its site"));
+        return false;
+    }
+
+    if (stored) {
+        if (!c.persist) {
+            clear();
+            fail(E_NOINTERFACE, QStringLiteral("the control cannot be loaded from stored data"));
+            return false;
+        }
+        const ComPtr<IStream> stream = createMemoryStream(*stored);
+        hr = c.persist->Load(stream.get());
+        if (failed(hr)) {
+            clear();
+            fail(hr, QStringLiteral("the control could not load its stored data (%1)").arg(hex(hr)));
+            return false;
+        }
+    } else if (c.persist) {
+        hr = c.persist->InitNew();
+        if (failed(hr)) {
+            clear();
+            fail(hr, QStringLiteral("the control could not be initialised (%1)").arg(hex(hr)));
+            return false;
+        }
+    }
+
+    c.typeInfo = readControlTypeInfo(c.unknown.get());
+    if (auto points = c.unknown.query<IConnectionPointContainer>()) {
+        if (succeeded(points->FindConnectionPoint(IPropertyNotifySink::iid, c.notifyPoint.put())) && c.notifyPoint) {
+            if (failed(c.notifyPoint->Advise(static_cast<IPropertyNotifySink*>(c.site.get()), &c.notifyCookie)))
+                c.notifyPoint = nullptr;
+        }
+        if (c.typeInfo.hasEvents
+            && succeeded(points->FindConnectionPoint(c.typeInfo.eventInterface, c.eventPoint.put())) && c.eventPoint) {
+            c.sink = makeComObject<ControlEventSink>(this, c.typeInfo.eventInterface);
+            if (failed(c.eventPoint->Advise(c.sink.get(), &c.eventCookie))) {
+                qCWarning(lcHosting) << "the control refused the event sink";
+                c.eventPoint = nullptr;
+                c.sink = nullptr;
+            }
+        }
+    }
+
+    // The widget takes the control's own size, then shows it in place.
+    QSize extent;
+    if (succeeded(c.oleObject->GetExtent(&extent)) && extent.width() > 0 && extent.height() > 0)
+        resize(pixelsFromHimetric(extent));
+    const QRect place(QPoint(0, 0), size());
+    hr = c.oleObject->DoVerb(OLEIVERB_INPLACEACTIVATE, c.site.get(), 0, this, &place);
+    if (failed(hr)) {
+        clear();
+        fail(hr, QStringLiteral("the control could not be shown in place (%1)").arg(hex(hr)));
+        return false;
+    }
+    if (control_ && control_->inPlace) {
+        QWidget* window = nullptr;
+        if (succeeded(control_->inPlace->GetWindow(&window)) && window) {
+            control_->window = window;
+            setFocusProxy(window);
+            // The control may destroy its window on its own (deactivated by a verb).
+            control_->windowGone = connect(window, &QObject::destroyed, this, [this] { setFocusProxy(nullptr); });
+        }
+    }
+    updateGeometry();
+    update();
+    return control_ != nullptr;
+}
+
+void ControlWidget::clear()
+{
+    if (!control_) return;
+    // Taken out first: whatever the control calls back while it closes finds no control.
+    std::unique_ptr<Control> c = std::move(control_);
+    disconnect(c->windowGone);
+    setFocusProxy(nullptr);
+    if (c->eventPoint) c->eventPoint->Unadvise(c->eventCookie);
+    if (c->notifyPoint) c->notifyPoint->Unadvise(c->notifyCookie);
+    if (c->sink) c->sink->detach();
+    if (c->oleObject) {
+        c->oleObject->Close();
+        c->oleObject->SetClientSite(nullptr);
+    }
+    if (c->site) c->site->detach();
+    c.reset();
+    updateGeometry();
+    update();
+}
+
+bool ControlWidget::isNull() const
+{
+    return !control_;
+}
+
+CLSID ControlWidget::classId() const
+{
+    return clsid_;
+}
+
+QByteArray ControlWidget::save()
+{
+    clearError();
+    if (!control_ || !control_->persist) {
+        fail(control_ ? E_NOINTERFACE : E_UNEXPECTED, QStringLiteral("there is no control that can be saved"));
+        return {};
+    }
+    syncControlRect();
+    const ComPtr<IStream> stream = createMemoryStream();
+    const HRESULT hr = control_->persist->Save(stream.get(), true);
+    if (failed(hr)) {
+        fail(hr, QStringLiteral("the control could not save itself (%1)").arg(hex(hr)));
+        return {};
+    }
+    return streamBytes(stream.get());
+}
+
+// Properties ----------------------------------------------------------------
+
+bool ControlWidget::isExtendedProperty(const QString& name)
+{
+    for (const char* extended : {"Visible", "Left", "Top", "Width", "Height", "Index"}) {
+        if (name.compare(QLatin1String(extended), Qt::CaseInsensitive) == 0) return true;
+    }
+    return false;
+}
+
+bool ControlWidget::readExtended(const QString& name, QVariant* value) const
+{
+    auto is = [&](const char* n) { return name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0; };
+    if (is("Visible"))
+        *value = parentWidget() ? isVisibleTo(parentWidget()) : isVisible();
+    else if (is("Left"))
+        *value = x();
+    else if (is("Top"))
+        *value = y();
+    else if (is("Width"))
+        *value = width();
+    else if (is("Height"))
+        *value = height();
+    else if (is("Index"))
+        *value = index_;
+    else
+        return false;
+    return true;
+}
+
+bool ControlWidget::writeExtended(const QString& name, const QVariant& value)
+{
+    auto is = [&](const char* n) { return name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0; };
+    if (is("Visible")) {
+        if (!value.canConvert<bool>()) {
+            fail(DISP_E_TYPEMISMATCH, QStringLiteral("Visible takes a boolean"));
+            return false;
+        }
+        setVisible(value.toBool());
+        return true;
+    }
+    bool ok = false;
+    const int number = value.toInt(&ok);
+    if (!ok) {
+        fail(DISP_E_TYPEMISMATCH, QStringLiteral("%1 takes a number").arg(name));
+        return false;
+    }
+    if (is("Left")) {
+        move(number, y());
+    } else if (is("Top")) {
+        move(x(), number);
+    } else if (is("Width") || is("Height")) {
+        if (number < 0) {
+            fail(CTL_E_INVALIDPROPERTYVALUE, QStringLiteral("Invalid property value"));
+            return false;
+        }
+        resize(is("Width") ? QSize(number, height()) : QSize(width(), number));
+        syncControlRect();
+    } else {
+        setIndex(number);
+    }
+    return true;
+}
+
+QVariant ControlWidget::property(const char* name) const
+{
+    return property(QString::fromUtf8(name));
+}
+
+QVariant ControlWidget::property(const QString& name) const
+{
+    clearError();
+    QVariant value;
+    if (readExtended(name, &value)) return value;
+    if (!control_ || !control_->dispatch) {
+        fail(OLE_E_NOTRUNNING, QStringLiteral("there is no control"));
+        return {};
+    }
+    Variant result;
+    ExcepInfo excep;
+    const HRESULT hr = getProperty(control_->dispatch.get(), name, result, &excep);
+    if (failed(hr)) {
+        fail(hr, excep, QStringLiteral("the control has no property %1 that can be read (%2)").arg(name, hex(hr)));
+        return {};
+    }
+    return toQVariant(result);
+}
+
+bool ControlWidget::setProperty(const char* name, const QVariant& value)
+{
+    return setProperty(QString::fromUtf8(name), value);
+}
+
+bool ControlWidget::setProperty(const QString& name, const QVariant& value)
+{
+    clearError();
+    if (isExtendedProperty(name)) return writeExtended(name, value);
+    if (!control_ || !control_->dispatch) {
+        fail(OLE_E_NOTRUNNING, QStringLiteral("there is no control"));
+        return false;
+    }
+    Variant converted;
+    if (!toVariant(value, &converted)) {
+        fail(DISP_E_TYPEMISMATCH, QStringLiteral("a %1 cannot be passed to a control").arg(
+                                      QString::fromLatin1(value.metaType().name())));
+        return false;
+    }
+    ExcepInfo excep;
+    const HRESULT hr = putProperty(control_->dispatch.get(), name, converted, &excep);
+    if (failed(hr)) {
+        fail(hr, excep, QStringLiteral("the control's property %1 could not be set (%2)").arg(name, hex(hr)));
+        return false;
+    }
+    return true;
+}
+
+QVariant ControlWidget::dynamicCall(const QString& name, const QVariantList& arguments)
+{
+    clearError();
+    if (!control_ || !control_->dispatch) {
+        fail(OLE_E_NOTRUNNING, QStringLiteral("there is no control"));
+        return {};
+    }
+    DISPID id = DISPID_UNKNOWN;
+    HRESULT hr = control_->dispatch->GetIDsOfNames(name, &id);
+    if (failed(hr)) {
+        fail(hr, QStringLiteral("the control has no method %1").arg(name));
+        return {};
+    }
+    DispParams params;
+    for (const QVariant& argument : arguments) {
+        Variant converted;
+        if (!toVariant(argument, &converted)) {
+            fail(DISP_E_TYPEMISMATCH, QStringLiteral("a %1 cannot be passed to a control").arg(
+                                          QString::fromLatin1(argument.metaType().name())));
+            return {};
+        }
+        params.args.push_back(converted);
+    }
+    Variant result;
+    ExcepInfo excep;
+    hr = callMethod(control_->dispatch.get(), id, params, &result, &excep);
+    if (failed(hr)) {
+        fail(hr, excep, QStringLiteral("the call of %1 failed (%2)").arg(name, hex(hr)));
+        return {};
+    }
+    return toQVariant(result);
+}
+
+const ControlError& ControlWidget::lastError() const
+{
+    return lastError_;
+}
+
+void ControlWidget::clearError() const
+{
+    lastError_ = {};
+}
+
+void ControlWidget::fail(HRESULT result, const QString& description) const
+{
+    lastError_ = {result, result, QString(), description};
+    qCDebug(lcHosting) << "control call failed:" << hex(result) << description;
+    emit const_cast<ControlWidget*>(this)->exception(result, QString(), description);
+}
+
+void ControlWidget::fail(HRESULT result, const ExcepInfo& excep, const QString& fallback) const
+{
+    if (result != DISP_E_EXCEPTION) {
+        fail(result, fallback);
+        return;
+    }
+    lastError_ = {result, excep.scode, excep.source, excep.description};
+    qCDebug(lcHosting) << "control raised" << hex(excep.scode) << excep.description;
+    emit const_cast<ControlWidget*>(this)->exception(excep.scode, excep.source, excep.description);
+}
+
+ComPtr<IDispatch> ControlWidget::dispatch() const
+{
+    return control_ ? control_->dispatch : ComPtr<IDispatch>();
+}
+
+ComPtr<IUnknown> ControlWidget::controlUnknown() const
+{
+    return control_ ? control_->unknown : ComPtr<IUnknown>();
+}
+
+QWidget* ControlWidget::controlWindow() const
+{
+    return control_ ? control_->window.data() : nullptr;
+}
+
+// Extended properties and ambients --------------------------------------------
+
+int ControlWidget::index() const
+{
+    return index_;
+}
+
+void ControlWidget::setIndex(int index)
+{
+    index_ = index;
+}
+
+QRect ControlWidget::geometryTwips() const
+{
+    const QRect g = geometry();
+    return {twipsFromPixels(g.x()), twipsFromPixels(g.y()), twipsFromPixels(g.width()),
+            twipsFromPixels(g.height())};
+}
+
+void ControlWidget::setGeometryTwips(const QRect& twips)
+{
+    setGeometry(pixelsFromTwips(twips.x()), pixelsFromTwips(twips.y()), pixelsFromTwips(twips.width()),
+                pixelsFromTwips(twips.height()));
+    syncControlRect();
+}
+
+std::uint32_t ControlWidget::ambientBackColor() const
+{
+    return ambientBackColor_;
+}
+
+void ControlWidget::setAmbientBackColor(std::uint32_t oleColor)
+{
+    ambientBackColor_ = oleColor;
+    notifyAmbientChange(DISPID_AMBIENT_BACKCOLOR);
+}
+
+bool ControlWidget::userMode() const
+{
+    return userMode_;
+}
+
+void ControlWidget::setUserMode(bool userMode)
+{
+    userMode_ = userMode;
+    notifyAmbientChange(DISPID_AMBIENT_USERMODE);
+}
+
+QString ControlWidget::displayName() const
+{
+    return displayName_.isEmpty() ? objectName() : displayName_;
+}
+
+void ControlWidget::setDisplayName(const QString& name)
+{
+    displayName_ = name;
+    notifyAmbientChange(DISPID_AMBIENT_DISPLAYNAME);
+}
+
+void ControlWidget::notifyAmbientChange(DISPID id)
+{
+    if (control_ && control_->oleControl) control_->oleControl->OnAmbientPropertyChange(id);
+    update();
+    if (controlWindow()) controlWindow()->update();
+}
+
+void ControlWidget::setPropertyFrameHandler(std::function<bool(ControlWidget&)> handler)
+{
+    propertyFrameHandler_ = std::move(handler);
+}
+
+bool ControlWidget::doVerb(int verb)
+{
+    clearError();
+    if (!control_) {
+        fail(OLE_E_NOTRUNNING, QStringLiteral("there is no control"));
+        return false;
+    }
+    const QRect place(QPoint(0, 0), size());
+    const HRESULT hr = control_->oleObject->DoVerb(verb, control_->site.get(), 0, this, &place);
+    if (failed(hr)) {
+        fail(hr, QStringLiteral("the control could not carry out verb %1 (%2)").arg(verb).arg(hex(hr)));
+        return false;
+    }
+    return true;
+}
+
+// Drawing and size ---------------------------------------------------------------
+
+QPicture ControlWidget::metafile() const
+{
+    QPicture picture;
+    if (!control_ || !control_->view) return picture;
+    QPainter painter(&picture);
+    control_->view->Draw(DVASPECT_CONTENT, painter, QRect(QPoint(0, 0), size()), true);
+    painter.end();
+    return picture;
+}
+
+QImage ControlWidget::grabControl() const
+{
+    if (!control_ || !control_->view || size().isEmpty()) return {};
+    QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    control_->view->Draw(DVASPECT_CONTENT, painter, image.rect(), false);
+    painter.end();
+    return image;
+}
+
+QSize ControlWidget::sizeHint() const
+{
+    QSize extent;
+    if (control_ && succeeded(control_->oleObject->GetExtent(&extent)) && extent.isValid())
+        return pixelsFromHimetric(extent);
+    return QWidget::sizeHint();
+}
+
+void ControlWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!inPosRectChange_) syncControlRect();
+}
+
+void ControlWidget::paintEvent(QPaintEvent*)
+{
+    // A control in place paints its own window; one without a window is drawn here.
+    if (!control_ || control_->window || !control_->view) return;
+    QPainter painter(this);
+    control_->view->Draw(DVASPECT_CONTENT, painter, rect(), false);
+}
+
+// Extents are in HIMETRIC units (1/100 mm), converted at the screen's resolution.
+QSize ControlWidget::pixelsFromHimetric(const QSize& himetric) const
+{
+    return {qRound(himetric.width() * logicalDpiX() / himetricPerInch),
+            qRound(himetric.height() * logicalDpiY() / himetricPerInch)};
+}
+
+QSize ControlWidget::himetricFromPixels(const QSize& pixels) const
+{
+    return {qRound(pixels.width() * himetricPerInch / logicalDpiX()),
+            qRound(pixels.height() * himetricPerInch / logicalDpiY())};
+}
+
+// Keeps the control's extent and place in step with the widget's size. A
+// hidden widget gets no resize event, so the callers that change the size
+// call this themselves too.
+void ControlWidget::syncControlRect()
+{
+    if (!control_ || !control_->oleObject) return;
+    const QSize pixels = size();
+    QSize extent;
+    // Compared in pixels, so the rounding of a stored extent never changes it.
+    if (succeeded(control_->oleObject->GetExtent(&extent)) && pixelsFromHimetric(extent) != pixels)
+        control_->oleObject->SetExtent(himetricFromPixels(pixels));
+    if (control_ && control_->inPlace) control_->inPlace->SetObjectRects(QRect(QPoint(0, 0), pixels));
+}
+
+// Calls from the site -------------------------------------------------------------
+
+// The control asks for a new size (an autosizing control fitting its
+// content). The control always fills the widget from its corner, so only the
+// size is taken: the widget resizes itself and gives the control its place.
+void ControlWidget::onPosRectChange(const QRect& rect)
+{
+    if (!control_ || rect.width() < 0 || rect.height() < 0) return;
+    inPosRectChange_ = true;
+    resize(rect.size());
+    inPosRectChange_ = false;
+    syncControlRect();
+    updateGeometry();
+}
+
+void ControlWidget::onEnableModeless(bool enable)
+{
+    emit modalStateChanged(!enable);
+}
+
+HRESULT ControlWidget::onShowPropertyFrame()
+{
+    if (!propertyFrameHandler_) return E_NOTIMPL;
+    return propertyFrameHandler_(*this) ? S_OK : E_FAIL;
+}
+
+void ControlWidget::onPropertyChanged(DISPID id)
+{
+    emit propertyChanged(id, control_ ? control_->typeInfo.memberName(id) : QString());
+}
+
+void ControlWidget::onControlEvent(DISPID id, DispParams& params)
+{
+    const ControlTypeInfo::Event* description = control_ ? control_->typeInfo.event(id) : nullptr;
+    const QString name = description ? description->name : QString();
+
+    QList<ControlEventArgs::Argument> arguments;
+    for (std::size_t i = 0; i < params.args.size(); ++i) {
+        const Variant& arg = params.args[i];
+        ControlEventArgs::Argument a;
+        if (description && i < description->parameters.size()) a.name = description->parameters[i].name;
+        a.byRef = arg.type() == (VT_I2 | VT_BYREF) && arg.i2Ref();
+        a.value = toQVariant(arg);
+        arguments.push_back(a);
+    }
+    ControlEventArgs args(id, std::move(arguments));
+
+    // A handler may destroy this widget; the control's arguments live on in `params`.
+    const QPointer<ControlWidget> self(this);
+    emit controlEvent(name, args);
+    if (id == DISPID_CLICK && self) emit clicked();
+
+    for (qsizetype i = 0; i < args.count(); ++i) {
+        const auto& a = args.at(i);
+        if (!a.byRef || !a.changed) continue;
+        bool ok = false;
+        const int value = a.value.toInt(&ok);
+        if (!ok || value < std::numeric_limits<std::int16_t>::min()
+            || value > std::numeric_limits<std::int16_t>::max()) {
+            qCWarning(lcHosting) << "event" << name << "argument" << a.name << "cannot take" << a.value;
+            continue;
+        }
+        *params.args[std::size_t(i)].i2Ref() = static_cast<std::int16_t>(value);
+    }
+}
+
+} // namespace platform

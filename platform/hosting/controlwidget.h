@@ -1,0 +1,188 @@
+#pragma once
+
+#include "controleventargs.h"
+#include "variantconversion.h"
+
+#include "platform/automation/dispatch.h"
+#include "platform/com/comptr.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QPicture>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace platform {
+
+class ControlSite;
+class ControlEventSink;
+
+// How the last call of a ControlWidget ended. `result` is what the call
+// returned; when the control raised an automation error (DISP_E_EXCEPTION),
+// `scode` is the raised status (0x800A017C for error 380) and `description`
+// the control's text; otherwise `scode` repeats `result`.
+struct ControlError {
+    HRESULT result = S_OK;
+    HRESULT scode = S_OK;
+    QString source;
+    QString description;
+
+    bool isError() const { return failed(result); }
+};
+
+// A widget that hosts one control: it creates the control by class id or
+// ProgID through the class lookup (registry, else beside the program), starts
+// it new or from stored bytes, is the control's site (ambient properties,
+// property-change notices, resize requests, modal dialogs) and its event sink,
+// shows it in place as a child window that fills the widget, and saves it back
+// to bytes.
+//
+// Properties are read and written by name. The host's own extended properties
+// — Visible, Left, Top, Width, Height (pixels) and Index — are answered by the
+// widget and never reach the control; every other name goes to the control's
+// dispatch interface. (These property() and setProperty() hide QObject's; the
+// widget's Qt properties remain reachable through QObject::property.)
+//
+// Destroying the widget (or clear()) closes the control, disconnects from it
+// and releases it, so that freeUnusedLibraries can unload its library.
+class ControlWidget : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(int index READ index WRITE setIndex)
+
+public:
+    static constexpr int twipsPerPixel = 15;
+    static constexpr int twipsFromPixels(int pixels) { return pixels * twipsPerPixel; }
+    static constexpr int pixelsFromTwips(int twips) { return twips / twipsPerPixel; }
+
+    explicit ControlWidget(QWidget* parent = nullptr);
+    // Creates a new control at once; see setControl.
+    explicit ControlWidget(const QString& clsidOrProgId, QWidget* parent = nullptr);
+    ~ControlWidget() override;
+
+    // Replaces the hosted control by a new one of the class (initialised new),
+    // or restored from `stored`. False, with lastError() saying why and no
+    // control hosted, when it cannot be created, loaded or activated.
+    bool setControl(const QString& clsidOrProgId);
+    bool setControl(const QString& clsidOrProgId, const QByteArray& stored);
+    bool setControl(const CLSID& clsid, const QByteArray* stored = nullptr);
+    // Replaces the hosted control by one of the same class restored from bytes.
+    bool load(const QByteArray& stored);
+    // The control's stored form; empty (with lastError set) on failure.
+    QByteArray save();
+    // Closes and releases the hosted control.
+    void clear();
+
+    bool isNull() const;
+    CLSID classId() const;
+
+    // Properties by name. A failure (unknown name, a refused value, an error
+    // raised by the control) leaves lastError() set and emits exception().
+    QVariant property(const char* name) const;
+    QVariant property(const QString& name) const;
+    bool setProperty(const char* name, const QVariant& value);
+    bool setProperty(const QString& name, const QVariant& value);
+    // Calls a method of the control by name.
+    QVariant dynamicCall(const QString& name, const QVariantList& arguments = {});
+    const ControlError& lastError() const;
+
+    static bool isExtendedProperty(const QString& name);
+
+    ComPtr<IDispatch> dispatch() const;
+    // Another interface of the hosted control, or null.
+    template <class T>
+    ComPtr<T> queryControl() const
+    {
+        return controlUnknown().template query<T>();
+    }
+    ComPtr<IUnknown> controlUnknown() const;
+    // The control's own window, while it is active in place.
+    QWidget* controlWindow() const;
+
+    // The control-array index set by the host; -1 when the control is in no array.
+    int index() const;
+    void setIndex(int index);
+    // Position and size in twips (15 per pixel), as forms store them.
+    QRect geometryTwips() const;
+    void setGeometryTwips(const QRect& twips);
+
+    // Ambient properties offered to the control. The background colour is a
+    // colour property value (default: the button-face system colour,
+    // 0x8000000F); user mode is false while the host is designing; the display
+    // name defaults to the widget's object name.
+    std::uint32_t ambientBackColor() const;
+    void setAmbientBackColor(std::uint32_t oleColor);
+    bool userMode() const;
+    void setUserMode(bool userMode);
+    QString displayName() const;
+    void setDisplayName(const QString& name);
+
+    // The control's property pages, when it asks its site to show them: with
+    // no handler the site answers E_NOTIMPL and the control shows its own
+    // frame; a handler returns whether it showed them.
+    void setPropertyFrameHandler(std::function<bool(ControlWidget&)> handler);
+    // Asks the control to carry out a verb (OLEIVERB_PROPERTIES, …).
+    bool doVerb(int verb);
+
+    // The control's drawing at the widget's size, recorded as a metafile does.
+    QPicture metafile() const;
+    // The control's drawing at the widget's size. ARGB32 premultiplied, the
+    // painter's native format, cleared to transparent so what the control
+    // left unpainted shows as such.
+    QImage grabControl() const;
+
+    QSize sizeHint() const override;
+
+signals:
+    // Every event of the control, by the name its event interface gives it.
+    // A direct-connected slot may change by-reference arguments in `args`.
+    void controlEvent(const QString& name, platform::ControlEventArgs& args);
+    // The control's Click event.
+    void clicked();
+    // The control announced a changed property.
+    void propertyChanged(int dispId, const QString& name);
+    // A modal dialog of the control begins (true) or has ended (false).
+    void modalStateChanged(bool modal);
+    // A property or method call ended with an error.
+    void exception(int scode, const QString& source, const QString& description);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    friend class ControlSite;
+    friend class ControlEventSink;
+
+    // Calls from the site and the event sink.
+    void onPosRectChange(const QRect& rect);
+    void onEnableModeless(bool enable);
+    HRESULT onShowPropertyFrame();
+    void onPropertyChanged(DISPID id);
+    void onControlEvent(DISPID id, DispParams& params);
+
+    void fail(HRESULT result, const QString& description) const;
+    void fail(HRESULT result, const ExcepInfo& excep, const QString& fallback) const;
+    void clearError() const;
+    bool resolveClass(const QString& clsidOrProgId, CLSID* clsid);
+    void syncControlRect();
+    QSize pixelsFromHimetric(const QSize& himetric) const;
+    QSize himetricFromPixels(const QSize& pixels) const;
+    void notifyAmbientChange(DISPID id);
+    bool readExtended(const QString& name, QVariant* value) const;
+    bool writeExtended(const QString& name, const QVariant& value);
+
+    struct Control;
+    std::unique_ptr<Control> control_;
+    CLSID clsid_;
+    int index_ = -1;
+    std::uint32_t ambientBackColor_ = 0x8000000Fu;
+    bool userMode_ = true;
+    QString displayName_;
+    std::function<bool(ControlWidget&)> propertyFrameHandler_;
+    bool inPosRectChange_ = false;
+    mutable ControlError lastError_;
+};
+
+} // namespace platform

@@ -1,0 +1,3 @@
+#include "hostinglog.h"
+
+Q_LOGGING_CATEGORY(lcHosting, "platform.hosting", QtWarningMsg)

@@ -1,0 +1,169 @@
+#include "tempregistry.h"
+
+#include "platform/hosting/classlookup.h"
+#include "platform/ole/oleinterfaces.h"
+
+#include "testcontrol_ids.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <filesystem>
+
+using namespace platform;
+
+namespace {
+
+constexpr CLSID someClass = makeGuid("{5A1D0C3E-7B21-4F0A-9E55-0123456789AB}");
+constexpr CLSID otherClass = makeGuid("{5A1D0C3E-7B21-4F0A-9E55-0123456789AC}");
+
+// A shared library of ours that exports no DllGetClassObject.
+const std::filesystem::path libraryWithoutEntryPoint = PLAIN_LIBRARY_PATH;
+// A real control library, which would load fine by its absolute path.
+const std::filesystem::path controlLibrary = TEST_CONTROL_PATH;
+
+QString inprocKey(const CLSID& clsid)
+{
+    return QStringLiteral("CLSID\\%1\\InprocServer32").arg(QString::fromStdString(clsid.toString()));
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(bytes);
+}
+
+} // namespace
+
+TEST(ClassLookup, BrokenRegistrations_failWithTheirOwnCode_andLoadNothing)
+{
+    QTemporaryDir dir;
+    const QString textFile = dir.filePath(QStringLiteral("libtext.so"));
+    writeFile(textFile, "this is no library");
+
+    // A relative path that names a control library from the current folder is
+    // still refused, and the manifest beside that library is not tried instead.
+    const auto previousFolder = std::filesystem::current_path();
+    std::filesystem::current_path(controlLibrary.parent_path());
+    const QString relative = QStringLiteral("./") + QString::fromStdString(controlLibrary.filename().string());
+
+    const struct {
+        const char* what;
+        CLSID clsid;
+        std::optional<QString> registered; // nothing: no registry entry at all
+        HRESULT expected;
+    } cases[] = {
+        {"not registered anywhere", someClass, std::nullopt, REGDB_E_CLASSNOTREG},
+        {"registered with a relative path", qvtestctl::CLSID_TestCtl, relative, E_ACCESSDENIED},
+        {"registered library is missing", someClass, QStringLiteral("/nonexistent/folder/libnothing.so"),
+         CO_E_DLLNOTFOUND},
+        {"registered file is no library", someClass, textFile, CO_E_ERRORINDLL},
+        {"library has no DllGetClassObject", someClass, QString::fromStdString(libraryWithoutEntryPoint.string()),
+         CO_E_ERRORINDLL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempRegistry registry;
+        if (c.registered) registry.registry().setDefaultValue(inprocKey(c.clsid), *c.registered);
+
+        ComPtr<IClassFactory> factory;
+        QString why;
+        EXPECT_EQ(getClassObject(c.clsid, IClassFactory::iid, factory.putVoid(), &why), c.expected);
+        EXPECT_FALSE(factory);
+        EXPECT_FALSE(why.isEmpty());
+
+        ComPtr<IUnknown> object;
+        EXPECT_EQ(createInstance(c.clsid, object), c.expected);
+        EXPECT_FALSE(object);
+    }
+    std::filesystem::current_path(previousFolder);
+    EXPECT_TRUE(loadedControlLibraries().empty());
+}
+
+TEST(ClassLookup, ProgIdsAndClassIdTexts_resolveThroughTheRegistry)
+{
+    TempRegistry temp;
+    temp.registry().setDefaultValue(QStringLiteral("Some.Control.1\\CLSID"),
+                                    QString::fromStdString(someClass.toString()));
+
+    CLSID clsid;
+    EXPECT_EQ(classIdFromProgId(QStringLiteral("Some.Control.1"), &clsid), S_OK);
+    EXPECT_EQ(clsid, someClass);
+    EXPECT_EQ(classIdFromString(QStringLiteral("Some.Control.1"), &clsid), S_OK);
+    EXPECT_EQ(clsid, someClass);
+    EXPECT_EQ(classIdFromString(QStringLiteral("{5a1d0c3e-7b21-4f0a-9e55-0123456789ac}"), &clsid), S_OK);
+    EXPECT_EQ(clsid, otherClass);
+
+    EXPECT_EQ(classIdFromProgId(QStringLiteral("No.Such.Control"), &clsid), REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(classIdFromString(QStringLiteral("{5A1D0C3E-7B21}"), &clsid), E_INVALIDARG);
+}
+
+TEST(ClassManifest, ReadsClassesAndProgIds)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("libsome.so.classes"));
+    writeFile(file, "# classes of libsome.so\n"
+                    "\n"
+                    "class {5A1D0C3E-7B21-4F0A-9E55-0123456789AB}\n"
+                    "  class {5a1d0c3e-7b21-4f0a-9e55-0123456789ac}  \n"
+                    "progid Some.Control.1 {5A1D0C3E-7B21-4F0A-9E55-0123456789AB}\n");
+    const auto manifest = readClassManifest(file.toStdString());
+    ASSERT_TRUE(manifest);
+    EXPECT_EQ(manifest->classes, (std::vector<CLSID>{someClass, otherClass}));
+    ASSERT_EQ(manifest->progIds.size(), 1u);
+    EXPECT_EQ(manifest->progIds[0].first, QStringLiteral("Some.Control.1"));
+    EXPECT_EQ(manifest->progIds[0].second, someClass);
+}
+
+TEST(ClassManifest, MalformedOrOversizedManifests_areRefusedWhole)
+{
+    const QByteArray good = "class {5A1D0C3E-7B21-4F0A-9E55-0123456789AB}\n";
+    const struct {
+        const char* what;
+        QByteArray content;
+    } cases[] = {
+        {"a class id without braces", good + "class 5A1D0C3E-7B21-4F0A-9E55-0123456789AC\n"},
+        {"a word too many", good + "class {5A1D0C3E-7B21-4F0A-9E55-0123456789AC} /tmp/libother.so\n"},
+        {"a path instead of a ProgID", good + "progid /tmp/x {5A1D0C3E-7B21-4F0A-9E55-0123456789AB}\n"},
+        {"an unknown keyword", good + "library /tmp/libother.so\n"},
+        {"oversized", good + QByteArray(70 * 1024, '#')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("libsome.so.classes"));
+        writeFile(file, c.content);
+        QString why;
+        EXPECT_FALSE(readClassManifest(file.toStdString(), &why));
+        EXPECT_FALSE(why.isEmpty());
+
+        // A refused manifest does not make its class known either.
+        ClassLocation location;
+        EXPECT_EQ(locateClass(ClassRegistry(dir.filePath(QStringLiteral("empty.ini"))), dir.path().toStdString(),
+                              someClass, &location),
+                  REGDB_E_CLASSNOTREG);
+    }
+}
+
+TEST(ClassLookup, ManifestNamesTheLibraryBesideIt_andTheRegistryComesFirst)
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("libsome.so.classes")), "class {5A1D0C3E-7B21-4F0A-9E55-0123456789AB}\n");
+    const ClassRegistry registry(dir.filePath(QStringLiteral("registry.ini")));
+    const std::filesystem::path folder = dir.path().toStdString();
+
+    ClassLocation location;
+    ASSERT_EQ(locateClass(registry, folder, someClass, &location), S_OK);
+    EXPECT_EQ(location.source, ClassLocation::Source::BesideProgram);
+    EXPECT_EQ(location.library, folder / "libsome.so");
+    EXPECT_EQ(locateClass(registry, folder, otherClass, &location), REGDB_E_CLASSNOTREG);
+
+    ClassRegistry(registry).setDefaultValue(inprocKey(someClass), QStringLiteral("/opt/controls/libsome.so"));
+    ASSERT_EQ(locateClass(registry, folder, someClass, &location), S_OK);
+    EXPECT_EQ(location.source, ClassLocation::Source::Registry);
+    EXPECT_EQ(location.library, std::filesystem::path("/opt/controls/libsome.so"));
+}
