@@ -1,0 +1,114 @@
+#include "cardcomposer.h"
+
+#include "platform/graphics/blit.h"
+#include "platform/graphics/surface.h"
+
+#include <cstdlib>
+
+using namespace platform;
+
+namespace cardcompose {
+
+namespace {
+
+const QRect cardRect(0, 0, cardmodel::cardWidth, cardmodel::cardHeight);
+
+// Steps of the face and back path: the corner colour, the mask ANDed in (card
+// area black, corners keep the colour), the card picture XORed in (the sheet
+// is black at the corners, so they keep the colour).
+void composeFromSheet(Surface& work, Surface& source, const CardChoice& card, QSize size, Brush corner,
+                      const CardImages& images)
+{
+    const cardmodel::CardCell cell = cardmodel::cardCell(card.suit, card.value, card.cardBack);
+    fillRect(work, QRect(QPoint(0, 0), size), corner);
+
+    Bitmap mask;
+    if (images.mask) {
+        mask = *images.mask; // shares the pixels; the blit only reads them
+        source.selectBitmap(&mask);
+        stretchBlt(work, 0, 0, size.width(), size.height(), &source, 0, 0, cardRect.width(), cardRect.height(),
+                   SRCAND);
+    } else {
+        fillRect(work, QRect(QPoint(0, 0), size), Brush(0xFF000000u));
+    }
+
+    Bitmap sheet = *images.sheet;
+    source.selectBitmap(&sheet);
+    stretchBlt(work, 0, 0, size.width(), size.height(), &source, cell.left, cell.top, cardRect.width(),
+               cardRect.height(), SRCINVERT);
+    source.selectBitmap(nullptr);
+}
+
+// Steps of the custom back path: the picture stretched over the whole work
+// image, the mask's corners cleared out of it (D AND NOT S), then filled with
+// the corner colour through the brush (D OR (P AND S)).
+void composeCustomBack(Surface& work, Surface& source, QSize size, Brush corner, const CardImages& images)
+{
+    Bitmap picture = *images.customBack;
+    source.selectBitmap(&picture);
+    stretchBlt(work, 0, 0, size.width(), size.height(), &source, 0, 0, picture.width(), picture.height(), SRCCOPY);
+    if (!images.mask) return;
+
+    Bitmap mask = *images.mask;
+    source.selectBitmap(&mask);
+    stretchBlt(work, 0, 0, size.width(), size.height(), &source, 0, 0, cardRect.width(), cardRect.height(), DSna);
+    const Brush previous = work.selectBrush(corner);
+    stretchBlt(work, 0, 0, size.width(), size.height(), &source, 0, 0, cardRect.width(), cardRect.height(), DPSao);
+    work.selectBrush(previous);
+    source.selectBitmap(nullptr);
+}
+
+// A card whose sheet is missing: a light grey card with a black outline and,
+// when the mask is there, its corners in the corner colour.
+void composePlaceholder(Surface& work, Surface& source, QSize size, Brush corner, const CardImages& images)
+{
+    fillRect(work, QRect(QPoint(0, 0), size), Brush(0xFF000000u));
+    fillRect(work, QRect(1, 1, size.width() - 2, size.height() - 2), Brush(placeholderColor));
+    if (!images.mask) return;
+    Bitmap mask = *images.mask;
+    source.selectBitmap(&mask);
+    stretchBlt(work, 0, 0, size.width(), size.height(), &source, 0, 0, cardRect.width(), cardRect.height(), DSna);
+    const Brush previous = work.selectBrush(corner);
+    stretchBlt(work, 0, 0, size.width(), size.height(), &source, 0, 0, cardRect.width(), cardRect.height(), DPSao);
+    work.selectBrush(previous);
+    source.selectBitmap(nullptr);
+}
+
+} // namespace
+
+AutosizeDecision decideAutosize(QSize area, bool autosize)
+{
+    const int dx = area.width() - cardmodel::cardWidth;
+    const int dy = area.height() - cardmodel::cardHeight;
+    if (autosize && (std::abs(dx) > autosizeTolerance || std::abs(dy) > autosizeTolerance))
+        return {cardRect.size(), true};
+    return {area, false};
+}
+
+bool showsCustomBack(const CardChoice& card, const CardImages& images)
+{
+    return card.value == cardmodel::_CardBack && card.cardBack == cardmodel::_Custom && images.customBack
+           && !images.customBack->isNull();
+}
+
+Bitmap composeCard(const CardChoice& card, QSize size, QRgb cornerColor, const CardImages& images)
+{
+    Bitmap workImage(size.width(), size.height());
+    if (workImage.isNull()) return workImage;
+    Surface work;
+    work.selectBitmap(&workImage);
+    Surface source;
+    const Brush corner(cornerColor);
+
+    if (showsCustomBack(card, images))
+        composeCustomBack(work, source, size, corner, images);
+    else if (images.sheet && !images.sheet->isNull())
+        composeFromSheet(work, source, card, size, corner, images);
+    else
+        composePlaceholder(work, source, size, corner, images);
+
+    work.selectBitmap(nullptr);
+    return workImage;
+}
+
+} // namespace cardcompose

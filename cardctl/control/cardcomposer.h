@@ -1,0 +1,68 @@
+#pragma once
+
+#include "cardmodel.h"
+
+#include "platform/graphics/bitmap.h"
+
+#include <QRgb>
+#include <QSize>
+
+// The composition of one card picture: the card cut from the card sheet (or
+// the custom back picture), its four corners cut by the card mask and filled
+// with the corner colour, in a work image of the drawing size. It works on
+// bitmaps and memory surfaces only, never on widgets, so every pixel of it can
+// be checked on its own.
+//
+// Pixel format: the platform's 32-bit RGB bitmaps. Black (all zeros) and
+// white (all colour bits set) keep their bit patterns there, which is what
+// the masking with AND, XOR and AND NOT relies on.
+namespace cardcompose {
+
+// Autosize lets a control be this many pixels off the card size either way
+// before it asks to be resized.
+inline constexpr int autosizeTolerance = 3;
+
+struct AutosizeDecision {
+    QSize drawSize;      // what this paint draws
+    bool resize = false; // whether the host is asked to make the control the card size
+};
+
+// With autosize on, a drawing area more than the tolerance off the card size
+// in either direction is drawn at the card size, and the host is asked to
+// resize the control, in the same pass. Otherwise the area is drawn as it is.
+AutosizeDecision decideAutosize(QSize area, bool autosize);
+
+// What the card shows.
+struct CardChoice {
+    std::int16_t suit = 0;
+    std::int16_t value = 0;
+    std::int16_t cardBack = 0;
+};
+
+// The images a composition reads. The sheet and mask are absent (null) until
+// they could be loaded; `customBack` is the custom back picture's pixels when
+// that picture is a bitmap, else null.
+struct CardImages {
+    const platform::Bitmap* sheet = nullptr;
+    const platform::Bitmap* mask = nullptr;
+    const platform::Bitmap* customBack = nullptr;
+};
+
+// Whether the custom back picture is what the card shows: the back slot of
+// the custom back with a bitmap picture.
+bool showsCustomBack(const CardChoice& card, const CardImages& images);
+
+// Composes the card into a new bitmap of `size` (the drawing size, already
+// scaled to device pixels where the target is denser than the control's
+// pixels). Both stretches of a path map the same 71 x 95 source region onto
+// the whole work image, so the mask and the picture stay aligned at any size.
+//
+// Without the card sheet the card shows a placeholder (light grey with a
+// black outline) and without the mask the corners are not cut; a null bitmap
+// comes back only for a size that is not positive.
+platform::Bitmap composeCard(const CardChoice& card, QSize size, QRgb cornerColor, const CardImages& images);
+
+// The placeholder's ground, for a card whose sheet could not be loaded.
+inline constexpr QRgb placeholderColor = 0xFFC0C0C0u;
+
+} // namespace cardcompose

@@ -1,0 +1,3 @@
+#include "qvcardslog.h"
+
+Q_LOGGING_CATEGORY(lcQvCards, "qvdeck32", QtWarningMsg)

@@ -1,0 +1,112 @@
+#include "aboutbox.h"
+
+#include "cardsproppage.h"
+#include "qvbasectrl.h"
+
+#include "cardctl/control/cardsctrl.h"
+#include "cardctl/control/qvcardsids.h"
+#include "cardctl/control/qvcardslog.h"
+
+#include "platform/maker/zolrt60/qvaboutdlg.h"
+#include "platform/module/library.h"
+#include "platform/module/modulestate.h"
+
+#include <new>
+#include <optional>
+
+using namespace platform;
+
+namespace qvcards {
+
+int AboutNesting = 0;
+
+namespace {
+
+// Raises AboutNesting for the life of one request.
+class NestingScope {
+public:
+    NestingScope() { ++AboutNesting; }
+    ~NestingScope() { --AboutNesting; }
+    NestingScope(const NestingScope&) = delete;
+    NestingScope& operator=(const NestingScope&) = delete;
+};
+
+// A card control that is never placed in a container: it has no window and
+// no container to tell of the dialog. Null when it cannot be made.
+ComPtr<CQvCardsCtrl> temporaryControl()
+{
+    try {
+        return makeComObject<CQvCardsCtrl>();
+    } catch (const std::bad_alloc&) {
+        qCWarning(lcQvCards) << "no memory for the about box's card";
+        return nullptr;
+    }
+}
+
+} // namespace
+
+int CQvBaseCtrl::ShowAboutDialog()
+{
+    ModuleState& module = moduleState();
+    const ModuleHandle previousResources = module.resourceModule();
+
+    // The maker's resources: the module already loaded into the process if
+    // there is one, else the file beside this library, loaded by its absolute
+    // path only, so that no file in the current or search folder can be
+    // loaded as code in its place.
+    bool loadedHere = false;
+    ModuleHandle resources = findLoadedModule(QString::fromLatin1(AboutResourceModuleName));
+    if (!resources) {
+        const std::filesystem::path own = moduleFileName(module.instance());
+        if (!own.empty()) {
+            resources = loadLibrary(own.parent_path() / AboutResourceFileName);
+            loadedHere = bool(resources);
+        }
+    }
+    if (!resources) qCDebug(lcQvCards) << "the maker's resource library is missing; the dialog uses its own texts";
+    if (resources) module.setResourceModule(resources);
+
+    int result = 0;
+    {
+        CQvAboutDlg dialog(GetControlWindow(), 0);
+        PreModalDialog(nullptr);
+        result = dialog.DoModal();
+        PostModalDialog(nullptr);
+        if (resources) module.setResourceModule(previousResources);
+    }
+    // Unloaded only once the dialog object is gone, so nothing it holds can
+    // outlive the library its resources came from.
+    if (loadedHere) freeLibrary(resources);
+    return result;
+}
+
+void CQvCardsCtrl::AboutBox()
+{
+    if (AboutNesting != 0) {
+        // Another about-box request is running: a further dialog on this
+        // control, whose result carries out nothing.
+        ShowAboutDialog();
+        return;
+    }
+
+    int result = 0;
+    {
+        NestingScope nesting;
+        if (ComPtr<CQvCardsCtrl> temporary = temporaryControl()) result = temporary->ShowAboutDialog();
+    }
+    if (result == AboutResultPrimaryVerb) {
+        if (ComPtr<IOleObject> self = ComPtr<IUnknown>(controllingUnknown()).query<IOleObject>())
+            self->DoVerb(OLEIVERB_PRIMARY, nullptr, 0, nullptr, nullptr);
+    }
+}
+
+void CCardsPropPage::OnAbout()
+{
+    // A button click comes from the page's window, outside any entry point
+    // of the library: its state is made current here.
+    ModuleStateScope scope(m_module);
+    NestingScope nesting;
+    if (ComPtr<CQvCardsCtrl> temporary = temporaryControl()) temporary->AboutBox();
+}
+
+} // namespace qvcards

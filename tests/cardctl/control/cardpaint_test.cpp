@@ -1,0 +1,269 @@
+// The card control's paint, pixel for pixel against the card sheet and mask
+// files: the card size, stretching, Autosize, the custom back, the corner
+// colour, dense screens and the metafile form.
+
+#include "tests/cardctl/support/cardreference.h"
+
+#include "cardctl/control/cardsctrl.h"
+#include "cardctl/control/qvcardsids.h"
+
+#include "platform/automation/picture.h"
+#include "platform/control/olecontrol.h"
+#include "platform/graphics/syscolors.h"
+
+#include <QPicture>
+
+using namespace cardtest;
+using namespace platform;
+using namespace qvcards;
+using cardmodel::CardCell;
+
+namespace {
+
+ComPtr<IUnknown> newCard()
+{
+    return makeComObject<CQvCardsCtrl>().query<IUnknown>();
+}
+
+constexpr QRgb buttonFace = 0xFFC0C0C0u; // the classic value of the ambient colour the site offers
+constexpr QRgb ground = 0xFF00FF00u;     // where nothing was drawn
+const QSize cardSize(71, 95);
+const CardCell plainBlueBack{963, 397};
+
+class CardPaint : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetSystemColors();
+        ASSERT_TRUE(reference.loaded()) << "the card sheet and mask files are missing";
+    }
+    void TearDown() override { resetSystemColors(); }
+
+    static void setCard(HostedCard& host, std::int16_t suit, std::int16_t value, std::int16_t back)
+    {
+        ASSERT_EQ(host.put(DISPID_Suit, Variant::fromI2(suit)), S_OK);
+        ASSERT_EQ(host.put(DISPID_Value, Variant::fromI2(value)), S_OK);
+        ASSERT_EQ(host.put(DISPID_CardBack, Variant::fromI2(back)), S_OK);
+    }
+
+    CardReference reference;
+};
+
+} // namespace
+
+TEST_F(CardPaint, CardSize_reproducesTheSheetCell_withTheCornerColourAtTheTwelveMaskPositions)
+{
+    const struct {
+        std::int16_t suit, value, back;
+        CardCell cell;
+    } cases[] = {
+        {0, 1, 0, {1, 1}},       // Ace of clubs
+        {2, 10, 0, {667, 199}},  // Ten of hearts
+        {3, 13, 0, {889, 298}},  // King of spades
+        {3, 0, 5, {371, 397}},   // the roses back; the suit plays no part
+        {0, 0, 13, {963, 397}},  // the custom slot without a picture: the plain blue back
+        {1, 7, 13, {445, 100}},  // a face ignores the back
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "suit " << c.suit << ", value " << c.value << ", back " << c.back);
+        HostedCard host(newCard);
+        setCard(host, c.suit, c.value, c.back);
+        const QImage image = drawControl(host.card.get(), QRect(QPoint(0, 0), cardSize));
+        EXPECT_TRUE(pixelsMatch(image, QRect(QPoint(0, 0), cardSize), reference.card(cardSize, c.cell, buttonFace)));
+        for (const QPoint& corner : maskCorners) EXPECT_EQ(image.pixel(corner), buttonFace) << corner.x() << "," << corner.y();
+        EXPECT_TRUE(host.site->posRectRequests.empty()) << "a card-sized control was asked to resize";
+    }
+}
+
+TEST_F(CardPaint, Autosize_resizesOnlyBeyondTheTolerance_andDrawsTheCardSizeInTheSamePass)
+{
+    ASSERT_EQ(screenDotsPerInch().width(), 96.0) << "the extents below are for 96 pixels per inch";
+    const struct {
+        QSize control;
+        bool autosize;
+        bool resized;
+        QSize drawn;
+    } cases[] = {
+        {{74, 98}, true, false, {74, 98}},    // both 3 off: stretched, not resized
+        {{68, 92}, true, false, {68, 92}},    // 3 off the other way
+        {{75, 95}, true, true, cardSize},     // 4 wider
+        {{71, 91}, true, true, cardSize},     // 4 lower
+        {{142, 190}, false, false, {142, 190}}, // Autosize off: double size, corners doubled
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.control.width() << " x " << c.control.height());
+        HostedCard host(newCard);
+        setCard(host, 1, 12, 0); // Queen of diamonds
+        ASSERT_EQ(host.put(DISPID_Autosize, Variant::fromBool(c.autosize)), S_OK);
+        const QRect bounds(QPoint(5, 7), c.control);
+        const QImage image = drawControl(host.card.get(), bounds, QSize(160, 210), ground);
+
+        if (c.resized) {
+            ASSERT_EQ(host.site->posRectRequests.size(), 1u);
+            EXPECT_EQ(host.site->posRectRequests.front().size(), cardSize);
+            QSize extent;
+            host.object()->GetExtent(&extent);
+            EXPECT_EQ(extent, QSize(1879, 2514));
+        } else {
+            EXPECT_TRUE(host.site->posRectRequests.empty());
+        }
+        if (c.drawn.width() >= 71 && c.drawn.height() >= 95) {
+            EXPECT_TRUE(pixelsMatch(image, QRect(bounds.topLeft(), c.drawn),
+                                    reference.card(c.drawn, {815, 100}, buttonFace)));
+        }
+        // Nothing beyond what this paint draws.
+        EXPECT_EQ(image.pixel(bounds.left() + c.drawn.width(), bounds.top()), ground);
+        EXPECT_EQ(image.pixel(bounds.left(), bounds.top() + c.drawn.height()), ground);
+        EXPECT_EQ(image.pixel(bounds.left() - 1, bounds.top()), ground);
+    }
+}
+
+TEST_F(CardPaint, BitmapCustomBack_isStretchedOverTheWholeCard_withCornersInTheCornerColour)
+{
+    // 100 x 50, every pixel different: across, the card shrinks it and the
+    // dropped pixels are ANDed into the kept ones; down, it repeats them.
+    QImage picture(100, 50, QImage::Format_RGB32);
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 100; ++x) picture.setPixel(x, y, qRgb(x * 2, y * 5, (x * 7 + y * 3) & 0xFF));
+    HostedCard host(newCard);
+    setCard(host, 0, 0, 13);
+    ASSERT_EQ(host.put(DISPID_CustomBack, Variant::fromUnknown(createBitmapPicture(picture).get())), S_OK);
+
+    const QImage image = drawControl(host.card.get(), QRect(QPoint(0, 0), cardSize));
+    const auto expected = [&](int x, int y) -> QRgb {
+        if (reference.maskWhite(x, y)) return buttonFace;
+        QRgb value = 0xFFFFFFFFu;
+        for (int sx = x * 100 / 71; sx < std::max(x * 100 / 71 + 1, (x + 1) * 100 / 71); ++sx)
+            value &= picture.pixel(sx, y * 50 / 95);
+        return value;
+    };
+    EXPECT_TRUE(pixelsMatch(image, QRect(QPoint(0, 0), cardSize), expected));
+}
+
+TEST_F(CardPaint, CustomSlotWithoutABitmap_showsThePlainBlueBack)
+{
+    QPicture drawing;
+    {
+        QPainter p(&drawing);
+        p.fillRect(0, 0, 20, 20, Qt::red);
+    }
+    QImage icon(16, 16, QImage::Format_ARGB32);
+    icon.fill(Qt::red);
+
+    // No picture and an empty one can be set; an icon or a metafile only
+    // arrive through stored data, which loading takes as it is.
+    const struct {
+        const char* what;
+        ComPtr<IPicture> picture;
+        bool throughStoredData;
+    } cases[] = {
+        {"no picture", nullptr, false},
+        {"an empty picture", createEmptyPicture(), false},
+        {"an icon", createIconPicture(icon), true},
+        {"a metafile", createMetafilePicture(drawing, QSize(20, 20)), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HostedCard host(newCard);
+        setCard(host, 0, 0, 13);
+        if (c.throughStoredData) {
+            // The stored form of this card, its custom back swapped for the picture.
+            HostedCard source(newCard);
+            setCard(source, 0, 0, 13);
+            ASSERT_EQ(source.put(DISPID_CustomBack, Variant::fromUnknown(createEmptyPicture().get())), S_OK);
+            const ComPtr<IStream> saved = createMemoryStream();
+            ASSERT_EQ(source.persist()->Save(saved.get(), true), S_OK);
+            QByteArray bytes = streamBytes(saved.get());
+            ASSERT_EQ(bytes.right(2), QByteArray("\xFF\xFF", 2));
+            bytes.chop(2);
+            bytes.append('\0').append(guidBytes(CLSID_StdPicture));
+            const ComPtr<IStream> pictureStream = createMemoryStream();
+            ASSERT_EQ(c.picture.query<IPersistStream>()->Save(pictureStream.get(), false), S_OK);
+            bytes.append(streamBytes(pictureStream.get())).append('\xFF');
+            ASSERT_EQ(host.persist()->Load(createMemoryStream(bytes).get()), S_OK);
+            Variant held = host.get(DISPID_CustomBack);
+            ASSERT_TRUE(held.unknown());
+            std::int16_t type = 0;
+            ComPtr<IUnknown>(held.unknown()).query<IPicture>()->get_Type(&type);
+            ASSERT_NE(type, PICTYPE_BITMAP);
+        } else {
+            ASSERT_EQ(host.put(DISPID_CustomBack, Variant::fromUnknown(c.picture.get())), S_OK);
+        }
+        const QImage image = drawControl(host.card.get(), QRect(QPoint(0, 0), cardSize));
+        EXPECT_TRUE(pixelsMatch(image, QRect(QPoint(0, 0), cardSize), reference.card(cardSize, plainBlueBack, buttonFace)));
+    }
+}
+
+TEST_F(CardPaint, CornerColour_isTheAmbientColourTranslated_notBackColor)
+{
+    setSystemColor(COLOR_BTNFACE, 0xFF123456u);
+    const struct {
+        const char* what;
+        std::optional<OLE_COLOR> ambient;
+        QRgb corner;
+    } cases[] = {
+        {"a system-colour reference, at its current value", 0x8000000Fu, 0xFF123456u},
+        {"a plain colour (0x00BBGGRR)", 0x00336699u, 0xFF996633u},
+        {"no ambient colour: the window colour", std::nullopt, systemColor(COLOR_WINDOW)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HostedCard host(newCard);
+        host.site->ambientBackColor = c.ambient;
+        ASSERT_EQ(host.put(DISPID_BACKCOLOR, Variant::fromI4(0x000000FF)), S_OK); // red; plays no part
+        const QImage image = drawControl(host.card.get(), QRect(QPoint(0, 0), cardSize));
+        EXPECT_TRUE(pixelsMatch(image, QRect(QPoint(0, 0), cardSize), reference.card(cardSize, {1, 397}, c.corner)));
+    }
+}
+
+TEST_F(CardPaint, DenseScreen_drawsEveryCardPixelAsAWholeBlock)
+{
+    HostedCard host(newCard);
+    setCard(host, 2, 1, 0); // Ace of hearts
+    const QImage image = drawControl(host.card.get(), QRect(QPoint(0, 0), cardSize), cardSize, ground, 2.0);
+    ASSERT_EQ(image.size(), cardSize * 2);
+    EXPECT_TRUE(pixelsMatch(image, image.rect(), reference.card(cardSize * 2, {1, 199}, buttonFace)));
+}
+
+TEST_F(CardPaint, Metafile_holdsTheSameCardAsTheScreen)
+{
+    HostedCard host(newCard);
+    setCard(host, 3, 11, 0); // Jack of spades
+    QPicture metafile;
+    {
+        QPainter recorder(&metafile);
+        const auto view = host.card.query<IViewObject>();
+        ASSERT_EQ(view->Draw(DVASPECT_CONTENT, recorder, QRect(QPoint(0, 0), cardSize), true), S_OK);
+    }
+    QImage replayed(cardSize, QImage::Format_RGB32);
+    replayed.fill(ground);
+    {
+        QPainter p(&replayed);
+        p.drawPicture(0, 0, metafile);
+    }
+    EXPECT_TRUE(pixelsMatch(replayed, replayed.rect(), reference.card(cardSize, {741, 298}, buttonFace)));
+}
+
+TEST_F(CardPaint, StoredValuesOutOfRange_drawInsideTheSheet)
+{
+    // Value 200, Suit -5, CardBack 77, written straight into stored data.
+    HostedCard source(newCard);
+    const ComPtr<IStream> saved = createMemoryStream();
+    ASSERT_EQ(source.persist()->Save(saved.get(), true), S_OK);
+    QByteArray bytes = streamBytes(saved.get());
+    const int cardBackAt = 4 + 8 + 4 + 4 + 1 + 1;
+    const auto put16 = [&](int at, std::int16_t v) {
+        bytes[at] = char(v & 0xFF);
+        bytes[at + 1] = char((v >> 8) & 0xFF);
+    };
+    put16(cardBackAt, 77);
+    put16(cardBackAt + 2, 200);
+    put16(cardBackAt + 4, -5);
+
+    HostedCard host(newCard, false);
+    ASSERT_EQ(host.persist()->Load(createMemoryStream(bytes).get()), S_OK);
+    EXPECT_EQ(host.get(DISPID_Value).i2(), 200);
+    const QImage image = drawControl(host.card.get(), QRect(QPoint(0, 0), cardSize));
+    // The Joker of the top row, which no valid value selects.
+    EXPECT_TRUE(pixelsMatch(image, QRect(QPoint(0, 0), cardSize), reference.card(cardSize, {963, 1}, buttonFace)));
+}
