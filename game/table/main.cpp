@@ -1,14 +1,11 @@
-#include <QApplication>
-#include <QLabel>
+#include "game/table/formmain.h"
 
-// Until the table window exists, the program shows a window that says so.
+#include <QApplication>
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QLabel window(QStringLiteral("Vorbix! [v1.01]\n\nThe card table is not built yet."));
-    window.setWindowTitle(QStringLiteral("Vorbix! [v1.01]"));
-    window.setAlignment(Qt::AlignCenter);
-    window.resize(420, 200);
-    window.show();
+    FormMain form;
+    form.Form_Load();
     return app.exec();
 }

@@ -1,0 +1,170 @@
+#include "formoptions.h"
+
+#include "picturebox.h"
+#include "tablelook.h"
+#include "tabcontrol.h"
+#include "windowslog.h"
+
+#include "platform/hosting/controlwidget.h"
+
+#include <QFile>
+#include <QPushButton>
+
+namespace vorbix {
+
+namespace {
+
+// Layout in twips: left, top, width, height. The controls on the tab pages
+// count from the tab control's top-left corner.
+constexpr QSize ClientTwips(8475, 4020);
+constexpr QRect SSTab1Twips(90, 105, 8250, 3570);
+constexpr QRect Command1Twips(6765, 3525, 1485, 375);
+
+// Four tabs to a row; tabs 520 HIMETRIC high, 20 pixels at 96 pixels an inch.
+constexpr int TabsPerRow = 4;
+constexpr int TabHeightPixels = 20;
+
+constexpr int CardWidthTwips = 1065;
+constexpr int CardHeightTwips = 1425;
+// Two rows of seven; card 9 sits 15 twips right of its column.
+constexpr std::array<QPoint, FormOptions::CardCount> CardTwips = {{
+    {165, 180}, {1305, 180}, {2445, 180}, {3585, 180}, {4725, 180}, {5865, 180}, {7005, 180},
+    {165, 1680}, {1305, 1680}, {2460, 1680}, {3585, 1680}, {4725, 1680}, {5865, 1680}, {7005, 1680},
+}};
+
+struct PictureSlot {
+    int leftTwips;
+    const char* file;
+};
+// By index: from left to right the boxes read 0, 3, 1, 2.
+constexpr std::array<PictureSlot, FormOptions::PictureCount> PictureSlots = {{
+    {120, "bitmap/table-cloth.bmp"},
+    {4140, "bitmap/table-marble.bmp"},
+    {6150, "bitmap/table-wood.bmp"},
+    {2130, "bitmap/table-brick.bmp"},
+}};
+constexpr int PictureTopTwips = 195;
+constexpr int PictureWidthTwips = 1935;
+constexpr int PictureHeightTwips = 2925;
+
+// Table cards Card(1) to Card(8), and the rule texts Label2(0) to Label2(11).
+constexpr int TableCardCount = 8;
+constexpr int Label2Count = 12;
+
+} // namespace
+
+FormOptions::FormOptions(TableLook& table, QWidget* parent)
+    : SideWindow(QStringLiteral(" Options..."), ClientTwips, parent)
+    , table_(table)
+{
+    ssTab1_ = new TabControl(TabsPerRow, TabHeightPixels, this);
+    ssTab1_->setObjectName(QStringLiteral("SSTab1"));
+    ssTab1_->setGeometry(pixelsFromTwips(SSTab1Twips));
+    QWidget* cardStyle = ssTab1_->addPage(QStringLiteral("Card Style"));
+    QWidget* background = ssTab1_->addPage(QStringLiteral("Background"));
+
+    for (int i = 0; i < CardCount; ++i) {
+        auto* card = new platform::ControlWidget(cardStyle);
+        card->setObjectName(QStringLiteral("QvCardDeck1"));
+        card->setIndex(i);
+        if (!card->setControl(QString::fromLatin1(CardClassId), storedCard(i)))
+            qCWarning(lcWindows) << "cannot create card control" << i << ":" << card->lastError().description;
+        ssTab1_->place(card, pixelsFromTwips(QRect(CardTwips[i], QSize(CardWidthTwips, CardHeightTwips))));
+        connect(card, &platform::ControlWidget::clicked, this,
+                [this, card] { QvCardDeck1_Click(static_cast<std::int16_t>(card->index())); });
+        qvCardDeck1_[i] = card;
+    }
+
+    for (int i = 0; i < PictureCount; ++i) {
+        auto* box = new PictureBox(background);
+        box->setObjectName(QStringLiteral("Picture1"));
+        box->setIndex(i);
+        box->setPicture(loadPicture(QString::fromLatin1(PictureSlots[i].file)));
+        ssTab1_->place(box, pixelsFromTwips(QRect(PictureSlots[i].leftTwips, PictureTopTwips, PictureWidthTwips,
+                                                  PictureHeightTwips)));
+        connect(box, &PictureBox::clicked, this,
+                [this, box] { Picture1_Click(static_cast<std::int16_t>(box->index())); });
+        picture1_[i] = box;
+    }
+    ssTab1_->setCurrentIndex(0);
+
+    // The button lies over the empty right half of the tab strip. Enter must
+    // not press it: it is neither the default button nor a default candidate.
+    command1_ = new QPushButton(QStringLiteral("OK"), this);
+    command1_->setObjectName(QStringLiteral("Command1"));
+    command1_->setAutoDefault(false);
+    command1_->setDefault(false);
+    command1_->setGeometry(pixelsFromTwips(Command1Twips));
+    command1_->raise();
+    connect(command1_, &QPushButton::clicked, this, &FormOptions::Command1_Click);
+
+    Form_Load();
+}
+
+FormOptions::~FormOptions() = default;
+
+platform::ControlWidget* FormOptions::QvCardDeck1(int index) const
+{
+    return index >= 0 && index < CardCount ? qvCardDeck1_[index] : nullptr;
+}
+
+PictureBox* FormOptions::Picture1(int index) const
+{
+    return index >= 0 && index < PictureCount ? picture1_[index] : nullptr;
+}
+
+QByteArray FormOptions::storedCard(int index)
+{
+    QFile file(QStringLiteral(":/vorbix_windows/options/card%1.bin").arg(index));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcWindows) << "missing stored data of card" << index;
+        return {};
+    }
+    return file.readAll();
+}
+
+void FormOptions::Form_Load()
+{
+    // The main window showed the hourglass while this window was loading.
+    table_.setDefaultMousePointer();
+}
+
+void FormOptions::QvCardDeck1_Click(std::int16_t Index)
+{
+    // A card that shows its back shows the new one at once; a face-up card
+    // shows it when next turned down. Back 13 is each card's own custom back.
+    for (int number = 1; number <= TableCardCount; ++number) {
+        if (platform::ControlWidget* card = table_.card(number))
+            card->setProperty("CardBack", static_cast<int>(Index));
+    }
+}
+
+void FormOptions::Picture1_Click(std::int16_t Index)
+{
+    const PictureBox* box = Picture1(Index);
+    if (!box)
+        return;
+    table_.setBackgroundPicture(box->picture());
+
+    // The rules and captions stay readable: white on the dark cloth, marble
+    // and brick, black on the light wood (which sets white first, then black).
+    if (Index == Cloth || Index == Marble || Index == Wood || Index == Brick)
+        setRuleTextColor(Qt::white);
+    if (Index == Wood)
+        setRuleTextColor(Qt::black);
+}
+
+void FormOptions::Command1_Click()
+{
+    accept();
+}
+
+void FormOptions::setRuleTextColor(const QColor& color)
+{
+    table_.setLabel1Color(color);
+    for (int index = 0; index < Label2Count; ++index)
+        table_.setLabel2Color(index, color);
+    table_.setLine2Color(color);
+}
+
+} // namespace vorbix

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "sidewindow.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+class QPushButton;
+
+namespace platform {
+class ControlWidget;
+}
+
+namespace vorbix {
+
+class PictureBox;
+class TableLook;
+class TabControl;
+
+// The options window: the player chooses the back of the eight table cards
+// out of the card control's fourteen backs, and the table's picture out of
+// four. Each choice shows on the table at once, while the window is still
+// open; OK only closes the window. Nothing is kept between openings.
+//
+// The fourteen cards are card controls created by class id through the
+// platform's control hosting and restored from the window's stored data.
+class FormOptions : public SideWindow {
+    Q_OBJECT
+
+public:
+    // The card control's class, QVCARDS.QvCardsCtrl.1.
+    static constexpr const char* CardClassId = "{42674AEA-87BE-101C-ABBC-00AA00A25549}";
+    static constexpr int CardCount = 14;
+    static constexpr int PictureCount = 4;
+    // Indices of Picture1 and of the table pictures they hold.
+    enum Background : std::int16_t { Cloth = 0, Marble = 1, Wood = 2, Brick = 3 };
+
+    // Loads the window; its load handler runs before this returns.
+    explicit FormOptions(TableLook& table, QWidget* parent = nullptr);
+    ~FormOptions() override;
+
+    TabControl* SSTab1() const { return ssTab1_; }
+    platform::ControlWidget* QvCardDeck1(int index) const;
+    PictureBox* Picture1(int index) const;
+    QPushButton* Command1() const { return command1_; }
+
+    // The stored data of card QvCardDeck1(index), as the window keeps it.
+    static QByteArray storedCard(int index);
+
+public slots:
+    void Form_Load();
+    void QvCardDeck1_Click(std::int16_t Index);
+    void Picture1_Click(std::int16_t Index);
+    void Command1_Click();
+
+private:
+    void setRuleTextColor(const QColor& color);
+
+    TableLook& table_;
+    TabControl* ssTab1_ = nullptr;
+    std::array<platform::ControlWidget*, CardCount> qvCardDeck1_{};
+    std::array<PictureBox*, PictureCount> picture1_{};
+    QPushButton* command1_ = nullptr;
+};
+
+} // namespace vorbix

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QFrame>
+#include <QImage>
+
+namespace vorbix {
+
+// A picture box: a standard single (sunken) border around a picture drawn
+// unscaled from the inner top-left corner and cut off at the border. A press
+// and release of the left button over the box is a click.
+class PictureBox : public QFrame {
+    Q_OBJECT
+
+public:
+    explicit PictureBox(QWidget* parent = nullptr);
+
+    QImage picture() const { return picture_; }
+    void setPicture(const QImage& picture);
+
+    // The control-array index, or -1 for a box in no array.
+    int index() const { return index_; }
+    void setIndex(int index) { index_ = index; }
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QImage picture_;
+    int index_ = -1;
+    bool pressed_ = false;
+};
+
+} // namespace vorbix

@@ -1,0 +1,63 @@
+#include "sidewindow.h"
+
+#include "windowslog.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QShowEvent>
+
+#include <cmath>
+
+namespace vorbix {
+
+namespace {
+
+int roundedPixels(int twips)
+{
+    return static_cast<int>(std::lround(twips / 15.0));
+}
+
+} // namespace
+
+SideWindow::SideWindow(const QString& caption, QSize clientTwips, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setWindowTitle(caption);
+    setModal(true);
+    setFixedSize(roundedPixels(clientTwips.width()), roundedPixels(clientTwips.height()));
+}
+
+QRect SideWindow::pixelsFromTwips(const QRect& twips)
+{
+    return QRect(roundedPixels(twips.x()), roundedPixels(twips.y()), roundedPixels(twips.width()),
+                 roundedPixels(twips.height()));
+}
+
+QImage SideWindow::loadPicture(const QString& path)
+{
+    const QString resource = QStringLiteral(":/vorbix_windows/") + path;
+    QImage image(resource);
+    if (image.isNull())
+        qCWarning(lcWindows) << "missing picture" << resource;
+    return image;
+}
+
+void SideWindow::reject()
+{
+    // Neither Escape nor the window manager closes the window; OK does.
+}
+
+void SideWindow::showEvent(QShowEvent* event)
+{
+    if (!centred_ && !event->spontaneous()) {
+        centred_ = true;
+        QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+        if (screen) {
+            const QRect area = screen->availableGeometry();
+            move(area.center() - QPoint(width() / 2, height() / 2));
+        }
+    }
+    QDialog::showEvent(event);
+}
+
+} // namespace vorbix

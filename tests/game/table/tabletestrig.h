@@ -1,0 +1,108 @@
+#pragma once
+
+#include "game/table/formmain.h"
+
+#include "platform/dialogs/modalboxes.h"
+#include "platform/multimedia/multimediaplayer.h"
+#include "platform/runtime/randomsource.h"
+#include "platform/runtime/numbertext.h"
+#include "platform/runtime/timeofday.h"
+#include "tests/platform/multimedia/fakeaudiooutput.h"
+#include "tests/platform/multimedia/fakesteadyclock.h"
+#include "tests/support/fixedtimeofday.h"
+#include "tests/support/scriptedmodalboxes.h"
+#include "tests/support/scriptedrandomsource.h"
+
+#include <gtest/gtest.h>
+
+#include <QList>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace tabletest {
+
+// Parameter tables print as their row number only.
+template <class T>
+std::string rowName(const ::testing::TestParamInfo<T>& info)
+{
+    return "row" + std::to_string(info.index);
+}
+
+// Card numbers as the draw makes them: n = suit * 13 + value, 1 to 52.
+enum Suit { Clubs = 0, Diamonds = 1, Hearts = 2, Spades = 3 };
+constexpr int card(Suit suit, int value) { return suit * 13 + value; }
+// The random value that draws card n.
+inline float drawOf(int n) { return (static_cast<float>(n) - 0.5f) / 52.0f; }
+
+// The playing time of each cue's wave file, distinct per cue so that a played
+// buffer tells which cue it was.
+constexpr int cueMilliseconds[8] = {0, 300, 120, 130, 140, 250, 260, 170};
+
+// The scripted boxes, noting for each box which cue was played last before it.
+class CueNotingBoxes final : public platform::ModalBoxes {
+public:
+    CueNotingBoxes(testing_support::ScriptedModalBoxes& inner, std::function<int()> lastCue)
+        : inner_(inner), lastCue_(std::move(lastCue))
+    {
+    }
+    void messageBox(const QString& text, const QString& title) override;
+    QString inputBox(const QString& prompt, const QString& title, const QString& defaultAnswer) override;
+
+    QList<int> cueBeforeBox;
+    QList<int> cueCountAtBox;
+
+private:
+    testing_support::ScriptedModalBoxes& inner_;
+    std::function<int()> lastCue_;
+};
+
+// The real table window on a fake sound device, with every cue's wave file in
+// a folder of its own (or none, for the silent table), started as the
+// program starts it. Timer1 is stopped: the tests tick it themselves.
+class TableRig : public ::testing::Test {
+protected:
+    explicit TableRig(bool withSounds = true);
+    ~TableRig() override;
+
+    // The cues played so far, in order (0 for a buffer of no known cue).
+    QList<int> cues() const;
+    int lastCue() const;
+
+    void script(std::initializer_list<int> cardNumbers);
+    void placeBet();
+    // Ticks Timer1 until the round reaches `step` (bounded).
+    void tickUntilStep(int step);
+    // Ticks until the round has closed (bounded).
+    void tickUntilClosed();
+    // A bet and the first two cards, up to the tie test.
+    void dealFirstTwo(int player, int dealer);
+    // A whole round whose first two cards tie, with Attack and the vorbix cards.
+    void playVorbixRound(int player5, int dealer8);
+
+    const Ui::FormMain& ui() const { return form->controls(); }
+    QString text1() const;
+    QString text2() const;
+    QString text3() const;
+    QList<testing_support::ScriptedModalBoxes::ShownBox> messages() const;
+
+    QTemporaryDir folder;
+    testing_support::FakeSteadyClock clock;
+    testing_support::FakeAudioOutput* device = nullptr;
+    testing_support::ScriptedModalBoxes boxes;
+    CueNotingBoxes notingBoxes{boxes, [this] { return lastCue(); }};
+    platform::ModalBoxesOverride boxesOverride{notingBoxes};
+    testing_support::ScriptedRandomSource cards;
+    platform::RandomSourceOverride cardsOverride{cards};
+    testing_support::FixedTimeOfDay timeOfDay{45296.25f};
+    platform::TimeOfDayOverride timeOfDayOverride{timeOfDay};
+    std::unique_ptr<FormMain> form;
+};
+
+} // namespace tabletest

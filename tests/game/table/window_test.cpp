@@ -1,0 +1,225 @@
+// The table window itself: its start-up state, its layout, the default
+// button, card clicks, closing and Exit.
+
+#include "tabletestrig.h"
+
+#include "ui_formmain.h"
+
+#include "game/windows/formabout.h"
+#include "game/windows/formoptions.h"
+#include "platform/hosting/controlwidget.h"
+#include "tests/support/modalautomation.h"
+
+#include <QDialog>
+#include <QTest>
+
+using namespace tabletest;
+
+namespace {
+
+using WindowTest = TableRig;
+
+TEST_F(WindowTest, Startup_setsMoneyBoxesCardsAndControls)
+{
+    EXPECT_EQ(form->windowTitle(), "Vorbix! [v1.01]");
+    EXPECT_EQ(text1(), "$ 0.00");
+    EXPECT_EQ(text2(), "$ 100.00");
+    EXPECT_EQ(text3(), "$ 5.00");
+    EXPECT_EQ(form->Cash, 100);
+    EXPECT_EQ(form->Wager, 5);
+    EXPECT_EQ(form->Won, 0);
+    EXPECT_EQ(form->ATM_Debt, 100.0f);
+    EXPECT_EQ(form->Dealing, 0);
+    EXPECT_EQ(form->Deal_Step, 0);
+
+    for (int index = 1; index <= 8; ++index) {
+        SCOPED_TRACE(index);
+        ASSERT_FALSE(form->Card(index)->isNull()) << form->Card(index)->lastError().description.toStdString();
+        EXPECT_EQ(form->Card(index)->property("Value").toInt(), 0);
+        EXPECT_EQ(form->Card(index)->property("CardBack").toInt(), 0);
+        EXPECT_EQ(form->Card(index)->property("Visible").toBool(), true);
+        EXPECT_EQ(form->Card(index)->index(), index);
+    }
+
+    EXPECT_TRUE(ui().Command3->isEnabled());
+    EXPECT_TRUE(ui().Command3->isDefault());
+    EXPECT_TRUE(ui().Command4->isEnabled());
+    EXPECT_TRUE(ui().Command5->isEnabled());
+    EXPECT_TRUE(ui().VScroll1->isEnabled());
+    EXPECT_FALSE(ui().Command2->isEnabled());
+    EXPECT_FALSE(ui().Command1->isEnabled());
+    EXPECT_EQ(ui().VScroll1->minimum(), 1);
+    EXPECT_EQ(ui().VScroll1->maximum(), 500);
+    EXPECT_EQ(ui().VScroll1->value(), 495);
+    EXPECT_FALSE(form->Label2(6)->isVisible());
+    EXPECT_EQ(form->Label2(6)->text(), "Label4");
+    EXPECT_EQ(form->Timer1.interval(), 100);
+    EXPECT_FALSE(form->Timer2.isActive());
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(WindowTest, Layout_placesEveryControlAtItsTwipsPosition)
+{
+    // Left, top, width, height in twips, as the window's design gives them.
+    const struct {
+        QWidget* widget;
+        QRect twips;
+    } controls[] = {
+        {ui().Picture1, {105, 135, 2310, 1080}},   {ui().Label1, {180, 1335, 1890, 315}},
+        {form->Label2(0), {210, 1680, 2025, 240}}, {form->Label2(1), {210, 1893, 2025, 240}},
+        {form->Label2(2), {210, 2106, 2025, 240}}, {form->Label2(3), {210, 2355, 2025, 240}},
+        {form->Label2(4), {210, 2565, 2025, 240}}, {form->Label2(5), {210, 2775, 2025, 240}},
+        {form->Label2(7), {210, 2985, 2025, 240}}, {form->Label2(8), {180, 3195, 2025, 240}},
+        {form->Label2(9), {450, 3735, 510, 240}},  {ui().Text1, {1005, 3645, 930, 330}},
+        {ui().Command5, {1935, 3660, 240, 330}},   {form->Label2(10), {435, 4035, 525, 240}},
+        {ui().Text2, {1005, 3960, 930, 330}},      {ui().Command4, {1935, 3990, 240, 330}},
+        {form->Label2(11), {315, 4470, 645, 240}}, {ui().Text3, {990, 4410, 945, 330}},
+        {ui().VScroll1, {1935, 4425, 240, 330}},   {ui().Command3, {345, 5160, 1830, 360}},
+        {ui().Command2, {345, 5775, 1830, 360}},   {ui().Command1, {345, 6165, 1830, 360}},
+        {form->Label2(6), {8775, 120, 390, 180}},  {ui().Label3, {3870, 6570, 4050, 225}},
+        {form->Card(2), {3645, 1080, 1065, 1425}}, {form->Card(6), {5190, 1065, 1065, 1425}},
+        {form->Card(7), {5745, 1260, 1065, 1425}}, {form->Card(8), {7305, 1260, 1065, 1425}},
+        {form->Card(1), {3645, 3480, 1065, 1425}}, {form->Card(3), {5190, 3465, 1065, 1425}},
+        {form->Card(4), {5745, 3675, 1065, 1425}}, {form->Card(5), {7305, 3675, 1065, 1425}},
+    };
+    auto pixels = [](int twips) { return qRound(twips / 15.0); };
+    for (const auto& control : controls) {
+        SCOPED_TRACE(control.widget->objectName().toStdString());
+        const QRect expected(pixels(control.twips.x()), pixels(control.twips.y()), pixels(control.twips.width()),
+                             pixels(control.twips.height()));
+        EXPECT_EQ(control.widget->geometry(), expected);
+    }
+    EXPECT_EQ(ui().centralwidget->size(), QSize(620, 453));
+    // Card 4 lies over card 3 and card 7 over card 6.
+    const QObjectList& order = ui().centralwidget->children();
+    EXPECT_LT(order.indexOf(form->Card(3)), order.indexOf(form->Card(4)));
+    EXPECT_LT(order.indexOf(form->Card(6)), order.indexOf(form->Card(7)));
+}
+
+TEST_F(WindowTest, LooksAndTexts_matchTheDesign)
+{
+    const QColor white(255, 255, 255);
+    for (int i : {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(form->Label2(i)->palette().color(QPalette::WindowText), white);
+        EXPECT_FALSE(form->Label2(i)->autoFillBackground());
+        EXPECT_EQ(form->Label2(i)->font().pointSizeF(), 8.25);
+        EXPECT_EQ(form->Label2(i)->font().bold(), i >= 9);
+    }
+    EXPECT_EQ(ui().Label1->font().pointSizeF(), 9.75);
+    EXPECT_TRUE(ui().Label1->font().bold());
+    EXPECT_EQ(ui().Text1->font().pointSizeF(), 9.0);
+    EXPECT_EQ(ui().Label3->font().pointSizeF(), 6.75);
+    EXPECT_EQ(ui().Label3->palette().color(QPalette::WindowText), QColor(192, 192, 192));
+    EXPECT_EQ(form->Label2(3)->text(), "    You must double your");
+    EXPECT_EQ(form->Label2(4)->text(), "     bet to 'attack', or you ");
+    EXPECT_EQ(ui().Command5->text(), "\\/");
+    EXPECT_EQ(ui().Command5->toolTip(), "Cash Out");
+    EXPECT_EQ(ui().Command4->toolTip(), "Get More Cash");
+    EXPECT_EQ(ui().Menu_Game->title(), "&Game");
+    EXPECT_EQ(ui().Menu_New->text(), "&New Game");
+    EXPECT_EQ(ui().Menu_Options->text(), "&Options");
+    EXPECT_EQ(ui().Menu_Exit->text(), "&Exit");
+    EXPECT_EQ(ui().Menu_Help->title(), "&Help");
+    EXPECT_EQ(ui().Menu_About->text(), "&About Vorbix!");
+    EXPECT_FALSE(form->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(form->minimumSize(), form->maximumSize());
+}
+
+TEST_F(WindowTest, Enter_pressesPlaceYourBetOnlyWhileItIsEnabled)
+{
+    ui().Text1->setFocus();
+    script({card(Clubs, 1), card(Clubs, 13)});
+    QTest::keyClick(form.get(), Qt::Key_Return);
+    ASSERT_EQ(form->Dealing, 1);
+    EXPECT_EQ(cues(), QList<int>{1});
+
+    // During the round the button is off: Enter neither bets nor complains.
+    QTest::keyClick(form.get(), Qt::Key_Enter);
+    EXPECT_EQ(cues(), QList<int>{1});
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_TRUE(cards.reseeds().size() == 1);
+}
+
+TEST_F(WindowTest, CardClicks_changeNothing)
+{
+    dealFirstTwo(card(Hearts, 7), card(Spades, 7));
+    form->Timer1_Timer();
+    script({card(Clubs, 12), card(Clubs, 11)});
+    ui().Command2->click();
+    tickUntilStep(6);
+    const QList<int> cuesBefore = cues();
+    const QRect card1 = form->Card(1)->geometry();
+    for (int index = 1; index <= 8; ++index) emit form->Card(index)->clicked();
+    EXPECT_EQ(form->Deal_Step, 6);
+    EXPECT_EQ(form->Card(1)->geometry(), card1);
+    EXPECT_EQ(cues(), cuesBefore);
+    // The vorbix round is still dealt and scored on its own cards.
+    tickUntilClosed();
+    EXPECT_EQ(form->Card(5)->property("Value").toInt(), 12);
+    EXPECT_EQ(form->Cash, 105);
+}
+
+TEST_F(WindowTest, Close_unloadsAndClosesThePlayer)
+{
+    form->close();
+    EXPECT_EQ(form->WAVPlayer().command(), "Close");
+}
+
+TEST_F(WindowTest, Exit_endsWithoutUnloadHandling)
+{
+    form->Menu_Exit_Click();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->WAVPlayer().command(), "Open");
+}
+
+TEST_F(WindowTest, Options_showsHourglassUntilItsWindowLoads)
+{
+    Qt::CursorShape whileOpen = Qt::WaitCursor;
+    testing_support::ModalAutomation closer([&](QWidget& window) {
+        whileOpen = form->cursor().shape();
+        static_cast<QDialog&>(window).accept();
+    });
+    form->Menu_Options_Click();
+    EXPECT_TRUE(closer.acted());
+    EXPECT_EQ(whileOpen, Qt::ArrowCursor);
+    EXPECT_EQ(form->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(WindowTest, OptionsChoicesShowOnTheTableAtOnceAndTheAboutWindowFollows)
+{
+    // While the options window is still open: back 5 on all eight table
+    // cards, and the wood turns the rule texts and line black.
+    bool sawWhileOpen = false;
+    testing_support::ModalAutomation options([&](QWidget& window) {
+        auto& formOptions = static_cast<vorbix::FormOptions&>(window);
+        formOptions.QvCardDeck1_Click(5);
+        formOptions.Picture1_Click(vorbix::FormOptions::Wood);
+        sawWhileOpen = form->Card(8)->property("CardBack").toInt() == 5
+            && form->label2Color(1) == QColor(Qt::black);
+        formOptions.Command1_Click();
+    });
+    form->Menu_Options_Click();
+    ASSERT_TRUE(options.acted());
+    EXPECT_TRUE(sawWhileOpen);
+    for (int index = 1; index <= 8; ++index) EXPECT_EQ(form->Card(index)->property("CardBack").toInt(), 5) << index;
+    EXPECT_EQ(ui().Label1->palette().color(QPalette::WindowText), QColor(Qt::black));
+    EXPECT_EQ(ui().Line2->palette().color(QPalette::Window), QColor(Qt::black));
+
+    // The about window takes the table's current picture and rule colour.
+    QImage aboutBackground;
+    QColor aboutText;
+    testing_support::ModalAutomation about([&](QWidget& window) {
+        auto& formAbout = static_cast<vorbix::FormAbout&>(window);
+        aboutBackground = formAbout.picture();
+        aboutText = formAbout.Label2()->palette().color(QPalette::WindowText);
+        formAbout.Command1_Click();
+    });
+    form->Menu_About_Click();
+    ASSERT_TRUE(about.acted());
+    EXPECT_EQ(aboutBackground, form->backgroundPicture());
+    EXPECT_EQ(aboutText, QColor(Qt::black));
+}
+
+} // namespace
