@@ -84,25 +84,25 @@ std::optional<PcmSound> readWaveFile(const QString& path)
 
     SDL_RWops* source = SDL_RWFromConstMem(bytes.constData(), static_cast<int>(bytes.size()));
     if (!source) return std::nullopt;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec waveFormat{};
     Uint8* buffer = nullptr;
     Uint32 bufferLength = 0;
-    if (!SDL_LoadWAV_RW(source, 1, &spec, &buffer, &bufferLength)) {
+    if (!SDL_LoadWAV_RW(source, 1, &waveFormat, &buffer, &bufferLength)) {
         qCDebug(lcMultimedia) << path << "cannot be decoded:" << SDL_GetError();
         return std::nullopt;
     }
 
     std::optional<PcmSound> sound;
-    const std::optional<SampleType> type = sampleTypeOf(spec.format);
-    if (type && spec.channels >= 1 && spec.channels <= maxChannels && spec.freq > 0) {
+    const std::optional<SampleType> type = sampleTypeOf(waveFormat.format);
+    if (type && waveFormat.channels >= 1 && waveFormat.channels <= maxChannels && waveFormat.freq > 0) {
         sound.emplace();
-        sound->format = PcmFormat{spec.freq, spec.channels, *type};
+        sound->format = PcmFormat{waveFormat.freq, waveFormat.channels, *type};
         const qint64 frameBytes = sound->format.bytesPerFrame();
         const qint64 whole = static_cast<qint64>(bufferLength) / frameBytes * frameBytes;
         sound->samples = QByteArray(reinterpret_cast<const char*>(buffer), whole);
     } else {
         qCDebug(lcMultimedia) << path << "has a sample layout this player cannot play:" << Qt::hex
-                              << spec.format << Qt::dec << spec.channels << "channels" << spec.freq << "Hz";
+                              << waveFormat.format << Qt::dec << waveFormat.channels << "channels" << waveFormat.freq << "Hz";
     }
     SDL_FreeWAV(buffer);
     return sound;
