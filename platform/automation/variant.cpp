@@ -69,76 +69,30 @@ HRESULT stringToInteger(const QString& text, std::int64_t& v)
 
 } // namespace
 
-Variant Variant::fromI2(std::int16_t v)
+Variant Variant::make(VarType type, Storage value)
 {
     Variant r;
-    r.type_ = VT_I2;
-    r.value_ = std::int64_t(v);
+    r.type_ = type;
+    r.value_ = std::move(value);
     return r;
 }
 
-Variant Variant::fromI4(std::int32_t v)
-{
-    Variant r;
-    r.type_ = VT_I4;
-    r.value_ = std::int64_t(v);
-    return r;
-}
-
-Variant Variant::fromBool(bool v)
-{
-    Variant r;
-    r.type_ = VT_BOOL;
-    r.value_ = std::int64_t(v ? VARIANT_TRUE : VARIANT_FALSE);
-    return r;
-}
-
-Variant Variant::fromUI1(std::uint8_t v)
-{
-    Variant r;
-    r.type_ = VT_UI1;
-    r.value_ = std::int64_t(v);
-    return r;
-}
-
-Variant Variant::fromString(QString v)
-{
-    Variant r;
-    r.type_ = VT_BSTR;
-    r.value_ = std::move(v);
-    return r;
-}
+Variant Variant::fromI2(std::int16_t v) { return make(VT_I2, std::int64_t(v)); }
+Variant Variant::fromI4(std::int32_t v) { return make(VT_I4, std::int64_t(v)); }
+Variant Variant::fromBool(bool v) { return make(VT_BOOL, std::int64_t(v ? VARIANT_TRUE : VARIANT_FALSE)); }
+Variant Variant::fromUI1(std::uint8_t v) { return make(VT_UI1, std::int64_t(v)); }
+Variant Variant::fromString(QString v) { return make(VT_BSTR, std::move(v)); }
+Variant Variant::fromError(std::int32_t scode) { return make(VT_ERROR, std::int64_t(scode)); }
+Variant Variant::fromI2Ref(std::int16_t* target) { return make(static_cast<VarType>(VT_I2 | VT_BYREF), target); }
 
 Variant Variant::fromDispatch(IDispatch* v)
 {
-    Variant r;
-    r.type_ = VT_DISPATCH;
-    r.value_ = ComPtr<IUnknown>(static_cast<IUnknown*>(v));
-    return r;
+    return make(VT_DISPATCH, ComPtr<IUnknown>(static_cast<IUnknown*>(v)));
 }
 
 Variant Variant::fromUnknown(IUnknown* v)
 {
-    Variant r;
-    r.type_ = VT_UNKNOWN;
-    r.value_ = ComPtr<IUnknown>(v);
-    return r;
-}
-
-Variant Variant::fromError(std::int32_t scode)
-{
-    Variant r;
-    r.type_ = VT_ERROR;
-    r.value_ = std::int64_t(scode);
-    return r;
-}
-
-Variant Variant::fromI2Ref(std::int16_t* target)
-{
-    Variant r;
-    r.type_ = static_cast<VarType>(VT_I2 | VT_BYREF);
-    r.value_ = target;
-    return r;
+    return make(VT_UNKNOWN, ComPtr<IUnknown>(v));
 }
 
 std::int16_t Variant::i2() const

@@ -81,6 +81,7 @@ public:
 
 private:
     using Storage = std::variant<std::monostate, std::int64_t, QString, ComPtr<IUnknown>, std::int16_t*>;
+    static Variant make(VarType type, Storage value);
     VarType type_ = VT_EMPTY;
     Storage value_;
 };
