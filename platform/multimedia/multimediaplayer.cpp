@@ -1,7 +1,7 @@
 #include "platform/multimedia/multimediaplayer.h"
 
 #include "platform/multimedia/multimedialog.h"
-#include "platform/multimedia/sdlaudiooutput.h"
+#include "platform/multimedia/sdlaudiomodule.h"
 #include "platform/multimedia/wavereader.h"
 
 #include <algorithm>
@@ -10,7 +10,7 @@
 namespace platform {
 
 MultimediaPlayer::MultimediaPlayer(QObject* parent)
-    : MultimediaPlayer(std::make_unique<SdlAudioOutput>(), systemSteadyClock(), parent)
+    : MultimediaPlayer(std::make_unique<SdlAudioModule>(), systemSteadyClock(), parent)
 {
 }
 

@@ -52,7 +52,7 @@ class MultimediaPlayer : public QObject {
     Q_PROPERTY(qint32 Length READ length)
 
 public:
-    // Plays through SDL2 audio, on the system's steady clock.
+    // Plays through SDL2 audio (SdlAudioModule), on the system's steady clock.
     explicit MultimediaPlayer(QObject* parent = nullptr);
     // Plays through `output` (owned) on `clock` (not owned, must outlive the
     // player).

@@ -149,3 +149,9 @@ bool SdlAudioOutput::isPlaying() const
 }
 
 } // namespace platform
+
+// The library's entry point, which SdlAudioModule resolves by name.
+extern "C" Q_DECL_EXPORT platform::AudioOutput* platform_sdlaudio_create()
+{
+    return new platform::SdlAudioOutput();
+}

@@ -1,14 +1,15 @@
 #include "platform/multimedia/wavereader.h"
 
 #include "platform/multimedia/multimedialog.h"
+#include "platform/multimedia/sdlaudiomodule.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
 
-#include <SDL.h>
-
 #include <cstring>
+#include <limits>
+#include <optional>
 
 namespace platform {
 
@@ -38,19 +39,52 @@ bool boundChunkLengths(QByteArray& bytes)
     return true;
 }
 
-std::optional<SampleType> sampleTypeOf(SDL_AudioFormat format)
-{
-    switch (format) {
-    case AUDIO_U8: return SampleType::UnsignedInt8;
-    case AUDIO_S16LSB: return SampleType::SignedInt16;
-    case AUDIO_S32LSB: return SampleType::SignedInt32;
-    case AUDIO_F32LSB: return SampleType::Float32;
-    default: return std::nullopt;
-    }
-}
+quint16 u16(const QByteArray& bytes, qint64 at) { return qFromLittleEndian<quint16>(bytes.constData() + at); }
+quint32 u32(const QByteArray& bytes, qint64 at) { return qFromLittleEndian<quint32>(bytes.constData() + at); }
 
-// SDL's converters handle up to eight channels.
-constexpr int maxChannels = 8;
+// The plain forms read here without SDL: integer PCM of 8, 16 or 32 bits and
+// 32-bit float, 1 to 8 channels (what SDL's converters take). Everything else
+// is left to SDL's decoder.
+enum class Plain { Decoded, Refused, NotPlain };
+
+// Reads the fmt chunk and the first data chunk after it; the chunk lengths
+// are already bounded by the file's size.
+Plain readPlain(const QByteArray& bytes, PcmSound& sound)
+{
+    std::optional<PcmFormat> format;
+    qint64 position = 12;
+    while (position + 8 <= bytes.size()) {
+        const QByteArray id = bytes.mid(position, 4);
+        const qint64 length = u32(bytes, position + 4);
+        const qint64 body = position + 8;
+        if (id == "fmt ") {
+            if (length < 16) return Plain::NotPlain;
+            const quint16 tag = u16(bytes, body);
+            const int channels = u16(bytes, body + 2);
+            const quint32 rate = u32(bytes, body + 4);
+            const int blockAlign = u16(bytes, body + 12);
+            const int bits = u16(bytes, body + 14);
+            std::optional<SampleType> type;
+            if (tag == 1 && bits == 8) type = SampleType::UnsignedInt8;
+            else if (tag == 1 && bits == 16) type = SampleType::SignedInt16;
+            else if (tag == 1 && bits == 32) type = SampleType::SignedInt32;
+            else if (tag == 3 && bits == 32) type = SampleType::Float32;
+            if (!type) return Plain::NotPlain;
+            if (channels < 1 || channels > 8 || rate == 0 || rate > quint32(std::numeric_limits<int>::max()))
+                return Plain::Refused;
+            format = PcmFormat{int(rate), channels, *type};
+            if (blockAlign != format->bytesPerFrame()) return Plain::NotPlain;
+        } else if (id == "data") {
+            if (!format) return Plain::NotPlain;
+            const qint64 whole = length / format->bytesPerFrame() * format->bytesPerFrame();
+            sound.format = *format;
+            sound.samples = bytes.mid(body, whole);
+            return Plain::Decoded;
+        }
+        position = body + length + (length & 1); // chunks are padded to even lengths
+    }
+    return format ? Plain::Refused : Plain::NotPlain; // a format without any samples
+}
 
 } // namespace
 
@@ -82,29 +116,17 @@ std::optional<PcmSound> readWaveFile(const QString& path)
         return std::nullopt;
     }
 
-    SDL_RWops* source = SDL_RWFromConstMem(bytes.constData(), static_cast<int>(bytes.size()));
-    if (!source) return std::nullopt;
-    SDL_AudioSpec waveFormat{};
-    Uint8* buffer = nullptr;
-    Uint32 bufferLength = 0;
-    if (!SDL_LoadWAV_RW(source, 1, &waveFormat, &buffer, &bufferLength)) {
-        qCDebug(lcMultimedia) << path << "cannot be decoded:" << SDL_GetError();
+    PcmSound sound;
+    switch (readPlain(bytes, sound)) {
+    case Plain::Decoded: return sound;
+    case Plain::Refused:
+        qCDebug(lcMultimedia) << path << "has no samples this player can play";
         return std::nullopt;
+    case Plain::NotPlain: break;
     }
-
-    std::optional<PcmSound> sound;
-    const std::optional<SampleType> type = sampleTypeOf(waveFormat.format);
-    if (type && waveFormat.channels >= 1 && waveFormat.channels <= maxChannels && waveFormat.freq > 0) {
-        sound.emplace();
-        sound->format = PcmFormat{waveFormat.freq, waveFormat.channels, *type};
-        const qint64 frameBytes = sound->format.bytesPerFrame();
-        const qint64 whole = static_cast<qint64>(bufferLength) / frameBytes * frameBytes;
-        sound->samples = QByteArray(reinterpret_cast<const char*>(buffer), whole);
-    } else {
-        qCDebug(lcMultimedia) << path << "has a sample layout this player cannot play:" << Qt::hex
-                              << waveFormat.format << Qt::dec << waveFormat.channels << "channels" << waveFormat.freq << "Hz";
-    }
-    SDL_FreeWAV(buffer);
+    using Decode = bool (*)(const QByteArray&, const QString&, PcmSound&);
+    const auto decode = reinterpret_cast<Decode>(resolveInSdlAudioLibrary("platform_sdlaudio_decode_wave"));
+    if (!decode || !decode(bytes, path, sound)) return std::nullopt;
     return sound;
 }
 

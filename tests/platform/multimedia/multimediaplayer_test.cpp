@@ -86,6 +86,7 @@ TEST_F(MultimediaPlayerTest, Open_decodesEachPcmLayoutWithItsLength)
         {{11025, 1, 8, 200}, QStringLiteral("open 11025 Hz 1 ch 8 bit"), 200, true},
         {{44100, 2, 16, 50}, QStringLiteral("open 44100 Hz 2 ch 16 bit"), 50, true},
         {{8000, 2, 8, 1}, QStringLiteral("open 8000 Hz 2 ch 8 bit"), 1, true},
+        {{22050, 1, 32, 40}, QStringLiteral("open 22050 Hz 1 ch 32 bit"), 40, true},
         {{48000, 2, 24, 30}, QStringLiteral("open 48000 Hz 2 ch 32 bit"), 30, false},
     };
     for (const Case& c : cases) {
