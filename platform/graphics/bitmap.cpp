@@ -17,6 +17,13 @@ Bitmap::Bitmap(int width, int height)
     if (!image_.isNull()) image_.fill(kOpaque);
 }
 
+Bitmap Bitmap::forOverwrite(int width, int height)
+{
+    Bitmap bitmap;
+    if (sizeAllowed(width, height)) bitmap.image_ = QImage(width, height, QImage::Format_RGB32);
+    return bitmap;
+}
+
 Bitmap Bitmap::fromImage(const QImage& image)
 {
     Bitmap bitmap;

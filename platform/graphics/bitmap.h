@@ -26,6 +26,10 @@ public:
     // Any QImage, converted to Format_RGB32 by Qt's own conversion; null when
     // the image is null or exceeds the limits.
     static Bitmap fromImage(const QImage& image);
+    // A bitmap whose pixels are left undefined, for a caller that writes
+    // every pixel before it reads any (a decoder): it spares a pass over
+    // memory that is about to be overwritten.
+    static Bitmap forOverwrite(int width, int height);
 
     bool isNull() const { return image_.isNull(); }
     int width() const { return image_.width(); }

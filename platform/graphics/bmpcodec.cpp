@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QLoggingCategory>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 
 namespace platform {
@@ -94,6 +96,46 @@ QByteArray writeBmp(const Bitmap& bitmap, int bitsPerPixel, std::span<const QRgb
     return out;
 }
 
+// A rectangle of an image's rows: `in(y)` is the stored row of image row y,
+// `out(y)` the output row for the rectangle's row y.
+template <typename In, typename Out>
+struct RowsOf {
+    In in;
+    qint64 left, width, top, height;
+    Out out;
+};
+template <typename In, typename Out>
+RowsOf(In, qint64, qint64, qint64, qint64, Out) -> RowsOf<In, Out>;
+
+// The rows of a palettized image: Bits per pixel, the leftmost pixel in the
+// high bits of each byte. False when a pixel indexes past the colour table.
+template <int Bits, typename In, typename Out>
+bool decodePalettized(const RowsOf<In, Out>& rows, const std::vector<QRgb>& palette)
+{
+    constexpr int perByte = 8 / Bits;
+    constexpr unsigned mask = (1u << Bits) - 1;
+    // A full table is indexed by every value a pixel can hold; a short one
+    // is padded, and a pixel in the padding rejects the image.
+    std::array<QRgb, 1u << Bits> table{};
+    std::copy(palette.begin(), palette.end(), table.begin());
+    const unsigned limit = unsigned(palette.size());
+    const bool full = limit == (1u << Bits);
+    for (qint64 y = 0; y < rows.height; ++y) {
+        const unsigned char* in = rows.in(rows.top + y);
+        QRgb* out = rows.out(y);
+        unsigned seen = 0; // the largest index in the row
+        for (qint64 x = 0; x < rows.width; ++x) {
+            const qint64 at = rows.left + x;
+            const int shift = 8 - Bits * (1 + int(at % perByte));
+            const unsigned index = (in[at / perByte] >> shift) & mask;
+            seen = std::max(seen, index);
+            out[x] = table[index];
+        }
+        if (!full && seen >= limit) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 const char* bmpErrorText(BmpError error)
@@ -108,7 +150,20 @@ const char* bmpErrorText(BmpError error)
     return "unknown";
 }
 
-BmpError loadBmp(QByteArrayView data, BmpImage& image)
+namespace {
+
+// Where the parts of a checked image lie, and how its rows are stored.
+struct Layout {
+    qint64 width = 0;
+    qint64 height = 0;
+    bool topDown = false;
+    int bitsPerPixel = 0;
+    std::vector<QRgb> palette;
+    qint64 pixelsAt = 0;
+    qint64 stride = 0;
+};
+
+BmpError parse(QByteArrayView data, Layout& layout)
 {
     const qsizetype size = data.size();
     const bool fileHeader = size >= 2 && data[0] == 'B' && data[1] == 'M';
@@ -159,42 +214,81 @@ BmpError loadBmp(QByteArrayView data, BmpImage& image)
     const qint64 stride = rowStride(width, bitsPerPixel);
     if (pixelsAt > size || size - pixelsAt < stride * height) return reject(BmpError::Truncated, "pixels cut short");
 
-    std::vector<QRgb> palette(tableSize);
+    layout.palette.resize(tableSize);
     for (std::uint32_t i = 0; i < tableSize; ++i) {
-        const qsizetype at = tableAt + 4 * qsizetype(i);
-        const auto* p = reinterpret_cast<const unsigned char*>(data.data()) + at;
-        palette[i] = qRgb(p[2], p[1], p[0]);
+        const auto* p = reinterpret_cast<const unsigned char*>(data.data()) + tableAt + 4 * qsizetype(i);
+        layout.palette[i] = qRgb(p[2], p[1], p[0]);
     }
+    layout.width = width;
+    layout.height = height;
+    layout.topDown = topDown;
+    layout.bitsPerPixel = bitsPerPixel;
+    layout.pixelsAt = pixelsAt;
+    layout.stride = stride;
+    return BmpError::None;
+}
 
-    Bitmap bitmap(static_cast<int>(width), static_cast<int>(height));
+// Decodes `region` (within the image) of a checked image into `out`, a bitmap
+// of the region's size.
+BmpError decode(QByteArrayView data, const Layout& layout, const QRect& region, Bitmap& out)
+{
+    // Every pixel is written below before any is read.
+    Bitmap bitmap = Bitmap::forOverwrite(region.width(), region.height());
     if (bitmap.isNull()) return reject(BmpError::TooLarge, "allocation failed");
 
-    const auto* pixels = reinterpret_cast<const unsigned char*>(data.data()) + pixelsAt;
-    for (qint64 r = 0; r < height; ++r) {
-        const unsigned char* in = pixels + r * stride;
-        QRgb* out = bitmap.scanLine(static_cast<int>(topDown ? r : height - 1 - r));
-        if (palettized) {
-            const int perByte = 8 / bitsPerPixel;
-            const unsigned mask = (1u << bitsPerPixel) - 1;
-            for (qint64 x = 0; x < width; ++x) {
-                const int shift = 8 - bitsPerPixel * (1 + int(x % perByte));
-                const unsigned index = (in[x / perByte] >> shift) & mask;
-                if (index >= tableSize) return reject(BmpError::Malformed, "pixel beyond the colour table");
-                out[x] = palette[index];
-            }
-        } else {
-            const int step = bitsPerPixel / 8;
-            for (qint64 x = 0; x < width; ++x) {
-                const unsigned char* p = in + x * step;
-                out[x] = qRgb(p[2], p[1], p[0]);
-            }
+    const auto* pixels = reinterpret_cast<const unsigned char*>(data.data()) + layout.pixelsAt;
+    // Image row y is stored at row (topDown ? y : height - 1 - y).
+    auto rowIn = [&](qint64 y) { return pixels + (layout.topDown ? y : layout.height - 1 - y) * layout.stride; };
+    const RowsOf rows{rowIn, region.left(), region.width(), region.top(), region.height(),
+                    [&](qint64 y) { return bitmap.scanLine(static_cast<int>(y)); }};
+    bool inTable = true;
+    switch (layout.bitsPerPixel) {
+    case 1: inTable = decodePalettized<1>(rows, layout.palette); break;
+    case 4: inTable = decodePalettized<4>(rows, layout.palette); break;
+    case 8: inTable = decodePalettized<8>(rows, layout.palette); break;
+    default:
+        const int step = layout.bitsPerPixel / 8;
+        for (qint64 y = 0; y < rows.height; ++y) {
+            const unsigned char* in = rows.in(rows.top + y) + rows.left * step;
+            QRgb* row = rows.out(y);
+            for (qint64 x = 0; x < rows.width; ++x, in += step) row[x] = qRgb(in[2], in[1], in[0]);
         }
     }
-
-    image.bitmap = std::move(bitmap);
-    image.bitsPerPixel = bitsPerPixel;
-    image.palette = std::move(palette);
+    if (!inTable) return reject(BmpError::Malformed, "pixel beyond the colour table");
+    out = std::move(bitmap);
     return BmpError::None;
+}
+
+} // namespace
+
+BmpError loadBmp(QByteArrayView data, BmpImage& image)
+{
+    Layout layout;
+    if (const BmpError error = parse(data, layout); error != BmpError::None) return error;
+    Bitmap bitmap;
+    const QRect whole(0, 0, int(layout.width), int(layout.height));
+    if (const BmpError error = decode(data, layout, whole, bitmap); error != BmpError::None) return error;
+    image.bitmap = std::move(bitmap);
+    image.bitsPerPixel = layout.bitsPerPixel;
+    image.palette = std::move(layout.palette);
+    return BmpError::None;
+}
+
+BmpError inspectBmp(QByteArrayView data, QSize& size)
+{
+    Layout layout;
+    if (const BmpError error = parse(data, layout); error != BmpError::None) return error;
+    size = QSize(int(layout.width), int(layout.height));
+    return BmpError::None;
+}
+
+BmpError loadBmpRegion(QByteArrayView data, const QRect& region, Bitmap& bitmap)
+{
+    Layout layout;
+    if (const BmpError error = parse(data, layout); error != BmpError::None) return error;
+    if (region.isEmpty() || !QRect(0, 0, int(layout.width), int(layout.height)).contains(region))
+        return reject(BmpError::Malformed, "region outside the image");
+    return decode(data, layout, region, bitmap);
 }
 
 QByteArray saveBmp(const Bitmap& bitmap, BmpLayout layout)

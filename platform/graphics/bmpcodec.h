@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QRect>
+#include <QSize>
 
 #include <span>
 #include <vector>
@@ -38,6 +40,15 @@ struct BmpImage {
 // used: a damaged image is an error, never an over-read, and no allocation is
 // larger than Bitmap's limits allow. On error `image` is left unchanged.
 BmpError loadBmp(QByteArrayView data, BmpImage& image);
+
+// Checks an image as loadBmp does, without decoding its pixels, and gives
+// its size.
+BmpError inspectBmp(QByteArrayView data, QSize& size);
+
+// Decodes only `region` of an image into a bitmap of the region's size, with
+// the same checks as loadBmp; a region that is empty or not wholly inside the
+// image is Malformed. On error `bitmap` is left unchanged.
+BmpError loadBmpRegion(QByteArrayView data, const QRect& region, Bitmap& bitmap);
 
 enum class BmpLayout {
     File,     // "BM" file header, then the info header

@@ -178,6 +178,77 @@ TEST(LoadBmp, RejectsEveryTruncation)
     }
 }
 
+// A region decodes to exactly the pixels the whole image has there, for every
+// bit depth, both row orders and regions that start inside a byte.
+TEST(LoadBmpRegion, MatchesTheWholeImage_pixelForPixel)
+{
+    const Bitmap source = [] {
+        Bitmap bitmap(13, 7);
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 13; ++x) bitmap.setPixel(x, y, (x * 5 + y * 3) % 4 == 0 ? kRed : (x + y) % 2 ? kBlue : kBlack);
+        return bitmap;
+    }();
+    const std::vector<QRgb> palette = {kBlack, kBlue, kRed};
+    const QByteArray bottomUp24 = saveBmp(source, BmpLayout::Resource);
+    // The same rows stored top-down: a negative height and the rows reversed.
+    const qsizetype stride = (13 * 3 + 3) / 4 * 4;
+    QByteArray topDown24 = patched(bottomUp24, 8, le32(std::uint32_t(-7)));
+    for (int r = 0; r < 7; ++r) topDown24.replace(40 + r * stride, stride, bottomUp24.mid(40 + (6 - r) * stride, stride));
+    const std::vector<std::pair<const char*, QByteArray>> cases = {
+        {"4 bit", savePalettizedBmp(source, 4, palette)},
+        {"8 bit", savePalettizedBmp(source, 8, palette)},
+        {"24 bit bottom-up", bottomUp24},
+        {"24 bit top-down", topDown24},
+    };
+    for (const auto& [name, data] : cases) {
+        SCOPED_TRACE(name);
+        ASSERT_FALSE(data.isEmpty());
+        QSize size;
+        ASSERT_EQ(inspectBmp(data, size), BmpError::None);
+        EXPECT_EQ(size, QSize(13, 7));
+        for (const QRect region : {QRect(0, 0, 13, 7), QRect(3, 2, 5, 4), QRect(12, 6, 1, 1), QRect(1, 0, 2, 7)}) {
+            Bitmap part;
+            ASSERT_EQ(loadBmpRegion(data, region, part), BmpError::None);
+            ASSERT_EQ(part.size(), region.size());
+            EXPECT_TRUE(pixelsMatch(part, [&](int x, int y) { return source.pixel(region.left() + x, region.top() + y); }))
+                << region.x() << "," << region.y();
+        }
+    }
+    // A two-colour image for the 1-bit rows.
+    Bitmap twoColours(11, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 11; ++x) twoColours.setPixel(x, y, (x * y + x) % 3 ? kBlue : kBlack);
+    const QByteArray oneBit = savePalettizedBmp(twoColours, 1, std::vector<QRgb>{kBlack, kBlue});
+    Bitmap part;
+    ASSERT_EQ(loadBmpRegion(oneBit, QRect(3, 1, 7, 2), part), BmpError::None);
+    EXPECT_TRUE(pixelsMatch(part, [&](int x, int y) { return twoColours.pixel(3 + x, 1 + y); }));
+}
+
+TEST(LoadBmpRegion, RefusesRegionsOutsideTheImageAndDamagedData)
+{
+    const Bitmap marker = bitmapOf(1, 1, {kOdd});
+    struct Case {
+        const char* name;
+        QByteArray data;
+        QRect region;
+        BmpError error;
+    };
+    const std::vector<Case> cases = {
+        {"empty region", kFile4, QRect(0, 0, 0, 1), BmpError::Malformed},
+        {"past the right edge", kFile4, QRect(1, 0, 3, 2), BmpError::Malformed},
+        {"past the bottom", kFile4, QRect(0, 1, 3, 2), BmpError::Malformed},
+        {"negative origin", kFile4, QRect(-1, 0, 2, 2), BmpError::Malformed},
+        {"last row cut", kFile4.chopped(1), QRect(0, 0, 1, 1), BmpError::Truncated},
+        {"pixel beyond a 3-entry table", patched(kFile4, 46, le32(3)), QRect(0, 0, 3, 2), BmpError::Malformed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bitmap bitmap = marker;
+        EXPECT_EQ(loadBmpRegion(c.data, c.region, bitmap), c.error);
+        EXPECT_EQ(bitmap, marker);
+    }
+}
+
 TEST(SaveBmp, Writes24BitImages_byteForByte)
 {
     const Bitmap bitmap = bitmapOf(2, 2, {0xFF112233, 0xFF445566, 0xFF778899, 0xFFAABBCC});
