@@ -16,10 +16,8 @@ const QRect cardRect(0, 0, cardmodel::cardWidth, cardmodel::cardHeight);
 // Steps of the face and back path: the corner colour, the mask ANDed in (card
 // area black, corners keep the colour), the card picture XORed in (the sheet
 // is black at the corners, so they keep the colour).
-void composeFromSheet(Surface& work, Surface& source, const CardChoice& card, QSize size, Brush corner,
-                      const CardImages& images)
+void composeFromSheet(Surface& work, Surface& source, QSize size, Brush corner, const CardImages& images)
 {
-    const cardmodel::CardCell cell = cardmodel::cardCell(card.suit, card.value, card.cardBack);
     fillRect(work, QRect(QPoint(0, 0), size), corner);
 
     Bitmap mask;
@@ -32,10 +30,10 @@ void composeFromSheet(Surface& work, Surface& source, const CardChoice& card, QS
         fillRect(work, QRect(QPoint(0, 0), size), Brush(0xFF000000u));
     }
 
-    Bitmap sheet = *images.sheet;
-    source.selectBitmap(&sheet);
-    stretchBlt(work, 0, 0, size.width(), size.height(), &source, cell.left, cell.top, cardRect.width(),
-               cardRect.height(), SRCINVERT);
+    Bitmap cell = *images.cell;
+    source.selectBitmap(&cell);
+    stretchBlt(work, 0, 0, size.width(), size.height(), &source, 0, 0, cardRect.width(), cardRect.height(),
+               SRCINVERT);
     source.selectBitmap(nullptr);
 }
 
@@ -102,8 +100,8 @@ Bitmap composeCard(const CardChoice& card, QSize size, QRgb cornerColor, const C
 
     if (showsCustomBack(card, images))
         composeCustomBack(work, source, size, corner, images);
-    else if (images.sheet && !images.sheet->isNull())
-        composeFromSheet(work, source, card, size, corner, images);
+    else if (images.cell && !images.cell->isNull())
+        composeFromSheet(work, source, size, corner, images);
     else
         composePlaceholder(work, source, size, corner, images);
 

@@ -39,11 +39,12 @@ struct CardChoice {
     std::int16_t cardBack = 0;
 };
 
-// The images a composition reads. The sheet and mask are absent (null) until
-// they could be loaded; `customBack` is the custom back picture's pixels when
-// that picture is a bitmap, else null.
+// The images a composition reads. `cell` is the card's own 71 x 95 cell of the
+// card sheet (cardmodel::cardCell of the choice); it and the mask are absent
+// (null) until they could be loaded; `customBack` is the custom back
+// picture's pixels when that picture is a bitmap, else null.
 struct CardImages {
-    const platform::Bitmap* sheet = nullptr;
+    const platform::Bitmap* cell = nullptr;
     const platform::Bitmap* mask = nullptr;
     const platform::Bitmap* customBack = nullptr;
 };

@@ -5,6 +5,8 @@
 #include "platform/graphics/bmpcodec.h"
 #include "platform/module/resources.h"
 
+#include <QRect>
+
 #include <map>
 #include <utility>
 
@@ -14,38 +16,80 @@ namespace {
 
 using Key = std::pair<const void*, int>;
 
-// Weak references only: the cache never keeps pixels alive by itself. Every
+// Weak references only: a cache never keeps pixels alive by itself. Every
 // caller is on the host's user-interface thread, so it needs no lock.
-std::map<Key, std::weak_ptr<const platform::Bitmap>>& cache()
+template <typename T>
+std::map<Key, std::weak_ptr<T>>& cache()
 {
-    static std::map<Key, std::weak_ptr<const platform::Bitmap>> entries;
+    static std::map<Key, std::weak_ptr<T>> entries;
     return entries;
+}
+
+// The entry for `key` while some card still holds it, else a new one from
+// `load` (null when it fails, and then nothing is remembered).
+template <typename T, typename Load>
+std::shared_ptr<T> shared(const Key& key, Load load)
+{
+    auto& entries = cache<T>();
+    if (const auto found = entries.find(key); found != entries.end()) {
+        if (std::shared_ptr<T> alive = found->second.lock()) return alive;
+    }
+    std::shared_ptr<T> loaded = load();
+    if (loaded) entries[key] = loaded;
+    return loaded;
 }
 
 } // namespace
 
 SharedBitmap loadShared(platform::ModuleHandle module, int id)
 {
-    const Key key(module.base(), id);
-    auto& entries = cache();
-    if (const auto found = entries.find(key); found != entries.end()) {
-        if (SharedBitmap alive = found->second.lock()) return alive;
-    }
+    return shared<const platform::Bitmap>(Key(module.base(), id), [&]() -> SharedBitmap {
+        const auto bytes = platform::loadResource(module, platform::ResourceKind::Bitmap, id);
+        if (!bytes) {
+            qCWarning(lcQvCards) << "bitmap resource" << id << "is missing; the card shows a placeholder";
+            return nullptr;
+        }
+        platform::BmpImage image;
+        const platform::BmpError error = platform::loadBmp(*bytes, image);
+        if (error != platform::BmpError::None || image.bitmap.isNull()) {
+            qCWarning(lcQvCards) << "bitmap resource" << id << "cannot be read:" << platform::bmpErrorText(error);
+            return nullptr;
+        }
+        return std::make_shared<const platform::Bitmap>(std::move(image.bitmap));
+    });
+}
 
-    const auto bytes = platform::loadResource(module, platform::ResourceKind::Bitmap, id);
-    if (!bytes) {
-        qCWarning(lcQvCards) << "bitmap resource" << id << "is missing; the card shows a placeholder";
+SharedSheet loadSheet(platform::ModuleHandle module, int id)
+{
+    return shared<CardSheet>(Key(module.base(), id), [&]() -> SharedSheet {
+        auto bytes = platform::loadResource(module, platform::ResourceKind::Bitmap, id);
+        if (!bytes) {
+            qCWarning(lcQvCards) << "bitmap resource" << id << "is missing; the card shows a placeholder";
+            return nullptr;
+        }
+        QSize size;
+        const platform::BmpError error = platform::inspectBmp(*bytes, size);
+        if (error != platform::BmpError::None) {
+            qCWarning(lcQvCards) << "bitmap resource" << id << "cannot be read:" << platform::bmpErrorText(error);
+            return nullptr;
+        }
+        return std::make_shared<CardSheet>(std::move(*bytes), size);
+    });
+}
+
+const platform::Bitmap* CardSheet::picture(cardmodel::CardCell cell)
+{
+    const std::pair<int, int> key(cell.left, cell.top);
+    if (const auto found = cells_.find(key); found != cells_.end()) return &found->second;
+    platform::Bitmap picture;
+    const QRect region(cell.left, cell.top, cardmodel::cardWidth, cardmodel::cardHeight);
+    const platform::BmpError error = platform::loadBmpRegion(bmp_, region, picture);
+    if (error != platform::BmpError::None) {
+        qCWarning(lcQvCards) << "card sheet cell at" << cell.left << cell.top
+                             << "cannot be read:" << platform::bmpErrorText(error);
         return nullptr;
     }
-    platform::BmpImage image;
-    const platform::BmpError error = platform::loadBmp(*bytes, image);
-    if (error != platform::BmpError::None || image.bitmap.isNull()) {
-        qCWarning(lcQvCards) << "bitmap resource" << id << "cannot be read:" << platform::bmpErrorText(error);
-        return nullptr;
-    }
-    auto shared = std::make_shared<const platform::Bitmap>(std::move(image.bitmap));
-    entries[key] = shared;
-    return shared;
+    return &cells_.emplace(key, std::move(picture)).first->second;
 }
 
 } // namespace cardimages

@@ -1,14 +1,21 @@
 #pragma once
 
+#include "cardmodel.h"
+
 #include "platform/graphics/bitmap.h"
 #include "platform/module/library.h"
 
-#include <memory>
+#include <QByteArray>
+#include <QSize>
 
-// The decoded card sheet and card mask, shared read-only between the card
-// controls of a process. Each control holds its own reference from the first
-// paint that loads it until it is destroyed; the pixels are decoded once and
-// freed with the last reference, so 22 cards on a table hold one sheet, not 22.
+#include <map>
+#include <memory>
+#include <utility>
+
+// The card sheet and card mask, shared read-only between the card controls of
+// a process. Each control holds its own reference from the first paint that
+// loads them until it is destroyed; they are freed with the last reference, so
+// 22 cards on a table hold one sheet, not 22.
 namespace cardimages {
 
 using SharedBitmap = std::shared_ptr<const platform::Bitmap>;
@@ -17,5 +24,35 @@ using SharedBitmap = std::shared_ptr<const platform::Bitmap>;
 // the module has no such resource or it is no readable bitmap. A failure is
 // not remembered: the next call tries again.
 SharedBitmap loadShared(platform::ModuleHandle module, int id);
+
+// The card sheet, decoded one 71 x 95 cell at a time, the first time a card
+// shows that cell: a table that shows a few cards decodes a few cells, not
+// the whole sheet, and a new card's first paint stays quick.
+class CardSheet {
+public:
+    // `bmp` is a whole image resource that inspectBmp accepted, of `size`.
+    CardSheet(QByteArray bmp, QSize size) : bmp_(std::move(bmp)), size_(size) {}
+
+    // The picture of the cell at `cell`; null when the cell does not lie
+    // wholly on the sheet or its pixels cannot be decoded (the card then shows
+    // its placeholder). Valid as long as the sheet.
+    const platform::Bitmap* picture(cardmodel::CardCell cell);
+
+    QSize size() const { return size_; }
+    // How many cells are decoded so far.
+    std::size_t decodedCells() const { return cells_.size(); }
+
+private:
+    QByteArray bmp_;
+    QSize size_;
+    std::map<std::pair<int, int>, platform::Bitmap> cells_;
+};
+
+using SharedSheet = std::shared_ptr<CardSheet>;
+
+// The card sheet held in the bitmap resource `id` of `module`, checked but not
+// yet decoded; null (with a warning) as loadShared. Shared like loadShared's
+// bitmaps, with its decoded cells.
+SharedSheet loadSheet(platform::ModuleHandle module, int id);
 
 } // namespace cardimages

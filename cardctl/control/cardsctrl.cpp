@@ -313,7 +313,7 @@ void CQvCardsCtrl::OnDraw(QPainter& painter, const QRect& bounds, const QRect&)
 {
     // Loaded from this library's own resources, whatever resource module the
     // host has made current; a failed load is tried again on the next paint.
-    if (!m_cardSheet) m_cardSheet = cardimages::loadShared(moduleState().instance(), IDB_CARDSHEET);
+    if (!m_cardSheet) m_cardSheet = cardimages::loadSheet(moduleState().instance(), IDB_CARDSHEET);
     if (!m_cardMask) m_cardMask = cardimages::loadShared(moduleState().instance(), IDB_CARDMASK);
 
     const cardcompose::AutosizeDecision size = cardcompose::decideAutosize(bounds.size(), m_autosize != 0);
@@ -326,7 +326,7 @@ void CQvCardsCtrl::OnDraw(QPainter& painter, const QRect& bounds, const QRect&)
     const int scale = std::max(1, int(std::floor(ratio + 0.001)));
 
     cardcompose::CardImages images;
-    images.sheet = m_cardSheet.get();
+    if (m_cardSheet) images.cell = m_cardSheet->picture(cardmodel::cardCell(m_cardSuit, m_cardValue, m_cardBack));
     images.mask = m_cardMask.get();
     if (IPicture* custom = m_customBack.picture()) images.customBack = custom->BitmapHandle();
     const cardcompose::CardChoice card{m_cardSuit, m_cardValue, m_cardBack};

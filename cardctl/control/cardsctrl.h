@@ -62,7 +62,7 @@ private:
     std::int16_t m_cardValue = 0;
     std::int16_t m_cardSuit = 0;
     platform::PictureHolder m_customBack;
-    cardimages::SharedBitmap m_cardSheet;
+    cardimages::SharedSheet m_cardSheet;
     cardimages::SharedBitmap m_cardMask;
     // MousePointer as the host reads and writes it; each accepted or loaded
     // value is copied into m_mousePointer.

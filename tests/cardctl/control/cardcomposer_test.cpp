@@ -30,8 +30,9 @@ TEST(CardComposer, MissingMask_drawsTheCardWithoutCuttingItsCorners)
 {
     const CardReference reference;
     ASSERT_TRUE(reference.loaded());
+    const Bitmap cell = Bitmap::fromImage(reference.sheet.image().copy(889, 199, 71, 95));
     CardImages images;
-    images.sheet = &reference.sheet;
+    images.cell = &cell;
     const Bitmap card = composeCard({2, 13, 0}, QSize(71, 95), 0xFF336699u, images);
     for (int y = 0; y < 95; ++y)
         for (int x = 0; x < 71; ++x) ASSERT_EQ(card.pixel(x, y), reference.sheet.pixel(889 + x, 199 + y)) << x << "," << y;
