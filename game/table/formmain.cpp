@@ -21,6 +21,8 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLoggingCategory>
@@ -29,6 +31,7 @@
 #include <QScreen>
 
 #include <cfloat>
+#include <future>
 #include <cmath>
 
 using platform::Money_Text;
@@ -123,8 +126,11 @@ FormMain::FormMain(Services services, QWidget* parent)
       player_(services.player ? std::move(services.player) : std::make_unique<platform::MultimediaPlayer>()),
       soundFolder_(services.soundFolder.isEmpty() ? platform::programFolder() : services.soundFolder)
 {
+    // Decoding the pictures needs no widget and is the longest such step, so
+    // it runs on another thread while the window's controls are built.
+    std::future<Pictures> pictures = std::async(std::launch::async, &FormMain::decodePictures);
     ui->setupUi(this);
-    setUpWindow();
+    setUpWindow(pictures.get());
     setUpCards();
     connectHandlers();
 
@@ -135,7 +141,23 @@ FormMain::FormMain(Services services, QWidget* parent)
 
 FormMain::~FormMain() = default;
 
-void FormMain::setUpWindow()
+FormMain::Pictures FormMain::decodePictures()
+{
+    Pictures pictures;
+    pictures.table = QImage(tablePictureResource);
+    pictures.title = QImage(titleLogoResource);
+    // Read with its format named: by contents alone, Qt would start the MIME
+    // database to find out what the file is.
+    QImageReader icon(windowIconResource, "ico");
+    for (int i = 0; i < icon.imageCount(); ++i) {
+        if (i > 0 && !icon.jumpToNextImage()) break;
+        const QImage size = icon.read();
+        if (!size.isNull()) pictures.icon.append(size);
+    }
+    return pictures;
+}
+
+void FormMain::setUpWindow(const Pictures& pictures)
 {
     // A fixed frame with the system menu and the close button only. It stays a
     // plain top-level window, so it keeps its task-bar entry: on Linux the only
@@ -143,13 +165,15 @@ void FormMain::setUpWindow()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    setWindowIcon(QIcon(windowIconResource));
+    QIcon icon;
+    for (const QImage& size : pictures.icon) icon.addPixmap(QPixmap::fromImage(size));
+    setWindowIcon(icon);
 
     label2_ = {ui->Label2_0, ui->Label2_1, ui->Label2_2, ui->Label2_3, ui->Label2_4,  ui->Label2_5,
                ui->Label2_6, ui->Label2_7, ui->Label2_8, ui->Label2_9, ui->Label2_10, ui->Label2_11};
     line1_ = {ui->Line1_0, ui->Line1_1};
 
-    background_ = QImage(tablePictureResource);
+    background_ = pictures.table;
     tablePainter_ = new TablePainter(ui->centralwidget, background_);
 
     // Fonts and colours; the form holds every position, text and setting, but
@@ -187,7 +211,7 @@ void FormMain::setUpWindow()
     Label2(6)->hide();
 
     ui->Picture1->setPalette(QGuiApplication::palette());
-    ui->Picture1->setPixmap(QPixmap(titleLogoResource));
+    ui->Picture1->setPixmap(QPixmap::fromImage(pictures.title));
 }
 
 void FormMain::setUpCards()

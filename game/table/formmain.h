@@ -3,6 +3,8 @@
 #include "game/windows/tablelook.h"
 #include "platform/multimedia/multimediaplayer.h"
 
+#include <QImage>
+#include <QList>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -117,7 +119,15 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void setUpWindow();
+    // The pictures the window shows from its first frame, decoded from the
+    // program's resources.
+    struct Pictures {
+        QImage table;
+        QImage title;
+        QList<QImage> icon; // every size the icon holds
+    };
+    static Pictures decodePictures();
+    void setUpWindow(const Pictures& pictures);
     void setUpCards();
     void connectHandlers();
     void setMoneyBoxes();

@@ -125,6 +125,11 @@ TEST_F(WindowTest, LooksAndTexts_matchTheDesign)
     EXPECT_FALSE(form->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(form->minimumSize(), form->maximumSize());
+    // The window icon with both of its sizes, and the pictures behind the table.
+    const QList<QSize> iconSizes = form->windowIcon().availableSizes();
+    EXPECT_TRUE(iconSizes.contains(QSize(16, 16)) && iconSizes.contains(QSize(32, 32)));
+    EXPECT_EQ(form->backgroundPicture().size(), QSize(640, 480));
+    EXPECT_FALSE(ui().Picture1->pixmap().isNull());
 }
 
 TEST_F(WindowTest, Enter_pressesPlaceYourBetOnlyWhileItIsEnabled)
