@@ -161,6 +161,8 @@ void CQvCardsCtrl::announce(DISPID id)
 {
     SetModifiedFlag(true);
     InvalidateControl();
+    if (id == DISPID_CardBack || id == DISPID_Value || id == DISPID_Suit || id == DISPID_CustomBack)
+        m_accessibility.shownChanged();
     BoundPropertyChanged(id);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cardaccessible.h"
 #include "cardimagecache.h"
 
 #include "cardctl/server/qvbasectrl.h"
@@ -44,6 +45,8 @@ protected:
     virtual void SetCardDefaults();
 
 private:
+    friend class CardAccessibility;
+
     void setAutosize(bool autosize);
     void setCardBack(std::int16_t cardBack);
     void setValue(std::int16_t value);
@@ -68,6 +71,8 @@ private:
     // value is copied into m_mousePointer.
     std::int16_t m_pointerSetting = 0;
     platform::ObjectSafety m_objectSafety;
+    // Last, so that it leaves the readers' view first.
+    CardAccessibility m_accessibility{*this};
 };
 
 } // namespace qvcards

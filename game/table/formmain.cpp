@@ -1,4 +1,5 @@
 #include "formmain.h"
+#include "tableaccessibility.h"
 
 #include "game/windows/formabout.h"
 #include "game/windows/formoptions.h"
@@ -133,6 +134,7 @@ FormMain::FormMain(Services services, QWidget* parent)
     setUpWindow(pictures.get());
     setUpCards();
     connectHandlers();
+    vorbix::nameTableForReaders(*this);
 
     Timer1.setInterval(100);
     Timer1.start();

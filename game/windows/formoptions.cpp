@@ -1,4 +1,5 @@
 #include "formoptions.h"
+#include "optionsaccessibility.h"
 
 #include "picturebox.h"
 #include "tablelook.h"
@@ -97,6 +98,7 @@ FormOptions::FormOptions(TableLook& table, QWidget* parent)
     command1_->setGeometry(pixelsFromTwips(Command1Twips));
     command1_->raise();
     connect(command1_, &QPushButton::clicked, this, &FormOptions::Command1_Click);
+    nameOptionsForReaders(*this);
 
     Form_Load();
 }

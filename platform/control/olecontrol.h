@@ -179,6 +179,7 @@ public:
     // fired while events are frozen (the host's FreezeEvents, or a load).
     void FireEvent(DISPID id, std::initializer_list<Variant> args = {});
     void FireEvent(DISPID id, std::vector<Variant> args);
+    bool EventsFrozen() const { return freezeEvents_ > 0; }
 
     // Ends the automation call in progress with an error; the caller of
     // Invoke receives DISP_E_EXCEPTION with `scode` and `description`.

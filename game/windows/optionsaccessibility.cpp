@@ -1,0 +1,85 @@
+#include "optionsaccessibility.h"
+
+#include "formoptions.h"
+#include "picturebox.h"
+
+#include "platform/hosting/controlwidget.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+
+namespace vorbix {
+
+const char* optionsBackName(int index)
+{
+    // The fourteen backs of the card control, in its numbering.
+    static const char* const names[] = {
+        "Red Checks", "Blue Checks", "Red Hatch", "Blue Hatch", "Robot",  "Roses", "Leaves 1",
+        "Leaves 2",   "Fish",        "Conch Shell", "Castle",  "Beach", "Hand",  "Custom",
+    };
+    return index >= 0 && index < FormOptions::CardCount ? names[index] : nullptr;
+}
+
+const char* optionsPictureName(int index)
+{
+    static const char* const names[] = {"Green cloth", "Dark blue marble", "Light brown wood", "Dark red brick wall"};
+    return index >= 0 && index < FormOptions::PictureCount ? names[index] : nullptr;
+}
+
+namespace {
+
+// A picture box as a reader meets it: a button named after its picture
+// whose press is a click.
+class PictureBoxAccessible final : public QAccessibleWidget {
+public:
+    explicit PictureBoxAccessible(PictureBox* box) : QAccessibleWidget(box, QAccessible::Button) {}
+
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        names.prepend(pressAction());
+        return names;
+    }
+
+    void doAction(const QString& action) override
+    {
+        if (action != pressAction()) {
+            QAccessibleWidget::doAction(action);
+            return;
+        }
+        if (widget()->isEnabled()) emit static_cast<PictureBox*>(widget())->clicked();
+    }
+
+    QStringList keyBindingsForAction(const QString& action) const override
+    {
+        if (action == pressAction()) return {};
+        return QAccessibleWidget::keyBindingsForAction(action);
+    }
+};
+
+QAccessibleInterface* pictureBoxFactory(const QString& className, QObject* object)
+{
+    if (className != QLatin1String(PictureBox::staticMetaObject.className())) return nullptr;
+    auto* box = qobject_cast<PictureBox*>(object);
+    return box ? new PictureBoxAccessible(box) : nullptr;
+}
+
+} // namespace
+
+void nameOptionsForReaders(FormOptions& window)
+{
+    // This library stays loaded for the life of the program.
+    static const bool installed = [] {
+        QAccessible::installFactory(pictureBoxFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+
+    for (int i = 0; i < FormOptions::CardCount; ++i)
+        if (platform::ControlWidget* card = window.QvCardDeck1(i))
+            card->setAccessibleName(QString::fromLatin1(optionsBackName(i)));
+    for (int i = 0; i < FormOptions::PictureCount; ++i)
+        if (PictureBox* box = window.Picture1(i)) box->setAccessibleName(QString::fromLatin1(optionsPictureName(i)));
+}
+
+} // namespace vorbix

@@ -1,0 +1,89 @@
+// The options window as a screen reader meets it, through QAccessible: the
+// fourteen backs and the four pictures named by what they are, a back that a
+// reader presses chooses it for the table as a click does, and so does a
+// pressed picture.
+
+#include "faketable.h"
+
+#include "game/windows/formoptions.h"
+#include "game/windows/picturebox.h"
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QTest>
+
+using namespace vorbix;
+using namespace vorbixtest;
+
+namespace {
+
+class OptionsAccessibility : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(table.cardsCreated()) << "the card control library is missing beside the tests";
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        table.calls.clear();
+    }
+
+    static QAccessibleInterface* of(QObject* object) { return QAccessible::queryAccessibleInterface(object); }
+
+    static void press(QAccessibleInterface* iface)
+    {
+        ASSERT_NE(iface->actionInterface(), nullptr);
+        iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    }
+
+    FakeTable table;
+    FormOptions form{table};
+};
+
+TEST_F(OptionsAccessibility, Backs_areNamedByTheBackTheyOffer_andShowIt)
+{
+    const char* const backs[] = {"Red Checks", "Blue Checks", "Red Hatch", "Blue Hatch", "Robot",
+                                 "Roses",      "Leaves 1",    "Leaves 2",  "Fish",       "Conch Shell",
+                                 "Castle",     "Beach",       "Hand",      "Custom"};
+    for (int i = 0; i < FormOptions::CardCount; ++i) {
+        SCOPED_TRACE(i);
+        QAccessibleInterface* host = of(form.QvCardDeck1(i));
+        ASSERT_NE(host, nullptr);
+        EXPECT_EQ(host->text(QAccessible::Name), QString::fromUtf8(backs[i]));
+        ASSERT_EQ(host->childCount(), 1);
+        QAccessibleInterface* card = host->child(0);
+        EXPECT_EQ(card->text(QAccessible::Description), QString::fromUtf8(backs[i]));
+        const QString shown = i == 13 ? QStringLiteral("Custom card back")
+                                      : QStringLiteral("Card back, ") + QString::fromUtf8(backs[i]);
+        EXPECT_EQ(card->text(QAccessible::Name), shown);
+        EXPECT_EQ(card->role(), QAccessible::Button);
+    }
+}
+
+TEST_F(OptionsAccessibility, PressingABack_setsItOnTheEightTableCards)
+{
+    press(of(form.QvCardDeck1(5))->child(0));
+    std::vector<std::string> expected;
+    for (int n = 1; n <= 8; ++n) expected.push_back("Card(" + std::to_string(n) + ").CardBack");
+    EXPECT_EQ(table.calls, expected);
+}
+
+TEST_F(OptionsAccessibility, Pictures_areButtonsNamedByThePicture_andAPressChoosesIt)
+{
+    const char* const pictures[] = {"Green cloth", "Dark blue marble", "Light brown wood", "Dark red brick wall"};
+    for (int i = 0; i < FormOptions::PictureCount; ++i) {
+        SCOPED_TRACE(i);
+        QAccessibleInterface* box = of(form.Picture1(i));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->role(), QAccessible::Button);
+        EXPECT_EQ(box->text(QAccessible::Name), QString::fromUtf8(pictures[i]));
+        EXPECT_TRUE(box->state().invisible) << "its tab is not the one shown";
+    }
+
+    press(of(form.Picture1(FormOptions::Brick)));
+    EXPECT_EQ(table.backgroundPicture(), form.Picture1(FormOptions::Brick)->picture());
+    ASSERT_FALSE(table.calls.empty());
+    EXPECT_EQ(table.calls.front(), "background");
+}
+
+} // namespace
