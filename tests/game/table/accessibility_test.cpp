@@ -52,7 +52,9 @@ TEST_F(TableAccessibility, Controls_areNamedByCaptionTooltipOrMoneyCaption_withT
         ASSERT_NE(iface, nullptr);
         EXPECT_EQ(iface->role(), c.role);
         EXPECT_EQ(iface->text(QAccessible::Name), QString::fromUtf8(c.name));
-        if (c.value) EXPECT_EQ(iface->text(QAccessible::Value), QString::fromUtf8(c.value));
+        if (c.value) {
+            EXPECT_EQ(iface->text(QAccessible::Value), QString::fromUtf8(c.value));
+        }
     }
 
     QAccessibleInterface* scroll = of(ui().VScroll1);
