@@ -4,8 +4,9 @@
 //   into a 71 x 95 image, against PlainCopy, a QPainter copy of the same
 //   71 x 95 pixels; the ratio of the two is printed after the run (goal: the
 //   paint within 2x of the plain copy);
-// - FirstPaint: the first paint of a new card, alone (the sheet is decoded)
-//   and beside a card that holds it already (the decoded sheet is shared);
+// - FirstPaint: the first paint of a new card, alone (the sheet is checked
+//   and the card's cell decoded) and beside a card that holds it already (the
+//   sheet and its decoded cells are shared);
 // - TwentyTwoCards: the heap that 22 live, painted cards hold, as counters.
 
 #include "platform/com/comptr.h"
@@ -110,7 +111,7 @@ void FirstPaint(benchmark::State& state)
         card = nullptr;
         state.ResumeTiming();
     }
-    state.SetLabel(besideAnotherCard ? "beside a card that holds the sheet" : "alone: decodes the sheet");
+    state.SetLabel(besideAnotherCard ? "beside a card that holds the sheet" : "alone: decodes its cell");
 }
 BENCHMARK(FirstPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -133,7 +134,8 @@ void TwentyTwoCards(benchmark::State& state)
     }
     state.counters["bytes_held"] = heldBytes;
     state.counters["bytes_per_card"] = heldBytes / cards;
-    // What one undecoded-per-card design would add: a sheet and a mask each.
+    // What a design that decodes a whole sheet and a mask for each card would
+    // add per card.
     state.counters["sheet_and_mask_bytes"] = double(1036 * 495 + 72 * 97) * 4;
 }
 BENCHMARK(TwentyTwoCards)->Iterations(3)->Unit(benchmark::kMillisecond);
