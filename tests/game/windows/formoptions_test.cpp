@@ -2,7 +2,7 @@
 // frame and layout, the fourteen stored cards, and what each click changes
 // on the table, in which order.
 
-#include "faketable.h"
+#include "optionswindowtest.h"
 
 #include "game/windows/formoptions.h"
 #include "game/windows/picturebox.h"
@@ -41,16 +41,8 @@ QImage drawing(const platform::ControlWidget* card)
     return card->grabControl().convertToFormat(QImage::Format_RGB32);
 }
 
-class FormOptionsTest : public ::testing::Test {
+class FormOptionsTest : public OptionsWindowTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(table.cardsCreated()) << "the card control library is missing beside the tests";
-        form.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-        table.calls.clear();
-    }
-
     void clickCard(int index)
     {
         QWidget* window = form.QvCardDeck1(index)->controlWindow();
@@ -65,9 +57,6 @@ protected:
         ASSERT_EQ(form.SSTab1()->currentIndex(), 1);
         QTest::mouseClick(form.Picture1(index), Qt::LeftButton, {}, QPoint(60, 90));
     }
-
-    FakeTable table;
-    FormOptions form{table};
 };
 
 TEST(FormOptions, Load_setsTheMainWindowsPointerBackToTheDefault)

@@ -3,7 +3,7 @@
 // reader presses chooses it for the table as a click does, and so does a
 // pressed picture.
 
-#include "faketable.h"
+#include "optionswindowtest.h"
 
 #include "game/windows/formoptions.h"
 #include "game/windows/picturebox.h"
@@ -18,16 +18,8 @@ using namespace vorbixtest;
 
 namespace {
 
-class OptionsAccessibility : public ::testing::Test {
+class OptionsAccessibility : public OptionsWindowTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(table.cardsCreated()) << "the card control library is missing beside the tests";
-        form.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-        table.calls.clear();
-    }
-
     static QAccessibleInterface* of(QObject* object) { return QAccessible::queryAccessibleInterface(object); }
 
     static void press(QAccessibleInterface* iface)
@@ -36,8 +28,6 @@ protected:
         iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     }
 
-    FakeTable table;
-    FormOptions form{table};
 };
 
 TEST_F(OptionsAccessibility, Backs_areNamedByTheBackTheyOffer_andShowIt)
