@@ -27,7 +27,6 @@ protected:
         ASSERT_NE(iface->actionInterface(), nullptr);
         iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     }
-
 };
 
 TEST_F(OptionsAccessibility, Backs_areNamedByTheBackTheyOffer_andShowIt)
