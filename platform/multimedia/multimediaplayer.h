@@ -25,8 +25,11 @@ namespace platform {
 //
 // The two status values `Position` and `Length`, in milliseconds, become
 // equal when the sound has played to its end; with nothing open (no Open yet,
-// a missing, unreadable or undecodable file, no audio device, after Close)
-// both are 0, so a program that waits for them to meet never waits in vain.
+// a missing, unreadable or undecodable file, an output known to have no
+// device, after Close) both are 0, and a Play the device refuses counts as
+// played to the end, so a program that waits for them to meet never waits in
+// vain. (The SDL output starts its device at the first Play, so a machine
+// without audio shows as a refused Play, not at Open.)
 // The position is measured on a steady clock from the moment of Play and is
 // capped at the length; it never depends on the device's progress, so a
 // stalled device cannot hold a waiting program beyond the sound's length.
