@@ -6,10 +6,12 @@
 #include <QLockFile>
 #include <QLoggingCategory>
 #include <QSaveFile>
+#include <QSet>
 #include <QStandardPaths>
 #include <QStringDecoder>
 
 #include <map>
+#include <mutex>
 
 Q_LOGGING_CATEGORY(lcRegistry, "platform.registry", QtWarningMsg)
 
@@ -182,7 +184,14 @@ Tree readOnly(const QString& file)
 {
     Tree tree;
     if (readTree(file, tree) == ReadResult::Damaged) {
-        qCWarning(lcRegistry) << "ignoring damaged registry file" << file;
+        // Said once per file: a host looks classes up many times.
+        static std::mutex mutex;
+        static QSet<QString> reported;
+        std::lock_guard lock(mutex);
+        if (!reported.contains(file)) {
+            reported.insert(file);
+            qCWarning(lcRegistry) << "ignoring damaged registry file" << file;
+        }
         tree.clear();
     }
     return tree;
