@@ -4,6 +4,7 @@
 #include "cardctl/control/mousepointer.h"
 
 #include "platform/control/systempointer.h"
+#include "platform/graphics/bitmap.h"
 #include "platform/graphics/bmpcodec.h"
 #include "platform/graphics/color.h"
 #include "platform/graphics/syscolors.h"
@@ -191,7 +192,9 @@ void CQvBaseCtrl::OnDrawMetafile(QPainter& painter, const QRect& bounds)
 {
     int cx = 0, cy = 0;
     GetControlSize(&cx, &cy);
-    if (cx <= 0 || cy <= 0) return;
+    // A size no bitmap may have cannot be had: nothing is drawn, as when the
+    // memory for the bitmap is refused.
+    if (!Bitmap::sizeAllowed(cx, cy)) return;
 
     // The off-screen bitmap the paint draws into. Filled first, so that a
     // paint that covers less of it (an autosize pass) leaves defined pixels.
