@@ -15,8 +15,8 @@
 # registration.
 include(CMakePackageConfigHelpers)
 
-set(QVCARDHOST_INCLUDE_DIR include/qvcardhost)
-set(QVCARDHOST_CMAKE_DIR lib/cmake/QvCardHost)
+set(QVCARDHOST_INCLUDE_DIR ${CMAKE_INSTALL_INCLUDEDIR}/qvcardhost)
+set(QVCARDHOST_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/QvCardHost)
 
 # The headers, kept at their paths under the tree's root, so that a host
 # writes the same #include lines inside and outside this tree.
@@ -40,12 +40,12 @@ endforeach()
 # The libraries a host links, in the order they depend on each other.
 set(QVCARDHOST_LIBRARIES platform_com platform_module platform_registry platform_graphics platform_automation
   platform_hosting)
-install(TARGETS ${QVCARDHOST_LIBRARIES} LIBRARY DESTINATION ${VORBIX_INSTALL_DIR} COMPONENT sdk)
+install(TARGETS ${QVCARDHOST_LIBRARIES} LIBRARY DESTINATION ${VORBIX_INSTALL_PRIVATE_LIBDIR} COMPONENT sdk)
 
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/QvCardHostConfig.cmake.in
   ${CMAKE_CURRENT_BINARY_DIR}/QvCardHostConfig.cmake
   INSTALL_DESTINATION ${QVCARDHOST_CMAKE_DIR}
-  PATH_VARS QVCARDHOST_INCLUDE_DIR VORBIX_INSTALL_DIR)
+  PATH_VARS QVCARDHOST_INCLUDE_DIR VORBIX_INSTALL_PRIVATE_LIBDIR)
 write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/QvCardHostConfigVersion.cmake
   VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/QvCardHostConfig.cmake ${CMAKE_CURRENT_BINARY_DIR}/QvCardHostConfigVersion.cmake
@@ -63,6 +63,6 @@ add_custom_command(OUTPUT ${QVCARDHOST_REFERENCE}
   COMMENT "Writing the card control's reference from its type library"
   VERBATIM)
 add_custom_target(sdk_reference ALL DEPENDS ${QVCARDHOST_REFERENCE})
-install(FILES ${QVCARDHOST_REFERENCE} DESTINATION share/doc/qvcardhost COMPONENT sdk)
-install(FILES ${PROJECT_SOURCE_DIR}/docs/sdk.md DESTINATION share/doc/qvcardhost COMPONENT sdk)
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION share/doc/qvcardhost/examples COMPONENT sdk)
+install(FILES ${QVCARDHOST_REFERENCE} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/qvcardhost COMPONENT sdk)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/sdk.md DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/qvcardhost COMPONENT sdk)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/qvcardhost/examples COMPONENT sdk)

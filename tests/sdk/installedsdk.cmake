@@ -18,7 +18,8 @@ function(run what)
 endfunction()
 
 run("installing" ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}")
-if(NOT EXISTS "${prefix}/lib/cmake/QvCardHost/QvCardHostConfig.cmake")
+file(GLOB_RECURSE config "${prefix}/*/QvCardHostConfig.cmake")
+if(NOT config)
   message(FATAL_ERROR "the install has no QvCardHost package")
 endif()
 
