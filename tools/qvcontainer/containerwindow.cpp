@@ -138,8 +138,7 @@ ContainerWindow::ContainerWindow(QWidget* parent) : QMainWindow(parent)
     auto* centre = new QSplitter(Qt::Vertical);
     centre->addWidget(formScroll);
     centre->addWidget(logPanel);
-    centre->setStretchFactor(0, 3);
-    centre->setStretchFactor(1, 2);
+    centre->setSizes({320, 280});
 
     // Right: the selected control.
     auto* inspector = new QWidget;
@@ -196,6 +195,7 @@ ContainerWindow::ContainerWindow(QWidget* parent) : QMainWindow(parent)
     main->addWidget(centre);
     main->addWidget(inspector);
     main->setStretchFactor(1, 1);
+    main->setSizes({250, 420, 430});
 
     auto* central = new QWidget;
     auto* centralLayout = new QVBoxLayout(central);
@@ -224,7 +224,8 @@ void ContainerWindow::refreshCatalog()
     classList_->clear();
     for (const KnownControl& k : catalog_) {
         const QString name = k.name.isEmpty() ? QStringLiteral("(unnamed)") : k.name;
-        QString text = QStringLiteral("%1  %2\n    %3 (%4)").arg(name, clsidText(k.clsid), QFileInfo(k.library).fileName(), k.origin);
+        QString text = QStringLiteral("%1\n    %2\n    %3 (%4)")
+                           .arg(name, clsidText(k.clsid), QFileInfo(k.library).fileName(), k.origin);
         if (!k.note.isEmpty()) text += QStringLiteral("\n    ") + k.note;
         classList_->addItem(text);
     }
@@ -434,6 +435,8 @@ void ContainerWindow::rebuildInspector()
     }
     updatingTable_ = false;
     refreshPropertyValues();
+    properties_->resizeColumnToContents(NameColumn);
+    properties_->setColumnWidth(ValueColumn, std::max(properties_->columnWidth(ValueColumn), 170));
 
     // One button per method.
     while (QLayoutItem* item = methodLayout_->takeAt(0)) {
