@@ -3,9 +3,10 @@
 # decided in one place. Paths are relative to the install prefix (/usr for the
 # package, /usr/local by default).
 #
-#   bin/vorbix                           the launcher on the PATH: a symbolic link
-#                                        to the program in its private folder
-#   lib/vorbix/                          VORBIX_INSTALL_PRIVATE_LIBDIR: the program,
+#   games/vorbix                         VORBIX_INSTALL_BINDIR: the launcher on the
+#                                        PATH, a relative symbolic link to the
+#                                        program in its private folder
+#   lib/games/vorbix/                    VORBIX_INSTALL_PRIVATE_LIBDIR: the program,
 #                                        its private libraries, the card control
 #                                        library with its class manifest, the
 #                                        maker's libraries, qvregctl and the
@@ -19,16 +20,19 @@
 #   share/man/man6/vorbix.6.gz           the manual page
 #   share/doc/vorbix/                    copyright and changelog.Debian.gz
 #
-# Nothing is put into the shared library folders: the libraries have no
-# stable interface for other programs. A later SDK (headers, CMake package
+# This is Debian's layout for games (Debian policy, "Games"): programs in
+# /usr/games, which is on every user's PATH, and their private files in
+# /usr/lib/games/<package>. Nothing goes into the shared library folders: the
+# libraries have no stable interface for other programs, and a package that
+# put them there would run ldconfig for nothing. A later SDK (headers, CMake package
 # files, tools) can add its own folders from GNUInstallDirs beside these.
 include_guard(GLOBAL)
 include(GNUInstallDirs)
 
 set(VORBIX_APP_ID "example.zolvane.Vorbix")
 
-set(VORBIX_INSTALL_BINDIR ${CMAKE_INSTALL_BINDIR})
-set(VORBIX_INSTALL_PRIVATE_LIBDIR lib/vorbix)
+set(VORBIX_INSTALL_BINDIR games)
+set(VORBIX_INSTALL_PRIVATE_LIBDIR lib/games/vorbix)
 # The older name of the private folder, still used by some install rules.
 set(VORBIX_INSTALL_DIR ${VORBIX_INSTALL_PRIVATE_LIBDIR})
 set(VORBIX_INSTALL_SOUNDDIR ${VORBIX_INSTALL_PRIVATE_LIBDIR})
@@ -42,7 +46,7 @@ set(VORBIX_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/vorbix)
 set(CMAKE_INSTALL_RPATH "$ORIGIN")
 
 # vorbix_install_launcher(<name>)
-# Installs bin/<name> as a relative symbolic link to the program <name> in
+# Installs <VORBIX_INSTALL_BINDIR>/<name> as a relative symbolic link to the program <name> in
 # the private folder, so the tree can be moved or unpacked anywhere.
 function(vorbix_install_launcher name)
   file(RELATIVE_PATH target "/${VORBIX_INSTALL_BINDIR}" "/${VORBIX_INSTALL_PRIVATE_LIBDIR}/${name}")

@@ -22,7 +22,7 @@ namespace {
 // The file is an ini-like text, one section per key and one line per value:
 //
 //   [CLSID\{...}\InprocServer32]
-//   @=/usr/lib/vorbix/libqvdeck32.so
+//   @=/usr/lib/games/vorbix/libqvdeck32.so
 //   ThreadingModel=Apartment
 //
 // "@" is the default value. In names, '\', '=' and line breaks are escaped

@@ -11,6 +11,7 @@ game. Exits 0 when all of it works, 1 when not, 77 (a skip) without pyatspi.
 
 import os
 import shutil
+import subprocess
 import sys
 
 sys.path.insert(0, sys.argv[1] if len(sys.argv) > 1 else ".")
@@ -44,7 +45,6 @@ def main():
     print("starting", program)
 
     # The round client starts its own copy; this one is looked at first.
-    import subprocess
     game = subprocess.Popen(["vorbix"])
     try:
         app = wait_for("the game on the accessibility bus", lambda: find_app(game.pid), 60)
