@@ -20,9 +20,8 @@ TEST(StoredControl, Encode_writesMarkClassIdLengthBytesAndChecksum)
     expected += QByteArray("\x04\x03\x02\x01\x06\x05\x08\x07\x09\x0A\x0B\x0C\x0D\x0E\x0F\x10", 16);
     expected += QByteArray("\x03\x00\x00\x00", 4);
     expected += QByteArray("\xAA\xBB\xCC", 3);
-    // CRC-32 of AA BB CC, little-endian.
-    const std::uint32_t crc = crc32(QByteArray("\xAA\xBB\xCC", 3));
-    for (int i = 0; i < 4; ++i) expected += char((crc >> (8 * i)) & 0xFF);
+    // CRC-32 of AA BB CC (0xBE4DF84C), little-endian.
+    expected += QByteArray("\x4C\xF8\x4D\xBE", 4);
     EXPECT_EQ(encoded.toHex(' '), expected.toHex(' '));
 
     QString why;
