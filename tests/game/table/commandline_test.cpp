@@ -64,7 +64,7 @@ TEST(CommandLine, ProgramAnswersWithoutADisplay)
     };
     const ProgramCase cases[] = {
         {{"--help"}, 0, QStringLiteral("Usage: vorbix"), false},
-        {{"--version"}, 0, QStringLiteral("vorbix " VORBIX_VERSION "\n"), false},
+        {{"--version"}, 0, QStringLiteral("vorbix 1.01\n"), false},
         {{"--no-such-option"}, 2, {}, true},
         {{"extra"}, 2, {}, true},
     };
