@@ -30,4 +30,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # runs in the package's staging folder, so the path is relative to that.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "usr/${VORBIX_INSTALL_PRIVATE_LIBDIR}")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# The game's package holds what is installed without a component. The host
+# kit, the control test container ("sdk") and the Qt Designer plugin
+# ("designer") are for developers and stay out of it.
+set(CPACK_COMPONENTS_ALL Unspecified)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 include(CPack)

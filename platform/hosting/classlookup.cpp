@@ -186,6 +186,15 @@ std::filesystem::path registrationFreeFolder()
     return moduleFileName(programModule()).parent_path();
 }
 
+std::vector<std::filesystem::path> registrationFreeFolders()
+{
+    std::vector<std::filesystem::path> folders{registrationFreeFolder()};
+    const auto own = moduleFileName(moduleContaining(reinterpret_cast<const void*>(&registrationFreeFolders)))
+                         .parent_path();
+    if (!own.empty() && own != folders.front()) folders.push_back(own);
+    return folders;
+}
+
 HRESULT locateClass(const ClassRegistry& registry, const std::filesystem::path& manifestFolder, const CLSID& clsid,
                     ClassLocation* location, QString* why)
 {
@@ -223,7 +232,13 @@ HRESULT locateClass(const ClassRegistry& registry, const std::filesystem::path& 
 
 HRESULT locateClass(const CLSID& clsid, ClassLocation* location, QString* why)
 {
-    return locateClass(ClassRegistry(), registrationFreeFolder(), clsid, location, why);
+    const ClassRegistry registry;
+    HRESULT hr = REGDB_E_CLASSNOTREG;
+    for (const auto& folder : registrationFreeFolders()) {
+        hr = locateClass(registry, folder, clsid, location, why);
+        if (hr != REGDB_E_CLASSNOTREG) return hr;
+    }
+    return hr;
 }
 
 HRESULT classIdFromProgId(const QString& progId, CLSID* clsid)
@@ -237,13 +252,15 @@ HRESULT classIdFromProgId(const QString& progId, CLSID* clsid)
         *clsid = *parsed;
         return S_OK;
     }
-    for (const auto& manifestFile : manifestsIn(registrationFreeFolder())) {
-        const auto manifest = readClassManifest(manifestFile);
-        if (!manifest) continue;
-        for (const auto& [name, id] : manifest->progIds) {
-            if (name == progId) {
-                *clsid = id;
-                return S_OK;
+    for (const auto& folder : registrationFreeFolders()) {
+        for (const auto& manifestFile : manifestsIn(folder)) {
+            const auto manifest = readClassManifest(manifestFile);
+            if (!manifest) continue;
+            for (const auto& [name, id] : manifest->progIds) {
+                if (name == progId) {
+                    *clsid = id;
+                    return S_OK;
+                }
             }
         }
     }

@@ -12,7 +12,10 @@
 //    such, without looking further.
 //
 // 2. Registration-free, beside the program: a control library that lies in the
-//    program's folder may announce its classes in a manifest next to it, named
+//    program's folder, or in the folder of this hosting library itself (where
+//    an installed host kit keeps the control libraries it ships, so that a
+//    program built elsewhere or a plugin inside another program finds them),
+//    may announce its classes in a manifest next to it, named
 //    after the library file with ".classes" added ("libqvdeck32.so.classes").
 //    The manifest lists class ids and ProgIDs only, never paths: the library is
 //    always the file of the manifest's own name without ".classes", in the same
@@ -24,8 +27,9 @@
 //        progid QVCARDS.QvCardsCtrl.1 {42674AEA-87BE-101C-ABBC-00AA00A25549}
 //
 //    A manifest with any line that fits neither form, or larger than 64 KiB,
-//    is ignored as a whole. Manifests are read in file-name order; the first
-//    that names a class wins.
+//    is ignored as a whole. The program's folder is searched first; in each
+//    folder manifests are read in file-name order; the first that names a
+//    class wins.
 //
 // ProgIDs resolve the same way: the registry's "<progid>\CLSID" first, then
 // the manifests.
@@ -63,8 +67,11 @@ struct ClassLocation {
     Source source = Source::Registry;
 };
 
-// The folder searched for manifests: the one that holds the program file.
+// The folder searched first for manifests: the one that holds the program file.
 std::filesystem::path registrationFreeFolder();
+// Every folder searched for manifests, in order: the program's folder, then
+// the folder that holds this hosting library (once, if they are the same).
+std::vector<std::filesystem::path> registrationFreeFolders();
 
 // Finds the library for a class: REGDB_E_CLASSNOTREG when neither the registry
 // nor a manifest knows the class, E_ACCESSDENIED when the registry names a

@@ -1,0 +1,68 @@
+# The host kit (install component "sdk"): what a program outside this tree
+# needs to place a card. It is the host side of the platform only: the widget
+# that hosts a control (ControlWidget), the variant type, the result codes and
+# the smart pointer, with the headers those include and the shared libraries
+# behind them, and the CMake package QvCardHost:
+#
+#   find_package(QvCardHost 1.0 REQUIRED)
+#   target_link_libraries(myhost PRIVATE QvCardHost::hosting)
+#
+# The package and the target are named after what they give, a host for the
+# card control, not after this tree's folders, so that the platform's
+# libraries can be split or renamed without breaking a single outside build.
+# The libraries stay in the private library folder beside the card library
+# and its class manifest, where the hosting library finds the card without
+# registration.
+include(CMakePackageConfigHelpers)
+
+set(QVCARDHOST_INCLUDE_DIR ${CMAKE_INSTALL_INCLUDEDIR}/qvcardhost)
+set(QVCARDHOST_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/QvCardHost)
+
+# The headers, kept at their paths under the tree's root, so that a host
+# writes the same #include lines inside and outside this tree.
+set(sdk_headers
+  platform/com/comptr.h
+  platform/com/guid.h
+  platform/com/hresult.h
+  platform/com/unknown.h
+  platform/automation/dispatch.h
+  platform/automation/picture.h
+  platform/automation/stream.h
+  platform/automation/variant.h
+  platform/hosting/controleventargs.h
+  platform/hosting/controlwidget.h
+  platform/hosting/variantconversion.h)
+foreach(header IN LISTS sdk_headers)
+  get_filename_component(dir "${header}" DIRECTORY)
+  install(FILES "${PROJECT_SOURCE_DIR}/${header}" DESTINATION "${QVCARDHOST_INCLUDE_DIR}/${dir}" COMPONENT sdk)
+endforeach()
+
+# The libraries a host links, in the order they depend on each other.
+set(QVCARDHOST_LIBRARIES platform_com platform_module platform_registry platform_graphics platform_automation
+  platform_hosting)
+install(TARGETS ${QVCARDHOST_LIBRARIES} LIBRARY DESTINATION ${VORBIX_INSTALL_PRIVATE_LIBDIR} COMPONENT sdk)
+
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/QvCardHostConfig.cmake.in
+  ${CMAKE_CURRENT_BINARY_DIR}/QvCardHostConfig.cmake
+  INSTALL_DESTINATION ${QVCARDHOST_CMAKE_DIR}
+  PATH_VARS QVCARDHOST_INCLUDE_DIR VORBIX_INSTALL_PRIVATE_LIBDIR)
+write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/QvCardHostConfigVersion.cmake
+  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/QvCardHostConfig.cmake ${CMAKE_CURRENT_BINARY_DIR}/QvCardHostConfigVersion.cmake
+  DESTINATION ${QVCARDHOST_CMAKE_DIR} COMPONENT sdk)
+
+# The reference of the card control's classes, generated from its type library.
+set(QVCARDHOST_REFERENCE ${CMAKE_BINARY_DIR}/docs/qvdeck32-reference.md)
+set(typelib ${PROJECT_SOURCE_DIR}/cardctl/res/qvdeck32.typelib.json)
+set(strings ${PROJECT_SOURCE_DIR}/cardctl/res/qvdeck32.strings)
+add_custom_command(OUTPUT ${QVCARDHOST_REFERENCE}
+  COMMAND ${CMAKE_COMMAND} -DTYPELIB=${typelib} -DSTRINGS=${strings} -DERRORS=380
+          -DPROGID=QVCARDS.QvCardsCtrl.1 -DLIBRARY=libqvdeck32.so -DOUTPUT=${QVCARDHOST_REFERENCE}
+          -P ${PROJECT_SOURCE_DIR}/cmake/typelibdoc.cmake
+  DEPENDS ${typelib} ${strings} ${PROJECT_SOURCE_DIR}/cmake/typelibdoc.cmake
+  COMMENT "Writing the card control's reference from its type library"
+  VERBATIM)
+add_custom_target(sdk_reference ALL DEPENDS ${QVCARDHOST_REFERENCE})
+install(FILES ${QVCARDHOST_REFERENCE} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/qvcardhost COMPONENT sdk)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/sdk.md DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/qvcardhost COMPONENT sdk)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/qvcardhost/examples COMPONENT sdk)
