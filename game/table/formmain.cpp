@@ -1,4 +1,5 @@
 #include "formmain.h"
+#include "formlook.h"
 #include "tableaccessibility.h"
 
 #include "game/windows/formabout.h"
@@ -62,15 +63,6 @@ const QString noMoreThanCash = QStringLiteral(
 // The cue files, by cue number 1 to 7.
 constexpr const char* cueFiles[] = {nullptr,     "START.WAV", "DEAL.WAV", "PULL.WAV",
                                     "NOTIFY.WAV", "WIN.WAV",   "LOSE.WAV", "MSG.WAV"};
-
-// Arial in the window's design; Liberation Sans has the same metrics.
-QFont arial(qreal points, bool bold = false)
-{
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
 
 void setTextColor(QWidget* widget, QColor color)
 {
@@ -178,41 +170,7 @@ void FormMain::setUpWindow(const Pictures& pictures)
     background_ = pictures.table;
     tablePainter_ = new TablePainter(ui->centralwidget, background_);
 
-    // Fonts and colours; the form holds every position, text and setting, but
-    // its fonts take whole point sizes only.
-    const QColor white(255, 255, 255);
-    ui->Label1->setFont(arial(9.75, true));
-    setTextColor(ui->Label1, white);
-    for (int i : {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11}) {
-        Label2(i)->setFont(arial(8.25, i >= 9));
-        setTextColor(Label2(i), white);
-    }
-    // The money captions are right-aligned to their boxes; where a font runs
-    // wider than the design's, the letters close up a little instead of
-    // losing the caption's first letter.
-    for (int i : {9, 10, 11}) {
-        QFont font = Label2(i)->font();
-        const int advance = QFontMetrics(font).horizontalAdvance(Label2(i)->text());
-        if (advance > Label2(i)->width()) {
-            font.setLetterSpacing(QFont::PercentageSpacing, 100.0 * Label2(i)->width() / advance - 1);
-            Label2(i)->setFont(font);
-        }
-    }
-    for (QLineEdit* box : {ui->Text1, ui->Text2, ui->Text3}) box->setFont(arial(9));
-    for (QPushButton* button : {ui->Command4, ui->Command5}) button->setFont(arial(8.25));
-    ui->Label3->setFont(arial(6.75));
-    setTextColor(ui->Label3, QColor(192, 192, 192));
-
-    setFillColor(ui->Line2, white);
-    setFillColor(Line1(1), QColor::fromRgb(platform::systemColor(platform::COLOR_3DDKSHADOW)));
-    setFillColor(Line1(0), QColor::fromRgb(platform::systemColor(platform::COLOR_3DHIGHLIGHT)));
-
-    // The hidden label keeps the default label look: opaque, default font.
-    Label2(6)->setPalette(QGuiApplication::palette());
-    Label2(6)->setFont(QGuiApplication::font());
-    Label2(6)->hide();
-
-    ui->Picture1->setPalette(QGuiApplication::palette());
+    vorbix::applyFormLook(*ui);
     ui->Picture1->setPixmap(QPixmap::fromImage(pictures.title));
 }
 
