@@ -7,6 +7,7 @@
 #include "ui_formmain.h"
 
 #include "platform/dialogs/modalboxes.h"
+#include "platform/graphics/bmpcodec.h"
 #include "platform/graphics/syscolors.h"
 #include "platform/hosting/controlwidget.h"
 #include "platform/multimedia/multimediaplayer.h"
@@ -135,11 +136,28 @@ FormMain::FormMain(Services services, QWidget* parent)
 
 FormMain::~FormMain() = default;
 
+namespace {
+
+// A bitmap picture of the program's resources. Our own BMP reader decodes a
+// whole row at a time, several times faster than Qt's image plug-in; what it
+// does not read is left to Qt's.
+QImage decodeBitmapResource(const QString& path)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        platform::BmpImage image;
+        if (platform::loadBmp(file.readAll(), image) == platform::BmpError::None) return image.bitmap.image();
+    }
+    return QImage(path);
+}
+
+} // namespace
+
 FormMain::Pictures FormMain::decodePictures()
 {
     Pictures pictures;
-    pictures.table = QImage(tablePictureResource);
-    pictures.title = QImage(titleLogoResource);
+    pictures.table = decodeBitmapResource(tablePictureResource);
+    pictures.title = decodeBitmapResource(titleLogoResource);
     // Read with its format named: by contents alone, Qt would start the MIME
     // database to find out what the file is.
     QImageReader icon(windowIconResource, "ico");
