@@ -7,6 +7,7 @@
 #include "ui_formmain.h"
 
 #include "platform/dialogs/modalboxes.h"
+#include "platform/hosting/classlookup.h"
 #include "platform/graphics/bmpcodec.h"
 #include "platform/graphics/syscolors.h"
 #include "platform/hosting/controlwidget.h"
@@ -32,6 +33,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+
+#include <fontconfig/fontconfig.h>
 
 #include <cfloat>
 #include <future>
@@ -123,6 +126,12 @@ FormMain::FormMain(Services services, QWidget* parent)
     // Decoding the pictures needs no widget and is the longest such step, so
     // it runs on another thread while the window's controls are built.
     std::future<Pictures> pictures = std::async(std::launch::async, &FormMain::decodePictures);
+    // The first text box reads the system's font configuration, which the
+    // form cannot do without; it is read on another thread meanwhile this one
+    // loads the card control's library, which the cards cannot do without.
+    std::future<void> fonts = std::async(std::launch::async, [] { FcInit(); });
+    loadCardLibrary();
+    fonts.get();
     ui->setupUi(this);
     setUpWindow(pictures.get());
     setUpCards();
@@ -190,6 +199,13 @@ void FormMain::setUpWindow(const Pictures& pictures)
 
     vorbix::applyFormLook(*ui);
     ui->Picture1->setPixmap(QPixmap::fromImage(pictures.title));
+}
+
+void FormMain::loadCardLibrary()
+{
+    // A failure shows again, with its reason, when the cards are created.
+    platform::CLSID clsid;
+    if (platform::succeeded(platform::classIdFromString(cardClassId, &clsid))) platform::loadClassLibrary(clsid);
 }
 
 void FormMain::setUpCards()
