@@ -32,6 +32,7 @@
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QPixmap>
+#include <QResource>
 #include <QScreen>
 
 #include <fontconfig/fontconfig.h>
@@ -152,11 +153,13 @@ namespace {
 // does not read is left to Qt's.
 QImage decodeBitmapResource(const QString& path)
 {
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        platform::BmpImage image;
-        if (platform::loadBmp(file.readAll(), image) == platform::BmpError::None) return image.bitmap.image();
-    }
+    // Read in place: the resources are stored uncompressed, so this copies
+    // nothing.
+    const QResource resource(path);
+    platform::BmpImage image;
+    if (resource.isValid()
+        && platform::loadBmp(resource.uncompressedData(), image) == platform::BmpError::None)
+        return image.bitmap.image();
     return QImage(path);
 }
 
