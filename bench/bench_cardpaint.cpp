@@ -4,8 +4,9 @@
 //   (71 x 95), a card stretched to 142 x 190 (Autosize off), and a 71 x 95
 //   card on a target of device pixel ratio 2, each against a QPainter copy
 //   of the same number of pixels onto the same kind of target. After the run
-//   the ratio of each pair is printed, from the medians where the run has
-//   repetitions (goal: each at most 2.5);
+//   the ratio of each pair is printed, in wall time and in CPU time, from
+//   the medians where the run has repetitions (goal: each at most 2.5; on a
+//   busy machine the CPU time is the steadier of the two);
 // - FirstPaint: the first paint of a new card, alone (the sheet is checked
 //   and the card's cell decoded) and beside a card that holds it already (the
 //   sheet and its decoded cells are shared);
@@ -167,20 +168,26 @@ void TwentyTwoCards(benchmark::State& state)
 }
 BENCHMARK(TwentyTwoCards)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// Reports as usual, and keeps every run's time per iteration for the ratios.
+// Reports as usual, and keeps every run's time per iteration for the ratios:
+// the wall time, and the CPU time, which other programs on a busy machine
+// disturb far less.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, std::vector<double>> times;
+    std::map<std::string, std::vector<double>> wallTimes;
+    std::map<std::string, std::vector<double>> cpuTimes;
 
     void ReportRuns(const std::vector<Run>& reports) override
     {
-        for (const Run& run : reports)
-            if (run.run_type == Run::RT_Iteration) times[run.run_name.str()].push_back(run.GetAdjustedRealTime());
+        for (const Run& run : reports) {
+            if (run.run_type != Run::RT_Iteration) continue;
+            wallTimes[run.run_name.str()].push_back(run.GetAdjustedRealTime());
+            cpuTimes[run.run_name.str()].push_back(run.GetAdjustedCPUTime());
+        }
         ConsoleReporter::ReportRuns(reports);
     }
 
     // The median time of a benchmark's runs; 0 when it did not run.
-    double median(const std::string& name) const
+    static double median(const std::map<std::string, std::vector<double>>& times, const std::string& name)
     {
         const auto found = times.find(name);
         if (found == times.end() || found->second.empty()) return 0;
@@ -207,10 +214,14 @@ int main(int argc, char** argv)
                  {"142x190", "a card stretched to 142 x 190"},
                  {"71x95_dpr2", "a 71 x 95 card at device pixel ratio 2"}};
     for (const auto& pair : pairs) {
-        const double paint = reporter.median(std::string("CardPaint/") + pair.name);
-        const double copy = reporter.median(std::string("PlainCopy/") + pair.name);
-        if (paint > 0 && copy > 0)
-            std::printf("card paint / plain copy, %s: %.2f (goal: at most 2.5)\n", pair.what, paint / copy);
+        const std::string paint = std::string("CardPaint/") + pair.name, copy = std::string("PlainCopy/") + pair.name;
+        const double wallPaint = RatioReporter::median(reporter.wallTimes, paint);
+        const double wallCopy = RatioReporter::median(reporter.wallTimes, copy);
+        const double cpuPaint = RatioReporter::median(reporter.cpuTimes, paint);
+        const double cpuCopy = RatioReporter::median(reporter.cpuTimes, copy);
+        if (wallPaint > 0 && wallCopy > 0 && cpuPaint > 0 && cpuCopy > 0)
+            std::printf("card paint / plain copy, %s: %.2f in wall time, %.2f in CPU time (goal: at most 2.5)\n",
+                        pair.what, wallPaint / wallCopy, cpuPaint / cpuCopy);
     }
     benchmark::Shutdown();
     return 0;

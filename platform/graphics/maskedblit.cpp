@@ -298,6 +298,21 @@ bool composeAligned(Bitmap& destination, const Bitmap& mask, const QRect& maskRe
     auto* out = reinterpret_cast<std::uint8_t*>(destination.scanLine(0));
     const qsizetype stride = destination.image().bytesPerLine();
     const int width = size.width();
+
+    // The card at its own size: picture rows and destination rows lie back
+    // to back in memory, so the picture goes over in one run, and the mask's
+    // few pixels are combined on top.
+    const auto rowBytes = qsizetype(width) * qsizetype(sizeof(QRgb));
+    if (keys && factor == 1 && rows.identity && stride == rowBytes && pictureStride == rowBytes) {
+        const QRgb* s = reinterpret_cast<const QRgb*>(pictureBase + pictureRect.top() * pictureStride);
+        auto* d = reinterpret_cast<QRgb*>(out);
+        opaqueRow(nullptr, s, d, width * size.height(), rule.pattern);
+        for (int y = 0; y < size.height(); ++y)
+            for (const MaskPixels::Pixel& key : keys->row(y))
+                d[y * width + key.x] = rule.pixel(key.value, s[y * width + key.x], rule.pattern);
+        return true;
+    }
+
     for (int y = 0; y < size.height(); ++y, out += stride) {
         auto* row = reinterpret_cast<QRgb*>(out);
         if (y > 0 && rows.repeats(y)) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
 
 using namespace platform;
 using graphicstest::pixelsMatch;
@@ -76,6 +77,7 @@ TEST(MaskedBlit, OnePassGivesTheRasterOperationsResult_atEverySize)
     for (const QPoint p : {QPoint(0, 0), QPoint(1, 0), QPoint(70, 94), QPoint(35, 50), QPoint(69, 94)})
         cardMask.setPixel(p.x(), p.y(), p.x() == 35 ? 0xFF0F00F0u : 0xFFFFFFFFu);
     const Bitmap sheet = noise(300, 300, 2);
+    const Bitmap cellAlone = noise(71, 95, 6);
     const QRect maskRect(0, 0, 71, 95);
     const QRect cell(75, 100, 71, 95);
     const Bitmap customBack = noise(100, 50, 3);
@@ -90,10 +92,13 @@ TEST(MaskedBlit, OnePassGivesTheRasterOperationsResult_atEverySize)
             for (const MaskPixels* maskPixels : {static_cast<const MaskPixels*>(nullptr), &keys}) {
                 SCOPED_TRACE(::testing::Message() << (maskBitmap == &cardMask ? "card mask" : "noisy mask")
                                                   << (maskPixels ? ", its pixels listed" : ""));
-                Bitmap faces = Bitmap::forOverwrite(size.width(), size.height());
-                ASSERT_TRUE(composeMaskAndInvert(faces, kCorner, mask, maskRect, sheet, cell, maskPixels));
-                const Bitmap facesExpected = maskAndInvertStepByStep(size, mask, maskRect, sheet, cell);
-                EXPECT_TRUE(pixelsMatch(faces, [&](int x, int y) { return facesExpected.pixel(x, y); }));
+                // The cell inside a sheet, and a cell of its own (its rows back to back).
+                for (const auto& [picture, region] : {std::pair(sheet, cell), std::pair(cellAlone, maskRect)}) {
+                    Bitmap faces = Bitmap::forOverwrite(size.width(), size.height());
+                    ASSERT_TRUE(composeMaskAndInvert(faces, kCorner, mask, maskRect, picture, region, maskPixels));
+                    const Bitmap facesExpected = maskAndInvertStepByStep(size, mask, maskRect, picture, region);
+                    EXPECT_TRUE(pixelsMatch(faces, [&](int x, int y) { return facesExpected.pixel(x, y); }));
+                }
 
                 Bitmap custom = Bitmap::forOverwrite(size.width(), size.height());
                 ASSERT_TRUE(composePictureMaskSelect(custom, kCorner, mask, maskRect, customBack, customBack.rect(),
