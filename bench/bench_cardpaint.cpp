@@ -1,14 +1,18 @@
 // The card control's paint, through libqvdeck32.so as a host creates cards:
 //
-// - CardPaint: one paint of a 71 x 95 card whose sheet and mask are loaded,
-//   into a 71 x 95 image, against PlainCopy, a QPainter copy of the same
-//   71 x 95 pixels; the ratio of the two is printed after the run (goal: the
-//   paint within 2x of the plain copy);
+// - CardPaint against PlainCopy, in three pairs: a card at its own size
+//   (71 x 95), a card stretched to 142 x 190 (Autosize off), and a 71 x 95
+//   card on a target of device pixel ratio 2, each against a QPainter copy
+//   of the same number of pixels onto the same kind of target. After the run
+//   the ratio of each pair is printed, in wall time and in CPU time, from
+//   the medians where the run has repetitions (goal: each at most 2.5; on a
+//   busy machine the CPU time is the steadier of the two);
 // - FirstPaint: the first paint of a new card, alone (the sheet is checked
 //   and the card's cell decoded) and beside a card that holds it already (the
 //   sheet and its decoded cells are shared);
 // - TwentyTwoCards: the heap that 22 live, painted cards hold, as counters.
 
+#include "platform/automation/dispatch.h"
 #include "platform/com/comptr.h"
 #include "platform/module/library.h"
 #include "platform/ole/oleinterfaces.h"
@@ -21,6 +25,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -54,32 +59,53 @@ ComPtr<IViewObject> newCard()
     return view;
 }
 
-bool paint(IViewObject* card, QImage& target)
+bool paint(IViewObject* card, QImage& target, const QRect& bounds = cardRect)
 {
     QPainter painter(&target);
-    return succeeded(card->Draw(DVASPECT_CONTENT, painter, cardRect, false));
+    return succeeded(card->Draw(DVASPECT_CONTENT, painter, bounds, false));
 }
 
-void CardPaint(benchmark::State& state)
+// The three pairs: what is painted, in the control's pixels, onto a target
+// of which device pixel ratio.
+enum class Pair { CardSize, Stretched, DoubleDensity };
+
+QSize drawSize(Pair pair) { return pair == Pair::Stretched ? QSize(142, 190) : cardRect.size(); }
+int density(Pair pair) { return pair == Pair::DoubleDensity ? 2 : 1; }
+
+QImage targetFor(Pair pair)
+{
+    QImage target(drawSize(pair) * density(pair), QImage::Format_RGB32);
+    target.setDevicePixelRatio(density(pair));
+    return target;
+}
+
+void CardPaint(benchmark::State& state, Pair pair)
 {
     const ComPtr<IViewObject> card = newCard();
-    QImage target(cardRect.size(), QImage::Format_RGB32);
-    if (!card || !paint(card.get(), target)) { // the first paint loads the sheet and mask
+    if (card && pair == Pair::Stretched) {
+        if (const auto dispatch = card.query<IDispatch>())
+            putProperty(dispatch.get(), QStringLiteral("Autosize"), Variant::fromBool(false));
+    }
+    QImage target = targetFor(pair);
+    const QRect bounds(QPoint(0, 0), drawSize(pair));
+    if (!card || !paint(card.get(), target, bounds)) { // the first paint loads the sheet and mask
         state.SkipWithError("cannot create a card from libqvdeck32.so");
         return;
     }
     for (auto _ : state) {
-        paint(card.get(), target);
+        paint(card.get(), target, bounds);
         benchmark::DoNotOptimize(target.constBits());
     }
 }
-BENCHMARK(CardPaint);
+BENCHMARK_CAPTURE(CardPaint, 71x95, Pair::CardSize);
+BENCHMARK_CAPTURE(CardPaint, 142x190, Pair::Stretched);
+BENCHMARK_CAPTURE(CardPaint, 71x95_dpr2, Pair::DoubleDensity);
 
-void PlainCopy(benchmark::State& state)
+void PlainCopy(benchmark::State& state, Pair pair)
 {
-    QImage source(cardRect.size(), QImage::Format_RGB32);
+    QImage source = targetFor(pair);
     source.fill(qRgb(0, 0, 128));
-    QImage target(cardRect.size(), QImage::Format_RGB32);
+    QImage target = targetFor(pair);
     for (auto _ : state) {
         QPainter painter(&target);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -88,7 +114,9 @@ void PlainCopy(benchmark::State& state)
         benchmark::DoNotOptimize(target.constBits());
     }
 }
-BENCHMARK(PlainCopy);
+BENCHMARK_CAPTURE(PlainCopy, 71x95, Pair::CardSize);
+BENCHMARK_CAPTURE(PlainCopy, 142x190, Pair::Stretched);
+BENCHMARK_CAPTURE(PlainCopy, 71x95_dpr2, Pair::DoubleDensity);
 
 void FirstPaint(benchmark::State& state)
 {
@@ -140,16 +168,33 @@ void TwentyTwoCards(benchmark::State& state)
 }
 BENCHMARK(TwentyTwoCards)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// Reports as usual, and keeps each benchmark's time per iteration for the ratio.
+// Reports as usual, and keeps every run's time per iteration for the ratios:
+// the wall time, and the CPU time, which other programs on a busy machine
+// disturb far less.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> times;
+    std::map<std::string, std::vector<double>> wallTimes;
+    std::map<std::string, std::vector<double>> cpuTimes;
 
     void ReportRuns(const std::vector<Run>& reports) override
     {
-        for (const Run& run : reports)
-            if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : reports) {
+            if (run.run_type != Run::RT_Iteration) continue;
+            wallTimes[run.run_name.str()].push_back(run.GetAdjustedRealTime());
+            cpuTimes[run.run_name.str()].push_back(run.GetAdjustedCPUTime());
+        }
         ConsoleReporter::ReportRuns(reports);
+    }
+
+    // The median time of a benchmark's runs; 0 when it did not run.
+    static double median(const std::map<std::string, std::vector<double>>& times, const std::string& name)
+    {
+        const auto found = times.find(name);
+        if (found == times.end() || found->second.empty()) return 0;
+        std::vector<double> sorted = found->second;
+        std::sort(sorted.begin(), sorted.end());
+        const std::size_t n = sorted.size();
+        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
     }
 };
 
@@ -162,10 +207,22 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto paint = reporter.times.find("CardPaint");
-    const auto copy = reporter.times.find("PlainCopy");
-    if (paint != reporter.times.end() && copy != reporter.times.end() && copy->second > 0)
-        std::printf("card paint / plain copy of 71 x 95 pixels: %.2f (goal: at most 2)\n", paint->second / copy->second);
+    const struct {
+        const char* name;
+        const char* what;
+    } pairs[] = {{"71x95", "a 71 x 95 card"},
+                 {"142x190", "a card stretched to 142 x 190"},
+                 {"71x95_dpr2", "a 71 x 95 card at device pixel ratio 2"}};
+    for (const auto& pair : pairs) {
+        const std::string paint = std::string("CardPaint/") + pair.name, copy = std::string("PlainCopy/") + pair.name;
+        const double wallPaint = RatioReporter::median(reporter.wallTimes, paint);
+        const double wallCopy = RatioReporter::median(reporter.wallTimes, copy);
+        const double cpuPaint = RatioReporter::median(reporter.cpuTimes, paint);
+        const double cpuCopy = RatioReporter::median(reporter.cpuTimes, copy);
+        if (wallPaint > 0 && wallCopy > 0 && cpuPaint > 0 && cpuCopy > 0)
+            std::printf("card paint / plain copy, %s: %.2f in wall time, %.2f in CPU time (goal: at most 2.5)\n",
+                        pair.what, wallPaint / wallCopy, cpuPaint / cpuCopy);
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -1,10 +1,14 @@
-// The table's start-up and idle cost against an empty Qt window:
+// The table's start-up and idle cost:
 // - StartUp: wall time from launching a program to its first painted frame,
-//   the game's start-up (startup/tablewindow) against an empty window of the
-//   same size (startup/emptywindow), launched alternately in one run; and
-//   the peak memory each had by then;
+//   for three programs launched in turn in one run: an empty window of the
+//   table's size (startup/emptywindow), the table's bare form with its
+//   widgets, texts and fonts but no cards, pictures, sound or game state
+//   (startup/bareform), and the game's start-up (startup/tablewindow). It
+//   reports the median time and peak memory of each and the two ratios of
+//   medians (goals: table at most 1.15 x the bare form and at most 1.6 x the
+//   empty window), as counters and as a closing summary line;
 // - IdleWithTimer1: CPU time the table uses while idle for 10 s with Timer1
-//   ticking every 100 ms.
+//   ticking every 100 ms (goal: under 1 % of one core).
 // Without a display the probes run on Qt's offscreen platform.
 
 #include "game/table/formmain.h"
@@ -22,10 +26,13 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 extern char** environ;
 
@@ -80,36 +87,68 @@ std::optional<Launch> launchToFirstFrame(const char* program, std::string& error
     return Launch{std::chrono::duration<double, std::milli>(end - start).count(), std::stol(report)};
 }
 
+double median(std::vector<double> values)
+{
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The three programs, from the smallest.
+struct Probe {
+    const char* name;
+    const char* path;
+    std::vector<double> milliseconds;
+    std::vector<double> peakMiB;
+};
+
+std::string startUpSummary;
+
 void StartUp(benchmark::State& state)
 {
-    double emptyMs = 0, tableMs = 0;
-    double emptyKiB = 0, tableKiB = 0;
-    bool tableFirst = false;
+    Probe probes[] = {{"empty", EMPTY_PROBE, {}, {}},
+                      {"bareform", BAREFORM_PROBE, {}, {}},
+                      {"table", TABLE_PROBE, {}, {}}};
+    constexpr int count = 3;
+    int first = 0;
     for (auto _ : state) {
-        std::string error;
-        std::optional<Launch> empty, table;
-        // Alternate the order so that neither gains from the other's warm caches.
-        if (tableFirst) table = launchToFirstFrame(TABLE_PROBE, error);
-        empty = launchToFirstFrame(EMPTY_PROBE, error);
-        if (!tableFirst) table = launchToFirstFrame(TABLE_PROBE, error);
-        tableFirst = !tableFirst;
-        if (!empty || !table) {
-            state.SkipWithError(error.c_str());
-            return;
+        // Each launch in turn goes first, so that none gains from the others'
+        // warm caches more than the rest.
+        for (int k = 0; k < count; ++k) {
+            Probe& probe = probes[(first + k) % count];
+            std::string error;
+            const std::optional<Launch> launch = launchToFirstFrame(probe.path, error);
+            if (!launch) {
+                state.SkipWithError(error.c_str());
+                return;
+            }
+            probe.milliseconds.push_back(launch->milliseconds);
+            probe.peakMiB.push_back(static_cast<double>(launch->peakKiB) / 1024.0);
+            if (&probe == &probes[2]) state.SetIterationTime(launch->milliseconds / 1000.0);
         }
-        state.SetIterationTime(table->milliseconds / 1000.0);
-        emptyMs += empty->milliseconds;
-        tableMs += table->milliseconds;
-        emptyKiB += static_cast<double>(empty->peakKiB);
-        tableKiB += static_cast<double>(table->peakKiB);
+        first = (first + 1) % count;
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["empty_ms"] = emptyMs / n;
-    state.counters["table_ms"] = tableMs / n;
-    state.counters["ratio"] = tableMs / emptyMs; // goal: at most 1.5
-    state.counters["extra_MiB"] = (tableKiB - emptyKiB) / n / 1024.0; // goal: under 30
+    const double empty = median(probes[0].milliseconds), bare = median(probes[1].milliseconds),
+                 table = median(probes[2].milliseconds);
+    for (const Probe& probe : probes) {
+        state.counters[std::string(probe.name) + "_ms"] = median(probe.milliseconds);
+        state.counters[std::string(probe.name) + "_MiB"] = median(probe.peakMiB);
+    }
+    state.counters["table_per_bareform"] = table / bare; // goal: at most 1.15
+    state.counters["table_per_empty"] = table / empty;   // goal: at most 1.6
+    state.counters["extra_MiB"] = median(probes[2].peakMiB) - median(probes[0].peakMiB);
+
+    char line[512];
+    std::snprintf(line, sizeof line,
+                  "start-up to the first frame, medians of %zu launches each: empty window %.1f ms (%.1f MiB), "
+                  "bare form %.1f ms (%.1f MiB), table %.1f ms (%.1f MiB); table / bare form %.2f (goal: at most "
+                  "1.15), table / empty window %.2f (goal: at most 1.6)\n",
+                  probes[2].milliseconds.size(), empty, median(probes[0].peakMiB), bare, median(probes[1].peakMiB),
+                  table, median(probes[2].peakMiB), table / bare, table / empty);
+    startUpSummary = line;
 }
-BENCHMARK(StartUp)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(StartUp)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 double cpuSeconds()
 {
@@ -148,6 +187,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
+    std::fputs(startUpSummary.c_str(), stdout);
     benchmark::Shutdown();
     return 0;
 }

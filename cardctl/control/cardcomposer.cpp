@@ -1,6 +1,7 @@
 #include "cardcomposer.h"
 
 #include "platform/graphics/blit.h"
+#include "platform/graphics/maskedblit.h"
 #include "platform/graphics/surface.h"
 
 #include <cstdlib>
@@ -89,10 +90,36 @@ bool showsCustomBack(const CardChoice& card, const CardImages& images)
            && !images.customBack->isNull();
 }
 
+namespace {
+
+// The two card paths with their mask at hand, in one pass that writes each
+// work-image pixel once; the same pixels as their raster operations one by
+// one. False when the images do not allow it (a source smaller than the
+// region it is read from), and then nothing is written.
+bool composeInOnePass(Bitmap& workImage, const CardChoice& card, QRgb cornerColor, const CardImages& images)
+{
+    if (!images.mask) return false;
+    const QRgb corner = Brush(cornerColor).color();
+    if (showsCustomBack(card, images)) {
+        return composePictureMaskSelect(workImage, corner, *images.mask, cardRect, *images.customBack,
+                                        images.customBack->rect(), images.maskPixels);
+    }
+    if (images.cell && !images.cell->isNull())
+        return composeMaskAndInvert(workImage, corner, *images.mask, cardRect, *images.cell, cardRect,
+                                    images.maskPixels);
+    return false;
+}
+
+} // namespace
+
 Bitmap composeCard(const CardChoice& card, QSize size, QRgb cornerColor, const CardImages& images)
 {
-    Bitmap workImage(size.width(), size.height());
+    // Every pixel is written below, so the image starts unfilled.
+    Bitmap workImage = Bitmap::forOverwrite(size.width(), size.height());
     if (workImage.isNull()) return workImage;
+    if (composeInOnePass(workImage, card, cornerColor, images)) return workImage;
+
+    workImage.fill(0xFF000000u);
     Surface work;
     work.selectBitmap(&workImage);
     Surface source;

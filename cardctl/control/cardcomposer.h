@@ -3,6 +3,7 @@
 #include "cardmodel.h"
 
 #include "platform/graphics/bitmap.h"
+#include "platform/graphics/maskedblit.h"
 
 #include <QRgb>
 #include <QSize>
@@ -47,6 +48,9 @@ struct CardImages {
     const platform::Bitmap* cell = nullptr;
     const platform::Bitmap* mask = nullptr;
     const platform::Bitmap* customBack = nullptr;
+    // The mask's non-black pixels in the card's region, when the caller keeps
+    // them with the mask: the composition then reads those alone.
+    const platform::MaskPixels* maskPixels = nullptr;
 };
 
 // Whether the custom back picture is what the card shows: the back slot of

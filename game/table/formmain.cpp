@@ -1,4 +1,5 @@
 #include "formmain.h"
+#include "formlook.h"
 #include "tableaccessibility.h"
 
 #include "game/windows/formabout.h"
@@ -6,6 +7,8 @@
 #include "ui_formmain.h"
 
 #include "platform/dialogs/modalboxes.h"
+#include "platform/hosting/classlookup.h"
+#include "platform/graphics/bmpcodec.h"
 #include "platform/graphics/syscolors.h"
 #include "platform/hosting/controlwidget.h"
 #include "platform/multimedia/multimediaplayer.h"
@@ -29,7 +32,10 @@
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QPixmap>
+#include <QResource>
 #include <QScreen>
+
+#include <fontconfig/fontconfig.h>
 
 #include <cfloat>
 #include <future>
@@ -62,15 +68,6 @@ const QString noMoreThanCash = QStringLiteral(
 // The cue files, by cue number 1 to 7.
 constexpr const char* cueFiles[] = {nullptr,     "START.WAV", "DEAL.WAV", "PULL.WAV",
                                     "NOTIFY.WAV", "WIN.WAV",   "LOSE.WAV", "MSG.WAV"};
-
-// Arial in the window's design; Liberation Sans has the same metrics.
-QFont arial(qreal points, bool bold = false)
-{
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
 
 void setTextColor(QWidget* widget, QColor color)
 {
@@ -130,6 +127,12 @@ FormMain::FormMain(Services services, QWidget* parent)
     // Decoding the pictures needs no widget and is the longest such step, so
     // it runs on another thread while the window's controls are built.
     std::future<Pictures> pictures = std::async(std::launch::async, &FormMain::decodePictures);
+    // The first text box reads the system's font configuration, which the
+    // form cannot do without; it is read on another thread meanwhile this one
+    // loads the card control's library, which the cards cannot do without.
+    std::future<void> fonts = std::async(std::launch::async, [] { FcInit(); });
+    loadCardLibrary();
+    fonts.get();
     ui->setupUi(this);
     setUpWindow(pictures.get());
     setUpCards();
@@ -143,11 +146,30 @@ FormMain::FormMain(Services services, QWidget* parent)
 
 FormMain::~FormMain() = default;
 
+namespace {
+
+// A bitmap picture of the program's resources. Our own BMP reader decodes a
+// whole row at a time, several times faster than Qt's image plug-in; what it
+// does not read is left to Qt's.
+QImage decodeBitmapResource(const QString& path)
+{
+    // Read in place: the resources are stored uncompressed, so this copies
+    // nothing.
+    const QResource resource(path);
+    platform::BmpImage image;
+    if (resource.isValid()
+        && platform::loadBmp(resource.uncompressedData(), image) == platform::BmpError::None)
+        return image.bitmap.image();
+    return QImage(path);
+}
+
+} // namespace
+
 FormMain::Pictures FormMain::decodePictures()
 {
     Pictures pictures;
-    pictures.table = QImage(tablePictureResource);
-    pictures.title = QImage(titleLogoResource);
+    pictures.table = decodeBitmapResource(tablePictureResource);
+    pictures.title = decodeBitmapResource(titleLogoResource);
     // Read with its format named: by contents alone, Qt would start the MIME
     // database to find out what the file is.
     QImageReader icon(windowIconResource, "ico");
@@ -178,42 +200,15 @@ void FormMain::setUpWindow(const Pictures& pictures)
     background_ = pictures.table;
     tablePainter_ = new TablePainter(ui->centralwidget, background_);
 
-    // Fonts and colours; the form holds every position, text and setting, but
-    // its fonts take whole point sizes only.
-    const QColor white(255, 255, 255);
-    ui->Label1->setFont(arial(9.75, true));
-    setTextColor(ui->Label1, white);
-    for (int i : {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11}) {
-        Label2(i)->setFont(arial(8.25, i >= 9));
-        setTextColor(Label2(i), white);
-    }
-    // The money captions are right-aligned to their boxes; where a font runs
-    // wider than the design's, the letters close up a little instead of
-    // losing the caption's first letter.
-    for (int i : {9, 10, 11}) {
-        QFont font = Label2(i)->font();
-        const int advance = QFontMetrics(font).horizontalAdvance(Label2(i)->text());
-        if (advance > Label2(i)->width()) {
-            font.setLetterSpacing(QFont::PercentageSpacing, 100.0 * Label2(i)->width() / advance - 1);
-            Label2(i)->setFont(font);
-        }
-    }
-    for (QLineEdit* box : {ui->Text1, ui->Text2, ui->Text3}) box->setFont(arial(9));
-    for (QPushButton* button : {ui->Command4, ui->Command5}) button->setFont(arial(8.25));
-    ui->Label3->setFont(arial(6.75));
-    setTextColor(ui->Label3, QColor(192, 192, 192));
-
-    setFillColor(ui->Line2, white);
-    setFillColor(Line1(1), QColor::fromRgb(platform::systemColor(platform::COLOR_3DDKSHADOW)));
-    setFillColor(Line1(0), QColor::fromRgb(platform::systemColor(platform::COLOR_3DHIGHLIGHT)));
-
-    // The hidden label keeps the default label look: opaque, default font.
-    Label2(6)->setPalette(QGuiApplication::palette());
-    Label2(6)->setFont(QGuiApplication::font());
-    Label2(6)->hide();
-
-    ui->Picture1->setPalette(QGuiApplication::palette());
+    vorbix::applyFormLook(*ui);
     ui->Picture1->setPixmap(QPixmap::fromImage(pictures.title));
+}
+
+void FormMain::loadCardLibrary()
+{
+    // A failure shows again, with its reason, when the cards are created.
+    platform::CLSID clsid;
+    if (platform::succeeded(platform::classIdFromString(cardClassId, &clsid))) platform::loadClassLibrary(clsid);
 }
 
 void FormMain::setUpCards()

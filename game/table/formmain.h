@@ -128,6 +128,7 @@ private:
     };
     static Pictures decodePictures();
     void setUpWindow(const Pictures& pictures);
+    void loadCardLibrary();
     void setUpCards();
     void connectHandlers();
     void setMoneyBoxes();

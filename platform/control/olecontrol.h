@@ -306,8 +306,10 @@ protected:
     // colour, enabled.
     void ExchangeStockProps(CPropExchange& px);
 
-    // Copies a composed image to a drawing target in one step, at `at`.
-    static void CopyBitmapToTarget(QPainter& target, const QPoint& at, const Bitmap& bitmap);
+    // Copies a composed image to a drawing target in one step, at `at`. A
+    // bitmap of `scale` device pixels per pixel (a denser screen) covers
+    // 1 / scale of its size in the target's coordinates, pixel for pixel.
+    static void CopyBitmapToTarget(QPainter& target, const QPoint& at, const Bitmap& bitmap, int scale = 1);
 
     // The module the control belongs to (current while its entry points run).
     ModuleState& moduleState() const { return moduleLock_.moduleState(); }

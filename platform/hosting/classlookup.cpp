@@ -300,6 +300,15 @@ HRESULT getClassObject(const CLSID& clsid, const IID& iid, void** object, QStrin
     return hr;
 }
 
+HRESULT loadClassLibrary(const CLSID& clsid, QString* why)
+{
+    ClassLocation location;
+    const HRESULT hr = locateClass(clsid, &location, why);
+    if (failed(hr)) return hr;
+    LoadedLibrary library;
+    return loadControlLibrary(location.library, &library, why);
+}
+
 HRESULT createInstance(const CLSID& clsid, const IID& iid, void** object, QString* why)
 {
     if (!object) return E_POINTER;

@@ -93,6 +93,14 @@ HRESULT classIdFromString(const QString& clsidOrProgId, CLSID* clsid);
 // or exports no DllGetClassObject, or with what DllGetClassObject answers.
 HRESULT getClassObject(const CLSID& clsid, const IID& iid, void** object, QString* why = nullptr);
 
+// Finds and loads the library that serves a class, as getClassObject does,
+// without asking it for anything: a host that is about to create controls of
+// the class can have the library loaded while it does other work. The
+// controls are still created through their class object as usual; they find
+// the library loaded. Fails as getClassObject does before it calls into the
+// library.
+HRESULT loadClassLibrary(const CLSID& clsid, QString* why = nullptr);
+
 // A new object of a class, through its class object, as `iid`.
 HRESULT createInstance(const CLSID& clsid, const IID& iid, void** object, QString* why = nullptr);
 

@@ -79,6 +79,10 @@ TEST(ClassLookup, BrokenRegistrations_failWithTheirOwnCode_andLoadNothing)
         ComPtr<IUnknown> object;
         EXPECT_EQ(createInstance(c.clsid, object), c.expected);
         EXPECT_FALSE(object);
+
+        QString loadWhy;
+        EXPECT_EQ(loadClassLibrary(c.clsid, &loadWhy), c.expected);
+        EXPECT_FALSE(loadWhy.isEmpty());
     }
     std::filesystem::current_path(previousFolder);
     EXPECT_TRUE(loadedControlLibraries().empty());
@@ -166,4 +170,29 @@ TEST(ClassLookup, ManifestNamesTheLibraryBesideIt_andTheRegistryComesFirst)
     ASSERT_EQ(locateClass(registry, folder, someClass, &location), S_OK);
     EXPECT_EQ(location.source, ClassLocation::Source::Registry);
     EXPECT_EQ(location.library, std::filesystem::path("/opt/controls/libsome.so"));
+}
+
+// Loading a class's library ahead of its objects keeps it in the process's
+// table, where the class object is then found; it is unloaded like any other.
+TEST(ClassLookup, LoadingTheLibraryAhead_leavesItLoadedForTheClassObject)
+{
+    TempRegistry temp;
+    temp.registry().setDefaultValue(inprocKey(qvtestctl::CLSID_TestCtl),
+                                    QString::fromStdString(controlLibrary.string()));
+    freeUnusedLibraries();
+    ASSERT_TRUE(loadedControlLibraries().empty());
+
+    ASSERT_EQ(loadClassLibrary(qvtestctl::CLSID_TestCtl), S_OK);
+    const auto loaded = loadedControlLibraries();
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(loaded.front(), std::filesystem::canonical(controlLibrary));
+
+    {
+        ComPtr<IUnknown> object;
+        EXPECT_EQ(createInstance(qvtestctl::CLSID_TestCtl, object), S_OK);
+        EXPECT_TRUE(object);
+        EXPECT_EQ(loadedControlLibraries(), loaded); // the same library, not a second load
+    }
+    EXPECT_EQ(freeUnusedLibraries(), 1);
+    EXPECT_TRUE(loadedControlLibraries().empty());
 }

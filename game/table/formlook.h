@@ -1,0 +1,16 @@
+#pragma once
+
+namespace Ui {
+class FormMain;
+}
+
+namespace vorbix {
+
+// The main window's fonts and colours on the form's own widgets: what the
+// form file cannot hold (fractional point sizes, text and line colours, the
+// system colours of the etched rule, the hidden label's default look). It
+// touches no picture, card, sound or game state, so a window that is only
+// the form looks as the table's form does.
+void applyFormLook(Ui::FormMain& ui);
+
+} // namespace vorbix
