@@ -27,9 +27,11 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLoggingCategory>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QScrollBar>
 
 #include <cfloat>
 #include <future>
@@ -85,6 +87,21 @@ void setFillColor(QWidget* widget, QColor color)
     palette.setColor(QPalette::Window, color);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
+}
+
+// A scroll bar reports a press on an arrow or in its track as the button goes
+// down, and steps again and again for as long as it stays down. A modal box
+// opened from that report takes the mouse, so the bar would never see the
+// release and would go on stepping behind the box and after it. Giving the
+// bar its release first ends the press: no repeat, no pressed look, and a
+// dragged thumb is let go where it stands. A bar that is not pressed takes
+// no notice.
+void releaseScrollBar(QScrollBar* bar)
+{
+    const QPointF centre = QRectF(bar->rect()).center();
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, bar->mapToGlobal(centre), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(bar, &release);
 }
 
 } // namespace
@@ -468,6 +485,8 @@ void FormMain::VScroll1_Change()
 {
     const double t = 501 - ui->VScroll1->value();
     if (t > Cash) {
+        // One press, one refusal: the bar is let go before the box opens.
+        releaseScrollBar(ui->VScroll1);
         messageBox(noMoreThanCash, vorbixTitle);
         if (Cash < 1) {
             // No position can stand for a wager within Cash: rest at the
