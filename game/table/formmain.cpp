@@ -267,10 +267,15 @@ void FormMain::connectHandlers()
     connect(ui->VScroll1, &QScrollBar::valueChanged, this, &FormMain::VScroll1_Change);
     connect(&Timer1, &QTimer::timeout, this, &FormMain::Timer1_Timer);
     connect(&Timer2, &QTimer::timeout, this, &FormMain::Timer2_Timer);
-    connect(ui->Menu_New, &QAction::triggered, this, &FormMain::Menu_New_Click);
-    connect(ui->Menu_Options, &QAction::triggered, this, &FormMain::Menu_Options_Click);
-    connect(ui->Menu_Exit, &QAction::triggered, this, &FormMain::Menu_Exit_Click);
-    connect(ui->Menu_About, &QAction::triggered, this, &FormMain::Menu_About_Click);
+    // A chosen menu item acts once the choice is over, on the next pass of
+    // the event loop, however it was chosen: with the mouse or the keyboard
+    // the menu has closed by then, and a screen reader's action on the item
+    // has had its answer. Run inside the reader's call, a modal box or window
+    // would keep the reader waiting and unable to read it.
+    connect(ui->Menu_New, &QAction::triggered, this, &FormMain::Menu_New_Click, Qt::QueuedConnection);
+    connect(ui->Menu_Options, &QAction::triggered, this, &FormMain::Menu_Options_Click, Qt::QueuedConnection);
+    connect(ui->Menu_Exit, &QAction::triggered, this, &FormMain::Menu_Exit_Click, Qt::QueuedConnection);
+    connect(ui->Menu_About, &QAction::triggered, this, &FormMain::Menu_About_Click, Qt::QueuedConnection);
 }
 
 void FormMain::Form_Load()

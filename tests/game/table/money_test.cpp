@@ -156,7 +156,7 @@ TEST_F(MoneyTest, NewGame_keepsTheScrollBarWhereItIs)
 {
     ui().VScroll1->setValue(481);
     ASSERT_EQ(form->Wager, 20);
-    ui().Menu_New->trigger();
+    choose(ui().Menu_New);
     EXPECT_EQ(text3(), "$ 5.00");
     EXPECT_EQ(ui().VScroll1->value(), 481);
     ui().VScroll1->triggerAction(QAbstractSlider::SliderSingleStepAdd);
@@ -235,7 +235,7 @@ TEST_P(CashOutTest, CashOutAndNewGame_showWhatIsTakenHomeAndStartOver)
             ui().Command4->click();
         }
         form->Won = 3; // left from a round, not yet credited
-        if (viaMenu) ui().Menu_New->trigger();
+        if (viaMenu) choose(ui().Menu_New);
         else ui().Command5->click();
 
         const auto& box = boxes.shown().back();
