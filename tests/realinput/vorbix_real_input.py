@@ -508,6 +508,9 @@ def main():
     except Failure as failure:
         print("FAIL:", failure)
         return 1
+    except Exception as error:  # a reader's call that timed out, a lost program
+        print("FAIL: %s: %s" % (type(error).__name__, error))
+        return 1
     finally:
         if game:
             game.close()
