@@ -40,6 +40,11 @@ MUST_SURRENDER = ("You can not wager more than the total amount of cash you have
                   "surrender.")
 NO_MONEY = "No money withdrawn."
 
+class DisplayLost(Exception):
+    """The virtual display went away under the program: the session tries
+    another display."""
+
+
 # How long the client watches for a second message after one click.
 QUIET_SECONDS = 1.0
 
@@ -80,7 +85,15 @@ class Game:
         env.setdefault("QVPLATFORM_REGISTRY", os.path.join(os.environ.get("TMPDIR", "/tmp"),
                                                            "vorbix-realinput-%d.ini" % os.getpid()))
         self.process = subprocess.Popen([program], env=env)
-        self.app = wait_for("the game on the accessibility bus", lambda: find_app(self.process.pid), 60)
+
+        def started():
+            if self.process.poll() is not None:
+                if subprocess.run(["xwd", "-root", "-silent"], stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL).returncode != 0:
+                    raise DisplayLost()
+                raise Failure("the program ended at start-up with %d" % self.process.returncode)
+            return find_app(self.process.pid)
+        self.app = wait_for("the game on the accessibility bus", started, 60)
         self.c = {}
 
         def found_all():
@@ -412,18 +425,25 @@ def enter_after_card(game):
         print("round after a card click and Enter:", outcome, "cash", before, "->", game.cash)
 
 
+def open_and_close(game, heading, item):
+    """A side window opened from its menu with the mouse and closed with its
+    OK; the money stays as it was."""
+    game.choose(heading, item)
+    window = wait_for(item + "'s window", lambda: game.boxes(), 10)[0]
+    ok = find(window, pyatspi.ROLE_PUSH_BUTTON, "OK")
+    if ok is None:
+        raise Failure(item + "'s window has no OK button")
+    click(ok)
+    wait_for(item + "'s window to close", lambda: not game.boxes(), 10)
+    game.check_money()
+
+
 def menus(game):
     game.atm("50")
     game.cash_out(by_menu=True)
     # Options and About by the mouse; each window closes with its OK.
     for heading, item in (("menu Game", "Options"), ("menu Help", "About Vorbix!")):
-        game.choose(heading, item)
-        window = wait_for(item + "'s window", lambda: game.boxes(), 10)[0]
-        ok = find(window, pyatspi.ROLE_PUSH_BUTTON, "OK")
-        if ok is None:
-            raise Failure(item + "'s window has no OK button")
-        click(ok)
-        wait_for(item + "'s window to close", lambda: not game.boxes(), 10)
+        open_and_close(game, heading, item)
     # A reader's action on New Game answers at once; the box is then read
     # and closed by the reader.
     entry = find(game.app, pyatspi.ROLE_MENU_ITEM, "New Game")
@@ -476,6 +496,8 @@ def thirty_rounds(game):
             game.set_wager(min(game.cash, 30))
         elif step == 9:
             game.atm("abc")                      # no number: 0
+        elif step == 0:
+            open_and_close(game, "menu Help" if n % 20 else "menu Game", "About Vorbix!" if n % 20 else "Options")
         outcome = game.play_round(by_enter_after_card=(n % 3 == 0))
         outcomes[outcome] = outcomes.get(outcome, 0) + 1
         print("round %2d: %-11s CASH %d, WAGER %d, ATM debt %d" % (n, outcome, game.cash, game.wager, game.debt))
@@ -505,6 +527,9 @@ def main():
     try:
         game = Game(sys.argv[1])
         PATHS[sys.argv[2]](game)
+    except DisplayLost:
+        print("the virtual display stopped answering")
+        return 75
     except Failure as failure:
         print("FAIL:", failure)
         return 1
