@@ -1,9 +1,30 @@
+#include "game/table/commandline.h"
 #include "game/table/formmain.h"
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char** argv)
 {
+    // The command line is read before QApplication, which would need a display.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine line = readCommandLine(arguments);
+    switch (line.action) {
+    case CommandLine::Action::ShowHelp:
+        std::fputs(helpText().toLocal8Bit().constData(), stdout);
+        return 0;
+    case CommandLine::Action::ShowVersion:
+        std::fputs(versionText().toLocal8Bit().constData(), stdout);
+        return 0;
+    case CommandLine::Action::Refuse:
+        std::fprintf(stderr, "%s\n", line.error.toLocal8Bit().constData());
+        return 2;
+    case CommandLine::Action::Play:
+        break;
+    }
+
     QApplication app(argc, argv);
     FormMain form;
     form.Form_Load();

@@ -3,12 +3,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QLoggingCategory>
 #include <QSaveFile>
+#include <QSet>
 #include <QStandardPaths>
 #include <QStringDecoder>
 
 #include <map>
+#include <mutex>
 
 Q_LOGGING_CATEGORY(lcRegistry, "platform.registry", QtWarningMsg)
 
@@ -19,7 +22,7 @@ namespace {
 // The file is an ini-like text, one section per key and one line per value:
 //
 //   [CLSID\{...}\InprocServer32]
-//   @=/usr/lib/vorbix/libqvdeck32.so
+//   @=/usr/lib/games/vorbix/libqvdeck32.so
 //   ThreadingModel=Apartment
 //
 // "@" is the default value. In names, '\', '=' and line breaks are escaped
@@ -83,9 +86,13 @@ enum class ReadResult { Ok, Missing, Damaged };
 ReadResult readTree(const QString& file, Tree& tree)
 {
     tree.clear();
+    const QFileInfo info(file);
+    if (!info.exists()) return ReadResult::Missing;
+    // A folder, device or pipe in the file's place is no registry: opening a
+    // pipe would wait for a writer for ever.
+    if (!info.isFile() || info.size() > maxFileSize) return ReadResult::Damaged;
     QFile f(file);
-    if (!f.exists()) return ReadResult::Missing;
-    if (f.size() > maxFileSize || !f.open(QIODevice::ReadOnly)) return ReadResult::Damaged;
+    if (!f.open(QIODevice::ReadOnly)) return ReadResult::Damaged;
     QStringDecoder decode(QStringDecoder::Utf8);
     const QString text = decode(f.readAll());
     if (decode.hasError()) return ReadResult::Damaged;
@@ -125,7 +132,6 @@ bool readForWrite(const QString& file, Tree& tree)
 
 bool writeTree(const QString& file, const Tree& tree)
 {
-    QDir().mkpath(QFileInfo(file).absolutePath());
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly)) return false;
     QString text = QStringLiteral("; class registry\n");
@@ -151,11 +157,41 @@ bool isBelow(const QString& candidate, const QString& key)
         && candidate[key.size()] == QLatin1Char('\\');
 }
 
+// Every change reads the whole file, changes the tree and writes it back
+// (through QSaveFile, so a reader sees the old file or the new one, never a
+// half-written one). Two processes changing the registry at once would each
+// write back a tree without the other's change, so a change holds a lock file
+// beside the registry from its read to its write. A lock left by a process
+// that died is taken over.
+constexpr int lockWaitMs = 10000;
+
+template <class Change>
+bool changeTree(const QString& file, Change&& change)
+{
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QLockFile lock(file + QStringLiteral(".lock"));
+    if (!lock.tryLock(lockWaitMs)) {
+        qCWarning(lcRegistry) << "registry file is locked by another process:" << file;
+        return false;
+    }
+    Tree tree;
+    if (!readForWrite(file, tree)) return false;
+    if (!change(tree)) return false;
+    return writeTree(file, tree);
+}
+
 Tree readOnly(const QString& file)
 {
     Tree tree;
     if (readTree(file, tree) == ReadResult::Damaged) {
-        qCWarning(lcRegistry) << "ignoring damaged registry file" << file;
+        // Said once per file: a host looks classes up many times.
+        static std::mutex mutex;
+        static QSet<QString> reported;
+        std::lock_guard lock(mutex);
+        if (!reported.contains(file)) {
+            reported.insert(file);
+            qCWarning(lcRegistry) << "ignoring damaged registry file" << file;
+        }
         tree.clear();
     }
     return tree;
@@ -178,20 +214,22 @@ QString ClassRegistry::defaultFile()
 bool ClassRegistry::createKey(const QString& path)
 {
     const QString key = normalise(path);
-    Tree tree;
-    if (key.isEmpty() || !readForWrite(file_, tree)) return false;
-    addKeyWithParents(tree, key);
-    return writeTree(file_, tree);
+    if (key.isEmpty()) return false;
+    return changeTree(file_, [&](Tree& tree) {
+        addKeyWithParents(tree, key);
+        return true;
+    });
 }
 
 bool ClassRegistry::setValue(const QString& path, const QString& name, const QString& value)
 {
     const QString key = normalise(path);
-    Tree tree;
-    if (key.isEmpty() || !readForWrite(file_, tree)) return false;
-    addKeyWithParents(tree, key);
-    tree[key][storedName(name)] = value;
-    return writeTree(file_, tree);
+    if (key.isEmpty()) return false;
+    return changeTree(file_, [&](Tree& tree) {
+        addKeyWithParents(tree, key);
+        tree[key][storedName(name)] = value;
+        return true;
+    });
 }
 
 bool ClassRegistry::keyExists(const QString& path) const
@@ -237,20 +275,22 @@ QStringList ClassRegistry::valueNames(const QString& path) const
 bool ClassRegistry::removeKey(const QString& path)
 {
     const QString key = normalise(path);
-    Tree tree;
-    if (key.isEmpty() || !readForWrite(file_, tree) || !tree.count(key)) return false;
-    std::erase_if(tree, [&](const auto& entry) { return entry.first == key || isBelow(entry.first, key); });
-    return writeTree(file_, tree);
+    if (key.isEmpty()) return false;
+    return changeTree(file_, [&](Tree& tree) {
+        if (!tree.count(key)) return false;
+        std::erase_if(tree, [&](const auto& entry) { return entry.first == key || isBelow(entry.first, key); });
+        return true;
+    });
 }
 
 bool ClassRegistry::removeValue(const QString& path, const QString& name)
 {
     const QString key = normalise(path);
-    Tree tree;
-    if (name.isEmpty() || !readForWrite(file_, tree)) return false;
-    const auto k = tree.find(key);
-    if (k == tree.end() || k->second.erase(name) == 0) return false;
-    return writeTree(file_, tree);
+    if (name.isEmpty()) return false;
+    return changeTree(file_, [&](Tree& tree) {
+        const auto k = tree.find(key);
+        return k != tree.end() && k->second.erase(name) > 0;
+    });
 }
 
 } // namespace platform

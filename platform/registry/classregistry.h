@@ -12,7 +12,10 @@ namespace platform {
 // model's registry, with backslashes: "CLSID\\{...}\\InprocServer32". Names are
 // compared as written. A missing or damaged file reads as an empty registry;
 // a damaged file is moved aside to "<file>.damaged" before the first write, so
-// nothing in it is lost.
+// nothing in it is lost. Anything but a regular file in the file's place
+// (a folder, a pipe) counts as damaged. Changes are safe against other
+// processes changing the same file: each holds "<file>.lock" from its read to
+// its atomic write, and waits up to ten seconds for another to finish.
 class ClassRegistry {
 public:
     // The registry in `file`.

@@ -78,4 +78,7 @@ TEST(MetafileImage, RefusesWhatItCannotPack)
     EXPECT_TRUE(packDib(threeByTwo(), 8, {}).isEmpty()) << "8 bits without a 256-entry table";
     EXPECT_TRUE(packDib(threeByTwo(), 16).isEmpty());
     EXPECT_TRUE(packDib(QImage(), 32).isEmpty());
+    // Wider than a bitmap may be (a narrow strip, so the test itself stays small).
+    EXPECT_TRUE(packDib(QImage(16385, 1, QImage::Format_RGB32), 32).isEmpty());
+    EXPECT_FALSE(packDib(QImage(16384, 1, QImage::Format_RGB32), 32).isEmpty());
 }

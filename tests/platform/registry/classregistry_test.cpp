@@ -2,8 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <vector>
 
 using platform::ClassRegistry;
 
@@ -116,6 +125,93 @@ TEST_F(RegistryFile, NamesAndValuesWithSeparatorsRoundTrip)
     ClassRegistry reg(path());
     EXPECT_EQ(reg.value(clsidKey, oddName), oddValue);
     EXPECT_EQ(reg.valueNames(clsidKey), QStringList{oddName});
+}
+
+TEST_F(RegistryFile, FolderOrPipeInTheFilesPlaceReadsEmptyWithoutWaiting)
+{
+    ASSERT_TRUE(QDir().mkpath(path()));
+    EXPECT_FALSE(ClassRegistry(path()).keyExists(clsidKey));
+
+    const QString pipe = dir.filePath(QStringLiteral("pipe.ini"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    // Opening a pipe for reading would block until a writer comes.
+    EXPECT_FALSE(ClassRegistry(pipe).value(clsidKey));
+}
+
+namespace {
+
+// Runs `work` in a child process; the child's exit status is 0 when it returned true.
+pid_t inChild(const std::function<bool()>& work)
+{
+    const pid_t pid = fork();
+    if (pid == 0) _exit(work() ? 0 : 1);
+    return pid;
+}
+
+int exitStatusOf(pid_t pid)
+{
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+} // namespace
+
+// Each change reads the whole file and writes it back: without a lock between
+// processes, one process's write drops what the other wrote meanwhile.
+TEST_F(RegistryFile, ProcessesWritingAtOnceLoseNothing)
+{
+    struct Start {
+        const char* name;
+        QByteArray bytes; // empty: no file
+    };
+    const Start starts[] = {{"no file", {}}, {"a damaged file", QByteArray("[CLSID]\n=no name\n")}};
+    constexpr int writers = 3;
+    constexpr int valuesEach = 30;
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.name);
+        QFile::remove(path());
+        QFile::remove(path() + QStringLiteral(".damaged"));
+        if (!start.bytes.isEmpty()) writeFile(start.bytes);
+
+        std::vector<pid_t> children;
+        for (int w = 0; w < writers; ++w) {
+            children.push_back(inChild([&, w] {
+                ClassRegistry reg(path());
+                for (int i = 0; i < valuesEach; ++i)
+                    if (!reg.setValue(QStringLiteral("Writers\\%1").arg(w), QStringLiteral("v%1").arg(i),
+                                      QString::number(i)))
+                        return false;
+                return true;
+            }));
+        }
+        for (pid_t child : children) EXPECT_EQ(exitStatusOf(child), 0);
+
+        ClassRegistry reg(path());
+        for (int w = 0; w < writers; ++w)
+            EXPECT_EQ(reg.valueNames(QStringLiteral("Writers\\%1").arg(w)).size(), valuesEach) << "writer " << w;
+        EXPECT_FALSE(QFile::exists(path() + QStringLiteral(".lock")));
+        if (!start.bytes.isEmpty()) {
+            // Moved aside once, by the first writer, and never overwritten by a later one.
+            QFile aside(path() + QStringLiteral(".damaged"));
+            ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+            EXPECT_EQ(aside.readAll(), start.bytes);
+        }
+    }
+}
+
+TEST_F(RegistryFile, LockLeftByADeadProcessIsTakenOver)
+{
+    const pid_t holder = inChild([&] {
+        auto* lock = new QLockFile(path() + QStringLiteral(".lock")); // never released: the process dies holding it
+        return lock->tryLock(0);
+    });
+    ASSERT_EQ(exitStatusOf(holder), 0);
+    ASSERT_TRUE(QFile::exists(path() + QStringLiteral(".lock")));
+
+    // A lock not taken over would make the change wait ten seconds and fail.
+    EXPECT_TRUE(ClassRegistry(path()).setDefaultValue(clsidKey, QStringLiteral("after the crash")));
+    EXPECT_EQ(ClassRegistry(path()).value(clsidKey), QStringLiteral("after the crash"));
 }
 
 TEST(ClassRegistryDefault, FollowsTheEnvironment)

@@ -1,0 +1,79 @@
+# Where `cmake --install` and the Debian package put things. Every install
+# rule of the project takes its folder from a variable here, so the layout is
+# decided in one place. Paths are relative to the install prefix (/usr for the
+# package, /usr/local by default).
+#
+#   games/vorbix                         VORBIX_INSTALL_BINDIR: the launcher on the
+#                                        PATH, a relative symbolic link to the
+#                                        program in its private folder
+#   lib/games/vorbix/                    VORBIX_INSTALL_PRIVATE_LIBDIR: the program,
+#                                        its private libraries, the card control
+#                                        library with its class manifest, the
+#                                        maker's libraries, qvregctl and the
+#                                        sounds. The program finds all of them
+#                                        beside itself (its folder is the one the
+#                                        link resolves to), and every binary
+#                                        there has the RUNPATH $ORIGIN.
+#   share/applications/vorbix.desktop    the launcher entry (Exec=vorbix)
+#   share/icons/hicolor/NxN/apps/        the launcher icons
+#   share/metainfo/<id>.metainfo.xml     the AppStream description
+#   share/man/man6/vorbix.6.gz           the manual page
+#   share/doc/vorbix/                    copyright and changelog.Debian.gz
+#
+# This is Debian's layout for games (Debian policy, "Games"): programs in
+# /usr/games, which is on every user's PATH, and their private files in
+# /usr/lib/games/<package>. Nothing goes into the shared library folders: the
+# libraries have no stable interface for other programs, and a package that
+# put them there would run ldconfig for nothing. A later SDK (headers, CMake package
+# files, tools) can add its own folders from GNUInstallDirs beside these.
+include_guard(GLOBAL)
+include(GNUInstallDirs)
+
+set(VORBIX_APP_ID "example.zolvane.Vorbix")
+
+set(VORBIX_INSTALL_BINDIR games)
+set(VORBIX_INSTALL_PRIVATE_LIBDIR lib/games/vorbix)
+# The older name of the private folder, still used by some install rules.
+set(VORBIX_INSTALL_DIR ${VORBIX_INSTALL_PRIVATE_LIBDIR})
+set(VORBIX_INSTALL_SOUNDDIR ${VORBIX_INSTALL_PRIVATE_LIBDIR})
+set(VORBIX_INSTALL_APPLICATIONSDIR ${CMAKE_INSTALL_DATAROOTDIR}/applications)
+set(VORBIX_INSTALL_ICONDIR ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor)
+set(VORBIX_INSTALL_METAINFODIR ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
+set(VORBIX_INSTALL_MAN6DIR ${CMAKE_INSTALL_MANDIR}/man6)
+set(VORBIX_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/vorbix)
+
+# Installed binaries find the libraries beside them, wherever the tree lands.
+set(CMAKE_INSTALL_RPATH "$ORIGIN")
+
+# vorbix_install_launcher(<name>)
+# Installs <VORBIX_INSTALL_BINDIR>/<name> as a relative symbolic link to the program <name> in
+# the private folder, so the tree can be moved or unpacked anywhere.
+function(vorbix_install_launcher name)
+  file(RELATIVE_PATH target "/${VORBIX_INSTALL_BINDIR}" "/${VORBIX_INSTALL_PRIVATE_LIBDIR}/${name}")
+  set(link "${CMAKE_CURRENT_BINARY_DIR}/launcher/${name}")
+  file(MAKE_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/launcher")
+  file(CREATE_LINK "${target}" "${link}" SYMBOLIC)
+  install(FILES "${link}" DESTINATION ${VORBIX_INSTALL_BINDIR})
+endfunction()
+
+# vorbix_install_gzipped(<file> <destination> [RENAME <name>])
+# Installs <file> compressed as Debian wants documentation: gzip -9 without
+# a name or time stamp in the header, so the bytes depend on the content only.
+function(vorbix_install_gzipped file destination)
+  cmake_parse_arguments(G "" "RENAME" "" ${ARGN})
+  get_filename_component(name "${file}" NAME)
+  if(G_RENAME)
+    set(name "${G_RENAME}")
+  endif()
+  set(out "${CMAKE_CURRENT_BINARY_DIR}/gzipped/${name}.gz")
+  find_program(VORBIX_GZIP gzip REQUIRED)
+  add_custom_command(OUTPUT "${out}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_CURRENT_BINARY_DIR}/gzipped"
+    COMMAND sh -c "\"$1\" -9nc \"$2\" > \"$3\"" sh ${VORBIX_GZIP} "${file}" "${out}"
+    DEPENDS "${file}"
+    COMMENT "Compressing ${name}"
+    VERBATIM)
+  string(MAKE_C_IDENTIFIER "gzip_${name}" target)
+  add_custom_target(${target} ALL DEPENDS "${out}")
+  install(FILES "${out}" DESTINATION "${destination}")
+endfunction()

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The program's own command line, read before any window (or the connection
+// to a display) exists, so --help and --version work without a display.
+// Qt's usual options (-platform, -style, -display, ...) are let through for
+// QApplication to take; every other argument is refused.
+struct CommandLine {
+    enum class Action { Play, ShowHelp, ShowVersion, Refuse };
+    Action action = Action::Play;
+    QString error; // one line, for Refuse: which argument and why
+};
+
+CommandLine readCommandLine(const QStringList& arguments); // without the program name
+
+// The texts the program prints for --help and --version.
+QString helpText();
+QString versionText();
