@@ -84,16 +84,28 @@ class Game:
         env = dict(os.environ)
         env.setdefault("QVPLATFORM_REGISTRY", os.path.join(os.environ.get("TMPDIR", "/tmp"),
                                                            "vorbix-realinput-%d.ini" % os.getpid()))
-        self.process = subprocess.Popen([program], env=env)
+        # A program that cannot reach a display which answers others is
+        # started again, twice at most: on a machine shared with other
+        # virtual displays a first connection can fail. A program that fails
+        # every time has failed.
+        for attempt in range(1, 4):
+            self.process = subprocess.Popen([program], env=env)
 
-        def started():
-            if self.process.poll() is not None:
-                if subprocess.run(["xwd", "-root", "-silent"], stdout=subprocess.DEVNULL,
-                                  stderr=subprocess.DEVNULL).returncode != 0:
-                    raise DisplayLost()
-                raise Failure("the program ended at start-up with %d" % self.process.returncode)
-            return find_app(self.process.pid)
-        self.app = wait_for("the game on the accessibility bus", started, 60)
+            def started():
+                if self.process.poll() is not None:
+                    if subprocess.run(["xwd", "-root", "-silent"], stdout=subprocess.DEVNULL,
+                                      stderr=subprocess.DEVNULL).returncode != 0:
+                        raise DisplayLost()
+                    raise Failure("the program ended at start-up with %d" % self.process.returncode)
+                return find_app(self.process.pid)
+            try:
+                self.app = wait_for("the game on the accessibility bus", started, 60)
+                break
+            except Failure as failure:
+                if attempt == 3 or self.process.returncode is None:
+                    raise
+                print("%s; starting it again" % failure)
+                time.sleep(1)
         self.c = {}
 
         def found_all():
