@@ -30,10 +30,12 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLoggingCategory>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QResource>
 #include <QScreen>
+#include <QScrollBar>
 
 #include <fontconfig/fontconfig.h>
 
@@ -82,6 +84,21 @@ void setFillColor(QWidget* widget, QColor color)
     palette.setColor(QPalette::Window, color);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
+}
+
+// A scroll bar reports a press on an arrow or in its track as the button goes
+// down, and steps again and again for as long as it stays down. A modal box
+// opened from that report takes the mouse, so the bar would never see the
+// release and would go on stepping behind the box and after it. Giving the
+// bar its release first ends the press: no repeat, no pressed look, and a
+// dragged thumb is let go where it stands. A bar that is not pressed takes
+// no notice.
+void releaseScrollBar(QScrollBar* bar)
+{
+    const QPointF centre = QRectF(bar->rect()).center();
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, bar->mapToGlobal(centre), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(bar, &release);
 }
 
 } // namespace
@@ -245,10 +262,15 @@ void FormMain::connectHandlers()
     connect(ui->VScroll1, &QScrollBar::valueChanged, this, &FormMain::VScroll1_Change);
     connect(&Timer1, &QTimer::timeout, this, &FormMain::Timer1_Timer);
     connect(&Timer2, &QTimer::timeout, this, &FormMain::Timer2_Timer);
-    connect(ui->Menu_New, &QAction::triggered, this, &FormMain::Menu_New_Click);
-    connect(ui->Menu_Options, &QAction::triggered, this, &FormMain::Menu_Options_Click);
-    connect(ui->Menu_Exit, &QAction::triggered, this, &FormMain::Menu_Exit_Click);
-    connect(ui->Menu_About, &QAction::triggered, this, &FormMain::Menu_About_Click);
+    // A chosen menu item acts once the choice is over, on the next pass of
+    // the event loop, however it was chosen: with the mouse or the keyboard
+    // the menu has closed by then, and a screen reader's action on the item
+    // has had its answer. Run inside the reader's call, a modal box or window
+    // would keep the reader waiting and unable to read it.
+    connect(ui->Menu_New, &QAction::triggered, this, &FormMain::Menu_New_Click, Qt::QueuedConnection);
+    connect(ui->Menu_Options, &QAction::triggered, this, &FormMain::Menu_Options_Click, Qt::QueuedConnection);
+    connect(ui->Menu_Exit, &QAction::triggered, this, &FormMain::Menu_Exit_Click, Qt::QueuedConnection);
+    connect(ui->Menu_About, &QAction::triggered, this, &FormMain::Menu_About_Click, Qt::QueuedConnection);
 }
 
 void FormMain::Form_Load()
@@ -463,6 +485,8 @@ void FormMain::VScroll1_Change()
 {
     const double t = 501 - ui->VScroll1->value();
     if (t > Cash) {
+        // One press, one refusal: the bar is let go before the box opens.
+        releaseScrollBar(ui->VScroll1);
         messageBox(noMoreThanCash, vorbixTitle);
         if (Cash < 1) {
             // No position can stand for a wager within Cash: rest at the

@@ -3,12 +3,32 @@
 #include "controllog.h"
 #include "olecontrol.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
 namespace platform {
+
+namespace {
+
+// The keys a dialog answers for its children: Return and Enter press its
+// default button, Escape cancels it. With Ctrl or Alt they are ordinary keys.
+bool isDialogKey(const QKeyEvent& key)
+{
+    switch (key.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Escape:
+        return key.modifiers() == Qt::NoModifier;
+    case Qt::Key_Enter:
+        return (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    default:
+        return false;
+    }
+}
+
+} // namespace
 
 ControlWindow::ControlWindow(COleControl& control, QWidget* parent) : QWidget(parent), control_(&control)
 {
@@ -82,6 +102,11 @@ bool ControlWindow::handleEvent(QEvent* event)
         const bool focusKey = (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
                               && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
         if (focusKey) return QWidget::event(event);
+        if (isDialogKey(*key) && offerToContainer(*key)) {
+            containerKey_ = key->key();
+            event->accept();
+            return true;
+        }
         control_->windowKey(*key, true);
         event->accept();
         return true;
@@ -90,6 +115,11 @@ bool ControlWindow::handleEvent(QEvent* event)
         if (!isEnabled()) return QWidget::event(event);
         auto* key = static_cast<QKeyEvent*>(event);
         pendingKey_.valid = false;
+        if (containerKey_ != 0 && key->key() == containerKey_) {
+            if (!key->isAutoRepeat()) containerKey_ = 0;
+            event->accept();
+            return true;
+        }
         // An auto-repeated key repeats its key-down only.
         if (!key->isAutoRepeat() && !control_->windowPreTranslateKey(*key, false)) control_->windowKey(*key, false);
         event->accept();
@@ -124,6 +154,18 @@ bool ControlWindow::handleEvent(QEvent* event)
     default:
         return QWidget::event(event);
     }
+}
+
+bool ControlWindow::offerToContainer(const QKeyEvent& key)
+{
+    QWidget* container = parentWidget();
+    if (!container || isWindow()) return false;
+    // The application hands a key that a widget leaves on to its parent, up
+    // to the window; the copy tells whether any of them took it.
+    QKeyEvent copy(key.type(), key.key(), key.modifiers(), key.nativeScanCode(), key.nativeVirtualKey(),
+                   key.nativeModifiers(), key.text(), key.isAutoRepeat(), key.count());
+    QCoreApplication::sendEvent(container, &copy);
+    return copy.isAccepted();
 }
 
 void ControlWindow::paintEvent(QPaintEvent* event)

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QKeyEvent;
+
 namespace platform {
 
 class COleControl;
@@ -26,6 +28,9 @@ protected:
 
 private:
     bool handleEvent(QEvent* event);
+    // Return, Enter and Escape go to the container first, as any child of a
+    // dialog hands them to its dialog; true when the container took the key.
+    bool offerToContainer(const QKeyEvent& key);
 
     COleControl* control_;
     int eventDepth_ = 0;
@@ -37,6 +42,9 @@ private:
         bool taken = false;
         bool valid = false;
     } pendingKey_;
+    // The dialog key whose press the container took: its release is the
+    // container's too.
+    int containerKey_ = 0;
 };
 
 } // namespace platform

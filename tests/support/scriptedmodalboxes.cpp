@@ -1,5 +1,8 @@
 #include "tests/support/scriptedmodalboxes.h"
 
+#include <QEventLoop>
+#include <QTimer>
+
 namespace testing_support {
 
 ScriptedModalBoxes& ScriptedModalBoxes::answer(const QString& typed)
@@ -20,9 +23,20 @@ ScriptedModalBoxes& ScriptedModalBoxes::cancel()
     return *this;
 }
 
+ScriptedModalBoxes& ScriptedModalBoxes::setReadingTime(std::chrono::milliseconds time)
+{
+    readingTime_ = time;
+    return *this;
+}
+
 void ScriptedModalBoxes::messageBox(const QString& text, const QString& title)
 {
     shown_.append({Kind::Message, text, title, {}, {}, false});
+    if (readingTime_.count() > 0) {
+        QEventLoop reading;
+        QTimer::singleShot(readingTime_, &reading, &QEventLoop::quit);
+        reading.exec();
+    }
 }
 
 QString ScriptedModalBoxes::inputBox(const QString& prompt, const QString& title, const QString& defaultAnswer)

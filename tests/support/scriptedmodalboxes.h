@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include <chrono>
 #include <deque>
 #include <optional>
 #include <stdexcept>
@@ -40,6 +41,12 @@ public:
     ScriptedModalBoxes& acceptDefault();
     ScriptedModalBoxes& cancel();
 
+    // Keeps each message box open for `time` on an event loop of its own
+    // before its OK, as a person reads a real modal box: timers and queued
+    // calls run meanwhile, as they do under a real box. Zero (the default)
+    // answers at once.
+    ScriptedModalBoxes& setReadingTime(std::chrono::milliseconds time);
+
     void messageBox(const QString& text, const QString& title) override;
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultAnswer) override;
 
@@ -56,6 +63,7 @@ private:
     };
 
     std::deque<Answer> script_;
+    std::chrono::milliseconds readingTime_{0};
     QList<ShownBox> shown_;
     QStringList unexpected_;
 };

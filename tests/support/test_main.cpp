@@ -1,8 +1,28 @@
 #include <QApplication>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+
+namespace {
+
+// A test that ends the application (the game's Exit does) while no event
+// loop runs leaves Qt's exit request pending, and every event loop started
+// later in the process, a modal dialog's among them, would then return at
+// once. After each test a short run of the application's own loop takes the
+// pending request: exec() begins by clearing it, and the loop ends at its
+// first pass.
+class PendingExitReset final : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
+};
+
+} // namespace
 
 // Every test executable runs headless, whether or not CTest set the
 // environment: Qt's offscreen platform and SDL's dummy audio driver.
@@ -12,5 +32,6 @@ int main(int argc, char** argv)
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new PendingExitReset);
     return RUN_ALL_TESTS();
 }

@@ -7,9 +7,11 @@
 
 #include "game/table/tableaccessibility.h"
 #include "platform/hosting/controlwidget.h"
+#include "tests/support/modalautomation.h"
 #include "ui_formmain.h"
 
 #include <QAccessible>
+#include <QDialog>
 
 using namespace tabletest;
 
@@ -128,6 +130,55 @@ TEST_F(TableAccessibility, VorbixRound_namesTheFaceDownCardsAsBacks)
         EXPECT_FALSE(cardOf(index)->state().invisible) << "card " << index;
     }
     EXPECT_EQ(of(ui().Text2)->text(QAccessible::Value), QStringLiteral("$ 105.00"));
+}
+
+// A reader's action on a menu item answers at once, before the item's
+// window opens: a reader that waits for its answer cannot read a box that
+// opened inside its call. The item acts as soon as the event loop runs.
+TEST_F(TableAccessibility, MenuItemActions_answerAtOnce_andActAfterwards)
+{
+    struct Item {
+        QMenu* menu;
+        const char* name;
+        bool opensWindow;
+    };
+    const Item items[] = {
+        {ui().Menu_Game, "New Game", false},
+        {ui().Menu_Game, "Options", true},
+        {ui().Menu_Help, "About Vorbix!", true},
+        {ui().Menu_Game, "Exit", false},
+    };
+    for (const Item& item : items) {
+        SCOPED_TRACE(item.name);
+        QAccessibleInterface* menu = of(item.menu);
+        ASSERT_NE(menu, nullptr);
+        QAccessibleInterface* entry = nullptr;
+        for (int i = 0; i < menu->childCount() && !entry; ++i)
+            if (menu->child(i)->text(QAccessible::Name) == QString::fromUtf8(item.name)) entry = menu->child(i);
+        ASSERT_NE(entry, nullptr);
+        ASSERT_NE(entry->actionInterface(), nullptr);
+
+        const qsizetype boxesBefore = boxes.shown().size();
+        int windowsOpened = 0;
+        testing_support::ModalAutomation closer([&](QWidget& window) {
+            ++windowsOpened;
+            static_cast<QDialog&>(window).accept();
+        });
+        entry->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(boxes.shown().size(), boxesBefore) << "no box inside the reader's call";
+        EXPECT_EQ(windowsOpened, 0) << "no window inside the reader's call";
+        EXPECT_TRUE(form->isVisible());
+
+        QCoreApplication::sendPostedEvents();
+        if (item.opensWindow) {
+            EXPECT_EQ(windowsOpened, 1);
+        } else if (QByteArray(item.name) == "Exit") {
+            EXPECT_FALSE(form->isVisible());
+        } else {
+            ASSERT_EQ(boxes.shown().size(), boxesBefore + 1);
+            EXPECT_TRUE(boxes.shown().back().text.startsWith("Changing Up and Cashing Out."));
+        }
+    }
 }
 
 } // namespace

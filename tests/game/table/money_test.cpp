@@ -4,6 +4,11 @@
 
 #include "ui_formmain.h"
 
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+#include <QWheelEvent>
+
 #include <optional>
 
 using namespace tabletest;
@@ -50,11 +55,108 @@ INSTANTIATE_TEST_SUITE_P(
                       ScrollCase{0.5, 480, 500, 5, 1}, ScrollCase{-20, 0, 500, 5, 1}, ScrollCase{0, 500, 500, 5, 1}),
                          rowName<ScrollTest::ParamType>);
 
+// The wager bar driven as a person drives it: a press and a release on an
+// arrow (or a press held down), keys and the wheel. Each message box stays
+// open for a while on an event loop of its own, as a real box does while it
+// is read, so whatever the bar keeps doing meanwhile shows.
+enum class BarInput { UpperArrow, LowerArrow, UpperArrowHeld, UpKey, DownKey, PageUpKey, PageDownKey, WheelUp, WheelDown };
+
+struct BarInputCase {
+    double cash;
+    BarInput input;
+    int position; // where the bar stands afterwards, from 497
+    double wager; // from 5
+};
+
+class WagerBarInputTest : public TableRig, public ::testing::WithParamInterface<BarInputCase> {
+protected:
+    QPoint arrowCentre(QStyle::SubControl arrow) const
+    {
+        QScrollBar* bar = ui().VScroll1;
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = bar->orientation();
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = bar->sliderPosition();
+        option.sliderValue = bar->value();
+        option.singleStep = bar->singleStep();
+        option.pageStep = bar->pageStep();
+        option.subControls = QStyle::SC_All;
+        const QRect rect = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, arrow, bar);
+        EXPECT_EQ(bar->style()->hitTestComplexControl(QStyle::CC_ScrollBar, &option, rect.center(), bar), arrow);
+        return rect.center();
+    }
+
+    void wheel(int notches)
+    {
+        QScrollBar* bar = ui().VScroll1;
+        const QPointF at = bar->rect().center();
+        QWheelEvent event(at, bar->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(bar, &event);
+    }
+};
+
+TEST_P(WagerBarInputTest, OneInputAboveCash_givesOneMessage_andTheBarStaysPut)
+{
+    const BarInputCase c = GetParam();
+    QScrollBar* bar = ui().VScroll1;
+    {
+        const QSignalBlocker quiet(bar);
+        bar->setValue(497);
+    }
+    form->Cash = c.cash;
+    boxes.setReadingTime(std::chrono::milliseconds(600)); // longer than the bar's first repeat
+
+    switch (c.input) {
+    case BarInput::UpperArrow: QTest::mouseClick(bar, Qt::LeftButton, {}, arrowCentre(QStyle::SC_ScrollBarSubLine)); break;
+    case BarInput::LowerArrow: QTest::mouseClick(bar, Qt::LeftButton, {}, arrowCentre(QStyle::SC_ScrollBarAddLine)); break;
+    case BarInput::UpperArrowHeld: QTest::mousePress(bar, Qt::LeftButton, {}, arrowCentre(QStyle::SC_ScrollBarSubLine)); break;
+    case BarInput::UpKey: QTest::keyClick(bar, Qt::Key_Up); break;
+    case BarInput::DownKey: QTest::keyClick(bar, Qt::Key_Down); break;
+    case BarInput::PageUpKey: QTest::keyClick(bar, Qt::Key_PageUp); break;
+    case BarInput::PageDownKey: QTest::keyClick(bar, Qt::Key_PageDown); break;
+    case BarInput::WheelUp: wheel(1); break;
+    case BarInput::WheelDown: wheel(-1); break;
+    }
+    // A while after OK, with a held button still down: nothing more happens.
+    QTest::qWait(300);
+    const int refusals = c.wager == c.cash || c.cash < 1 ? 1 : 0;
+    EXPECT_EQ(messages().size(), refusals);
+    EXPECT_EQ(notingBoxes.cueBeforeBox, QList<int>(refusals, 7));
+    EXPECT_EQ(bar->value(), c.position);
+    EXPECT_EQ(form->Wager, c.wager);
+    EXPECT_EQ(text3(), platform::Money_Text(c.wager));
+    if (c.input == BarInput::UpperArrowHeld) {
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, arrowCentre(QStyle::SC_ScrollBarSubLine));
+        QTest::qWait(100);
+        EXPECT_EQ(messages().size(), refusals);
+        EXPECT_EQ(bar->value(), c.position);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WagerBarInputTest,
+    ::testing::Values(
+        // Cash 4 with the bar at 497 (wager 4): up asks for 5 and is refused
+        // once, back to 497; down gives 3.
+        BarInputCase{4, BarInput::UpperArrow, 497, 4}, BarInputCase{4, BarInput::UpperArrowHeld, 497, 4},
+        BarInputCase{4, BarInput::UpKey, 497, 4}, BarInputCase{4, BarInput::PageUpKey, 497, 4},
+        BarInputCase{4, BarInput::WheelUp, 497, 4}, BarInputCase{4, BarInput::LowerArrow, 498, 3},
+        BarInputCase{4, BarInput::DownKey, 498, 3}, BarInputCase{4, BarInput::PageDownKey, 498, 3},
+        BarInputCase{4, BarInput::WheelDown, 498, 3},
+        // Below 1 every wager is refused; the bar rests at the lowest one and
+        // the wager stays.
+        BarInputCase{0.5, BarInput::UpperArrow, 500, 5}, BarInputCase{0.5, BarInput::UpperArrowHeld, 500, 5},
+        BarInputCase{0.5, BarInput::UpKey, 500, 5}),
+    rowName<WagerBarInputTest::ParamType>);
+
 TEST_F(MoneyTest, NewGame_keepsTheScrollBarWhereItIs)
 {
     ui().VScroll1->setValue(481);
     ASSERT_EQ(form->Wager, 20);
-    ui().Menu_New->trigger();
+    choose(ui().Menu_New);
     EXPECT_EQ(text3(), "$ 5.00");
     EXPECT_EQ(ui().VScroll1->value(), 481);
     ui().VScroll1->triggerAction(QAbstractSlider::SliderSingleStepAdd);
@@ -143,7 +245,7 @@ TEST_P(CashOutTest, CashOutAndNewGame_showWhatIsTakenHomeAndStartOver)
             ui().Command4->click();
         }
         form->Won = 3; // left from a round, not yet credited
-        if (viaMenu) ui().Menu_New->trigger();
+        if (viaMenu) choose(ui().Menu_New);
         else ui().Command5->click();
 
         const auto& box = boxes.shown().back();

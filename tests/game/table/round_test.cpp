@@ -269,7 +269,7 @@ TEST_F(RoundTest, NewGameBetweenAttackAndScoring_halvesTheNewWager)
     script({card(Clubs, 12), card(Clubs, 11)});
     ui().Command2->click();
     tickUntilStep(7);
-    ui().Menu_New->trigger();
+    choose(ui().Menu_New);
     EXPECT_EQ(form->Wager, 5);
     tickUntilStep(11);
     EXPECT_EQ(form->Wager, 2.5);

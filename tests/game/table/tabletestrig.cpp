@@ -70,6 +70,12 @@ void TableRig::script(std::initializer_list<int> cardNumbers)
     for (int n : cardNumbers) cards.then(drawOf(n));
 }
 
+void TableRig::choose(QAction* menuItem)
+{
+    menuItem->trigger();
+    QCoreApplication::sendPostedEvents();
+}
+
 void TableRig::placeBet() { ui().Command3->click(); }
 
 void TableRig::tickUntilStep(int step)

@@ -76,6 +76,8 @@ protected:
     int lastCue() const;
 
     void script(std::initializer_list<int> cardNumbers);
+    // Chooses a menu item: it acts once the event loop runs, which this does.
+    void choose(QAction* menuItem);
     void placeBet();
     // Ticks Timer1 until the round reaches `step` (bounded).
     void tickUntilStep(int step);

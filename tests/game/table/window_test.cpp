@@ -156,6 +156,21 @@ TEST_F(WindowTest, Enter_pressesPlaceYourBetOnlyWhileItIsEnabled)
     EXPECT_TRUE(cards.reseeds().size() == 1);
 }
 
+TEST_F(WindowTest, Enter_afterAClickOnACard_placesTheBet)
+{
+    // A person's click on a card: the card's window takes the focus.
+    QWidget* cardWindow = form->Card(2)->focusProxy();
+    ASSERT_NE(cardWindow, nullptr);
+    QTest::mouseClick(cardWindow, Qt::LeftButton, Qt::NoModifier, cardWindow->rect().center());
+    QWidget* focused = form->focusWidget();
+    ASSERT_NE(focused, nullptr);
+    script({card(Clubs, 1), card(Clubs, 13)});
+    QTest::keyClick(focused, Qt::Key_Return);
+    EXPECT_EQ(form->Dealing, 1);
+    EXPECT_EQ(cues(), QList<int>{1});
+    EXPECT_TRUE(messages().isEmpty());
+}
+
 TEST_F(WindowTest, CardClicks_changeNothing)
 {
     dealFirstTwo(card(Hearts, 7), card(Spades, 7));

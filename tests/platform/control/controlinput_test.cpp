@@ -5,8 +5,10 @@
 #include "testgauge.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEnterEvent>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -187,6 +189,61 @@ TEST_F(ControlInput, Keys_raiseKeyDownKeyPressKeyUp_andEachMessageIsLookedAtOnce
         EXPECT_EQ(looked, c.looked);
     }
     EXPECT_EQ(hostKeys.presses, 0) << "no key went on to the container";
+}
+
+TEST_F(ControlInput, DialogKeys_thatTheContainerLeaves_areTheControls)
+{
+    using E = RecordedEvent;
+    window->setFocus();
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_EQ(events->events, (std::vector<RecordedEvent>{E{DISPID_KEYDOWN, {VK_RETURN, 0}}, E{DISPID_KEYPRESS, {13}},
+                                                          E{DISPID_KEYUP, {VK_RETURN, 0}}}));
+    EXPECT_EQ(hostKeys.presses, 1) << "the container is offered the key first";
+}
+
+// Return, Enter and Escape are the keys of the window a control sits in, as
+// they are for any child of a dialog: with the focus on the control, Enter
+// presses the dialog's default button and Escape cancels the dialog. Only a
+// control that takes the key before its container keeps it.
+TEST(ControlInDialog, ReturnEnterAndEscape_goToTheDialog_unlessTheControlTakesThem)
+{
+    QDialog dialog;
+    dialog.resize(300, 200);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    ok->setDefault(true);
+    ok->setGeometry(200, 150, 80, 30);
+    int okClicks = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&] { ++okClicks; });
+    dialog.show();
+
+    auto site = makeComObject<FakeSite>(&dialog);
+    auto gauge = makeComObject<TestGauge>();
+    ASSERT_EQ(gauge->InitNew(), S_OK);
+    ASSERT_EQ(gauge->SetClientSite(site.get()), S_OK);
+    const QRect rect(10, 20, 71, 95);
+    ASSERT_EQ(gauge->DoVerb(OLEIVERB_UIACTIVATE, nullptr, 0, nullptr, &rect), S_OK);
+    QWidget* window = gauge->GetControlWindow();
+    ASSERT_NE(window, nullptr);
+    auto events = makeComObject<EventRecorder>();
+    ASSERT_NE(advise(gauge->controllingUnknown(), IID_DTestGaugeEvents, events.get()), 0u);
+    // A click on the control gives it the focus, as a person's would.
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(30, 40));
+    ASSERT_EQ(dialog.focusWidget(), window);
+    events->events.clear();
+
+    QTest::keyClick(window, Qt::Key_Return);
+    QTest::keyClick(window, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(okClicks, 2);
+    EXPECT_TRUE(events->events.empty()) << "neither key down, press nor up of a key the dialog took";
+
+    gauge->keyToTake = VK_RETURN;
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_EQ(okClicks, 2) << "the control took Return before its container";
+
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_TRUE(events->events.empty());
 }
 
 TEST_F(ControlInput, KeyDown_sinkMayChangeTheKeyCode_throughItsReference)

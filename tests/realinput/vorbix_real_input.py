@@ -1,0 +1,559 @@
+#!/usr/bin/python3
+"""Plays vorbix as a person does: real mouse clicks and key presses sent
+through the X server (XTest, by xdotool), while a screen-reader client reads
+the window through AT-SPI (pyatspi).
+
+    vorbix_real_input.py <path to the vorbix program> <path>
+
+Paths:
+  wager-bar      clicks on each arrow of the wager bar with low cash, a click
+                 held down, and the wheel: exactly one message for one click
+  enter-after-card
+                 a click on a card, then Enter: the round starts
+  menus          menu items chosen with the mouse, and by a reader's action,
+                 which answers at once; the boxes are read and closed
+  thirty-rounds  thirty rounds with bets by mouse and by Enter after a card
+                 click, wager bar clicks (also with low cash), ATM answers,
+                 cash outs and New Game; every money box and every message
+                 checked against the rules, computed from the cards read
+
+Exits 0 when everything agrees with the rules, 1 when not, 77 (a skip) where
+xdotool or pyatspi is missing. Run it inside tests/atspi/atspi-session.
+"""
+
+import math
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "atspi"))
+from vorbix_round import (Failure, box_amount, card_value, find, find_app, fresh,  # noqa: E402
+                          player_wins, press, sensitive, showing, wait_for, walk)
+
+import pyatspi  # noqa: E402  (vorbix_round has skipped where it is missing)
+
+NO_MORE_THAN_CASH = ("You can not wager more than the total amount of cash you have!  If you need more cash, "
+                     "press the ATM button (it's the dollar sign next to the CASH box) to get more.")
+MUST_SURRENDER = ("You can not wager more than the total amount of cash you have!  You have no choice but to "
+                  "surrender.")
+NO_MONEY = "No money withdrawn."
+
+class DisplayLost(Exception):
+    """The virtual display went away under the program: the session tries
+    another display."""
+
+
+# How long the client watches for a second message after one click.
+QUIET_SECONDS = 1.0
+
+
+def xdo(*args):
+    subprocess.run(["xdotool"] + [str(a) for a in args], check=True, timeout=15)
+
+
+def extents(acc):
+    return fresh(acc).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+
+
+def centre(acc):
+    e = extents(acc)
+    return e.x + e.width // 2, e.y + e.height // 2
+
+
+def click(acc):
+    x, y = centre(acc)
+    xdo("mousemove", x, y, "click", 1)
+
+
+def key(name):
+    xdo("key", name)
+
+
+def number_text(amount):
+    """Number_Text of a whole amount: " 100", "-5"."""
+    return ("-" if amount < 0 else " ") + str(abs(int(amount)))
+
+
+class Game:
+    """The running program, its controls as a reader finds them, and the
+    money as the rules give it."""
+
+    def __init__(self, program):
+        env = dict(os.environ)
+        env.setdefault("QVPLATFORM_REGISTRY", os.path.join(os.environ.get("TMPDIR", "/tmp"),
+                                                           "vorbix-realinput-%d.ini" % os.getpid()))
+        # A program that cannot reach a display which answers others is
+        # started again, twice at most: on a machine shared with other
+        # virtual displays a first connection can fail. A program that fails
+        # every time has failed.
+        for attempt in range(1, 4):
+            self.process = subprocess.Popen([program], env=env)
+
+            def started():
+                if self.process.poll() is not None:
+                    if subprocess.run(["xwd", "-root", "-silent"], stdout=subprocess.DEVNULL,
+                                      stderr=subprocess.DEVNULL).returncode != 0:
+                        raise DisplayLost()
+                    raise Failure("the program ended at start-up with %d" % self.process.returncode)
+                return find_app(self.process.pid)
+            try:
+                self.app = wait_for("the game on the accessibility bus", started, 60)
+                break
+            except Failure as failure:
+                if attempt == 3 or self.process.returncode is None:
+                    raise
+                print("%s; starting it again" % failure)
+                time.sleep(1)
+        self.c = {}
+
+        def found_all():
+            for name, label in (("bet", "Place Your Bet"), ("attack", "Attack"), ("surrender", "Surrender"),
+                                ("atm", "Get More Cash"), ("cashout", "Cash Out")):
+                self.c[name] = find(self.app, pyatspi.ROLE_PUSH_BUTTON, label)
+            for caption in ("WON", "CASH", "WAGER"):
+                self.c[caption] = next((a for a in walk(self.app) if a.name == caption
+                                        and a.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY)), None)
+            self.c["bar"] = find(self.app, pyatspi.ROLE_SCROLL_BAR, "WAGER")
+            self.c["menu Game"] = find(self.app, pyatspi.ROLE_MENU_ITEM, "Game")
+            self.c["menu Help"] = find(self.app, pyatspi.ROLE_MENU_ITEM, "Help")
+            return all(self.c.values())
+        wait_for("the table's controls", found_all, 30)
+        # The money as the rules give it, from the start-up values.
+        self.cash, self.wager, self.debt, self.position = 100, 5, 100, 495
+        self.boxes_seen = 0
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait(5)
+
+    # ---- reading ----
+
+    def card(self, role_name):
+        for acc in walk(self.app):
+            try:
+                if acc.description == role_name and acc.getRole() in (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_IMAGE):
+                    return acc
+            except Exception:
+                continue
+        return None
+
+    def boxes(self):
+        """The dialogs of the program that are open now."""
+        found = []
+        try:
+            count = self.app.childCount
+        except Exception:
+            return found
+        for i in range(count):
+            try:
+                w = self.app.getChildAtIndex(i)
+                if w is not None and w.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT) and showing(w):
+                    found.append(w)
+            except Exception:
+                continue
+        return found
+
+    def read_box(self, box):
+        """A box's title, its text (the longest label), and its buttons."""
+        labels, buttons = [], {}
+        for acc in walk(box):
+            try:
+                role = acc.getRole()
+                if role == pyatspi.ROLE_LABEL and acc.name:
+                    labels.append(acc.name)
+                elif role == pyatspi.ROLE_PUSH_BUTTON:
+                    buttons[acc.name] = acc
+            except Exception:
+                continue
+        text = max(labels, key=len) if labels else ""
+        return fresh(box).name, text, buttons
+
+    def check_money(self, won=None):
+        """The three boxes and the bar against the money the rules give."""
+        def agree():
+            return (box_amount(self.c["CASH"]) == self.cash and box_amount(self.c["WAGER"]) == self.wager
+                    and (won is None or box_amount(self.c["WON"]) == won))
+        try:
+            wait_for("the money boxes", agree, 5)
+        except Failure:
+            raise Failure("the boxes read CASH %s, WAGER %s, WON %s; the rules give CASH %s, WAGER %s, WON %s"
+                          % (box_amount(self.c["CASH"]), box_amount(self.c["WAGER"]), box_amount(self.c["WON"]),
+                             self.cash, self.wager, won))
+        position = int(fresh(self.c["bar"]).queryValue().currentValue)
+        if position != self.position:
+            raise Failure("the wager bar stands at %d, the rules give %d" % (position, self.position))
+
+    # ---- boxes ----
+
+    def expect_one_box(self, title, text, answer="return", after=None):
+        """Exactly one box opens, with this title and text; it is answered
+        (Return, the mouse on OK, or a reader's press), and no other box
+        follows while the client watches."""
+        box = wait_for("the box \"%s\"" % text[:40], lambda: self.boxes(), 10)[0]
+        got_title, got_text, buttons = self.read_box(box)
+        if got_title != title or got_text != text:
+            raise Failure("a box titled %r reads %r; the rules give %r: %r" % (got_title, got_text, title, text))
+        if list(buttons) != ["OK"]:
+            raise Failure("the box offers the buttons %s, the rules give OK alone" % list(buttons))
+        time.sleep(0.3)
+        if len(self.boxes()) != 1:
+            raise Failure("%d boxes are open at once" % len(self.boxes()))
+        self.boxes_seen += 1
+        if after:
+            after()
+        if answer == "return":
+            key("Return")
+        elif answer == "mouse":
+            click(buttons["OK"])
+        else:
+            press(buttons["OK"])
+        wait_for("the box to close", lambda: not self.boxes(), 10)
+        self.expect_no_box()
+
+    def expect_no_box(self, seconds=QUIET_SECONDS):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            open_boxes = self.boxes()
+            if open_boxes:
+                _, text, _ = self.read_box(open_boxes[0])
+                raise Failure("a box the rules do not give: %r" % text)
+            time.sleep(0.05)
+
+    # ---- money controls ----
+
+    def atm(self, typed, answer="return"):
+        """The ATM by the mouse: types the answer (None: Cancel)."""
+        click(self.c["atm"])
+        box = wait_for("the ATM's input box", lambda: self.boxes(), 10)[0]
+        title, prompt, buttons = self.read_box(box)
+        if title != "Built-In ATM" or not prompt.startswith("You have unlimited funds available through the ATM."):
+            raise Failure("the ATM asks %r: %r" % (title, prompt))
+        if sorted(buttons) != ["Cancel", "OK"]:
+            raise Failure("the ATM offers %s" % sorted(buttons))
+        field = next(a for a in walk(box) if a.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY))
+        if fresh(field).queryText().getText(0, -1) != "100":
+            raise Failure("the ATM's default answer is not 100")
+        if typed is None:
+            click(buttons["Cancel"]) if answer == "mouse" else press(buttons["Cancel"])
+        else:
+            key("ctrl+a")
+            if typed:
+                xdo("type", "--delay", 20, "--", typed)
+            else:
+                key("BackSpace")
+            wait_for("the typed answer", lambda: fresh(field).queryText().getText(0, -1) == typed, 5)
+            if answer == "mouse":
+                click(buttons["OK"])
+            else:
+                key("Return")
+        def input_box_closed():
+            return not any(a.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY)
+                           for b in self.boxes() for a in walk(b))
+        wait_for("the ATM to close", input_box_closed, 10)
+        if not typed:
+            self.expect_one_box("Built-In ATM", NO_MONEY, answer="reader")
+        else:
+            n = math.floor(float(typed)) if typed.lstrip("-").replace(".", "", 1).isdigit() else 0
+            self.cash += n
+            self.debt += n
+            self.expect_no_box(0.5)
+        self.check_money()
+
+    def cash_out(self, by_menu=False):
+        if by_menu:
+            self.choose("menu Game", "New Game")
+        else:
+            click(self.c["cashout"])
+        text = ("Changing Up and Cashing Out.  You're taking home $" + number_text(self.cash) +
+                " dollars.  [Keep in mind you owe $" + number_text(self.debt) +
+                " dollars to your ATM when you get home.]  Thanks for playing 'Vorbix!'.  Click OK to start a new game.")
+        self.expect_one_box("Vorbix!", text, answer="mouse")
+        self.cash, self.wager, self.debt = 100, 5, 100
+        self.check_money(won=0)
+
+    def choose(self, heading, item):
+        """A menu item chosen with the mouse: the heading, then the item."""
+        click(self.c[heading])
+        entry = wait_for("the menu item " + item,
+                         lambda: next((a for a in walk(self.app) if a.getRole() == pyatspi.ROLE_MENU_ITEM
+                                       and a.name == item and showing(a)), None), 10)
+        time.sleep(0.2)
+        click(entry)
+
+    def bar_click(self, upper, hold=False):
+        """One click on an arrow of the wager bar; the rules of the bar decide
+        whether it refuses (one message) and where it ends."""
+        e = extents(self.c["bar"])
+        x, y = e.x + e.width // 2, (e.y + 3 if upper else e.y + e.height - 4)
+        xdo("mousemove", x, y)
+        xdo("mousedown" if hold else "click", 1)
+        asked = min(500, self.position + 1) if not upper else max(1, self.position - 1)
+        if asked == self.position:
+            if hold:
+                xdo("mouseup", 1)
+            self.expect_no_box(0.5)
+            self.check_money()
+            return
+        self.position = asked
+        t = 501 - asked
+        if t > self.cash:
+            def while_open():
+                if hold:
+                    # The button stays down behind the box: no second box.
+                    self.expect_no_box_beside_this_one()
+            self.expect_one_box("Vorbix!", NO_MORE_THAN_CASH, answer="return" if not hold else "reader",
+                                after=while_open)
+            if self.cash >= 1:
+                self.position = int(round(501 - self.cash))
+                self.wager = 501 - self.position
+            else:
+                self.position = 500
+        else:
+            self.wager = t
+            self.expect_no_box(0.3)
+        if hold:
+            xdo("mouseup", 1)
+            self.expect_no_box(0.5)
+        self.check_money()
+
+    def expect_no_box_beside_this_one(self):
+        deadline = time.monotonic() + QUIET_SECONDS
+        while time.monotonic() < deadline:
+            if len(self.boxes()) > 1:
+                raise Failure("a second box opened behind the first while the button was held")
+            time.sleep(0.05)
+
+    def set_wager(self, wanted):
+        """Clicks the arrows until the bar's wager is `wanted` (within cash)."""
+        for _ in range(60):
+            if self.wager == wanted and 501 - self.position == wanted:
+                return
+            self.bar_click(upper=501 - self.position < wanted)
+        raise Failure("could not set the wager to %d" % wanted)
+
+    # ---- rounds ----
+
+    def bet(self, by_enter_after_card=False):
+        """Places the bet by the mouse, or by a click on a card and Enter.
+        Returns False when the rules refuse the bet."""
+        if by_enter_after_card:
+            click(self.card("Your card"))
+            time.sleep(0.2)
+            key("Return")
+        else:
+            click(self.c["bet"])
+        if self.wager > self.cash or self.cash <= 0:
+            self.expect_one_box("Vorbix!", NO_MORE_THAN_CASH)
+            return False
+        wait_for("the round to start", lambda: not sensitive(self.c["bet"]), 10)
+        return True
+
+    def play_round(self, by_enter_after_card=False):
+        """One round from the bet to its close, with the money checked."""
+        if not self.bet(by_enter_after_card):
+            self.check_money()
+            return "refused"
+        player = wait_for("the player's card", lambda: self.card("Your card"), 10)
+        dealer = wait_for("the dealer's card", lambda: self.card("Dealer's card"), 10)
+
+        def settled():
+            if sensitive(self.c["attack"]):
+                return "tie"
+            if sensitive(self.c["bet"]) and showing(player) and showing(dealer):
+                return "over"
+            return None
+        outcome = wait_for("the round to end or tie", settled, 60)
+        p, _ = card_value(player)
+        d, _ = card_value(dealer)
+        won = 0
+        if outcome == "over":
+            if p == d:
+                raise Failure("equal cards ended the round without a tie")
+            if player_wins(p, d):
+                won = self.wager
+            else:
+                self.cash -= self.wager
+            self.cash += won
+            self.check_money(won=won)
+            return "won" if won else "lost"
+        if p != d:
+            raise Failure("the round waits at a tie of unequal cards")
+        if 2 * self.wager > self.cash:
+            click(self.c["attack"])
+            self.expect_one_box("Vorbix!", MUST_SURRENDER)
+            click(self.c["surrender"])
+            wait_for("the round to close", lambda: sensitive(self.c["bet"]), 30)
+            self.cash -= math.ceil(self.wager / 2)
+            self.check_money(won=0)
+            return "surrendered"
+        click(self.c["attack"])
+        mine = wait_for("your vorbix card", lambda: self.card("Your vorbix card"), 10)
+        theirs = wait_for("the dealer's vorbix card", lambda: self.card("Dealer's vorbix card"), 10)
+        wait_for("the vorbix round to end", lambda: sensitive(self.c["bet"]) and not sensitive(self.c["attack"])
+                 and showing(mine) and showing(theirs), 60)
+        vp, _ = card_value(mine)
+        vd, _ = card_value(theirs)
+        if player_wins(vp, vd):
+            won = self.wager if vp != vd else 0
+        elif vp != vd:
+            self.cash -= 2 * self.wager
+        self.cash += won
+        self.check_money(won=won)
+        return "vorbix"
+
+
+# ---- the paths ----
+
+def wager_bar(game):
+    game.atm("-96")                         # cash 4
+    game.bar_click(upper=True)              # asks 7: one refusal, back to 497 and a wager of 4
+    game.bar_click(upper=False)             # 3
+    game.bar_click(upper=True)              # 4
+    game.bar_click(upper=True, hold=True)   # asks 5, held down behind the box
+    game.atm("-4")                          # cash 0
+    game.bar_click(upper=True)              # below 1: one refusal, the bar at 500
+    game.bar_click(upper=False)             # at the end already: nothing
+    game.bar_click(upper=True, hold=True)
+    # The wheel over the bar asks for a higher wager too.
+    x, y = centre(game.c["bar"])
+    xdo("mousemove", x, y, "click", 4)
+    game.position = 499
+    game.expect_one_box("Vorbix!", NO_MORE_THAN_CASH)
+    game.position = 500
+    game.check_money()
+
+
+def enter_after_card(game):
+    for _ in range(2):
+        before = game.cash
+        outcome = game.play_round(by_enter_after_card=True)
+        print("round after a card click and Enter:", outcome, "cash", before, "->", game.cash)
+
+
+def open_and_close(game, heading, item):
+    """A side window opened from its menu with the mouse and closed with its
+    OK; the money stays as it was."""
+    game.choose(heading, item)
+    window = wait_for(item + "'s window", lambda: game.boxes(), 10)[0]
+    ok = find(window, pyatspi.ROLE_PUSH_BUTTON, "OK")
+    if ok is None:
+        raise Failure(item + "'s window has no OK button")
+    click(ok)
+    wait_for(item + "'s window to close", lambda: not game.boxes(), 10)
+    game.check_money()
+
+
+def menus(game):
+    game.atm("50")
+    game.cash_out(by_menu=True)
+    # Options and About by the mouse; each window closes with its OK.
+    for heading, item in (("menu Game", "Options"), ("menu Help", "About Vorbix!")):
+        open_and_close(game, heading, item)
+    # A reader's action on New Game answers at once; the box is then read
+    # and closed by the reader.
+    entry = find(game.app, pyatspi.ROLE_MENU_ITEM, "New Game")
+    start = time.monotonic()
+    press(entry)
+    took = time.monotonic() - start
+    if took > 2:
+        raise Failure("the reader's action on New Game took %.1f s to answer" % took)
+    text = ("Changing Up and Cashing Out.  You're taking home $ 100 dollars.  [Keep in mind you owe $ 100 dollars "
+            "to your ATM when you get home.]  Thanks for playing 'Vorbix!'.  Click OK to start a new game.")
+    game.expect_one_box("Vorbix!", text, answer="reader")
+    game.check_money()
+    # Exit by the mouse ends the program.
+    game.choose("menu Game", "Exit")
+    try:
+        code = game.process.wait(15)
+    except subprocess.TimeoutExpired:
+        raise Failure("Exit did not end the program")
+    if code != 0:
+        raise Failure("the program ended with %d after Exit" % code)
+
+
+def thirty_rounds(game):
+    outcomes = {}
+    n = 0
+    while n < 30:
+        n += 1
+        # Between rounds, what a player does, in turn.
+        step = n % 10
+        if step == 1 and n > 1:
+            game.cash_out(by_menu=(n % 20 == 1))
+        elif step == 2:
+            game.atm("25")
+        elif step == 3:
+            game.atm(None)                       # Cancel: "No money withdrawn."
+        elif step == 4 and game.cash >= 1:
+            game.set_wager(min(game.cash, 12))
+        elif step == 5:
+            # Low cash: down to 3, then ask for more with the bar.
+            if game.cash > 3:
+                game.atm(str(3 - game.cash))
+            game.bar_click(upper=True)
+            game.bar_click(upper=True)
+        elif step == 6:
+            game.atm("40")
+            game.set_wager(6)
+        elif step == 7:
+            game.atm("")                         # a cleared field: "No money withdrawn."
+        elif step == 8 and game.cash >= 1:
+            game.set_wager(min(game.cash, 30))
+        elif step == 9:
+            game.atm("abc")                      # no number: 0
+        elif step == 0:
+            open_and_close(game, "menu Help" if n % 20 else "menu Game", "About Vorbix!" if n % 20 else "Options")
+        outcome = game.play_round(by_enter_after_card=(n % 3 == 0))
+        outcomes[outcome] = outcomes.get(outcome, 0) + 1
+        print("round %2d: %-11s CASH %d, WAGER %d, ATM debt %d" % (n, outcome, game.cash, game.wager, game.debt))
+        if outcome == "refused":
+            # Refused bets are no rounds: the player lowers the wager or
+            # draws cash, and bets again.
+            n -= 1
+            if game.cash >= 1:
+                game.set_wager(min(game.cash, 5))
+        if game.cash < 1:
+            game.atm("100")
+    print("outcomes:", outcomes, "; boxes read:", game.boxes_seen)
+
+
+PATHS = {"wager-bar": wager_bar, "enter-after-card": enter_after_card, "menus": menus,
+         "thirty-rounds": thirty_rounds}
+
+
+def main():
+    if len(sys.argv) != 3 or sys.argv[2] not in PATHS:
+        print(__doc__)
+        return 2
+    if not shutil.which("xdotool"):
+        print("SKIP: xdotool is not installed (Debian package xdotool)")
+        return 77
+    game = None
+    try:
+        game = Game(sys.argv[1])
+        PATHS[sys.argv[2]](game)
+    except DisplayLost:
+        print("the virtual display stopped answering")
+        return 75
+    except Failure as failure:
+        print("FAIL:", failure)
+        return 1
+    except Exception as error:  # a reader's call that timed out, a lost program
+        print("FAIL: %s: %s" % (type(error).__name__, error))
+        return 1
+    finally:
+        if game:
+            game.close()
+    print("PASS:", sys.argv[2])
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
