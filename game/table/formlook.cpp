@@ -20,6 +20,8 @@ QFont arial(qreal points, bool bold = false)
     return font;
 }
 
+} // namespace
+
 void setTextColor(QWidget* widget, QColor color)
 {
     QPalette palette = widget->palette();
@@ -34,8 +36,6 @@ void setFillColor(QWidget* widget, QColor color)
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }
-
-} // namespace
 
 void applyFormLook(Ui::FormMain& ui)
 {

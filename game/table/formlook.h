@@ -1,5 +1,8 @@
 #pragma once
 
+class QColor;
+class QWidget;
+
 namespace Ui {
 class FormMain;
 }
@@ -12,5 +15,10 @@ namespace vorbix {
 // touches no picture, card, sound or game state, so a window that is only
 // the form looks as the table's form does.
 void applyFormLook(Ui::FormMain& ui);
+
+// A label's text colour, and a line's or box's fill colour, as the table's
+// options and rule texts change them later.
+void setTextColor(QWidget* widget, QColor color);
+void setFillColor(QWidget* widget, QColor color);
 
 } // namespace vorbix

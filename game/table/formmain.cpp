@@ -45,6 +45,8 @@
 
 using platform::Money_Text;
 using platform::Number_Text;
+using vorbix::setFillColor;
+using vorbix::setTextColor;
 
 Q_LOGGING_CATEGORY(lcTable, "vorbix.table", QtWarningMsg)
 
@@ -70,21 +72,6 @@ const QString noMoreThanCash = QStringLiteral(
 // The cue files, by cue number 1 to 7.
 constexpr const char* cueFiles[] = {nullptr,     "START.WAV", "DEAL.WAV", "PULL.WAV",
                                     "NOTIFY.WAV", "WIN.WAV",   "LOSE.WAV", "MSG.WAV"};
-
-void setTextColor(QWidget* widget, QColor color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    widget->setPalette(palette);
-}
-
-void setFillColor(QWidget* widget, QColor color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, color);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
 
 // A scroll bar reports a press on an arrow or in its track as the button goes
 // down, and steps again and again for as long as it stays down. A modal box
