@@ -6,15 +6,12 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDir>
-#include <QGuiApplication>
-#include <QLoggingCategory>
-#include <QStandardPaths>
+#include <QCoreApplication>
 #include <QtGlobal>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 
 namespace fuzzsupport {
 
@@ -33,12 +30,14 @@ inline void quietEnvironment()
 }
 
 // The application object type T (QCoreApplication, QGuiApplication or
-// QApplication) for the whole run.
+// QApplication) for the whole run. It is never destroyed: libFuzzer ends the
+// process from exit handlers, after Qt's own statics may be gone.
 template <class T>
 void startApplication(int* argc, char*** argv)
 {
     quietEnvironment();
-    static std::unique_ptr<T> app(new T(*argc, *argv));
+    static T* app = new T(*argc, *argv);
+    Q_UNUSED(app);
 }
 
 inline QByteArray bytesOf(const std::uint8_t* data, std::size_t size)

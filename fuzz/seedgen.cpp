@@ -38,11 +38,11 @@ int write(const QString& path, const QByteArray& bytes)
     return 0;
 }
 
-int writePicture(IPicture* picture, const QString& path)
+int writePicture(const ComPtr<IPicture>& picture, const QString& path)
 {
     if (!picture) return fail(QStringLiteral("no picture for %1").arg(path));
     ComPtr<IStream> stream = createMemoryStream();
-    if (failed(picture->query<IPersistStream>()->Save(stream.get(), true)))
+    if (failed(picture.query<IPersistStream>()->Save(stream.get(), true)))
         return fail(QStringLiteral("cannot save the picture for %1").arg(path));
     return write(path, streamBytes(stream.get()));
 }
@@ -91,7 +91,7 @@ int main(int argc, char** argv)
         QString error;
         const ComPtr<IPicture> picture = loadPictureFile(args[1], &error);
         if (!picture) return fail(QStringLiteral("%1: %2").arg(args[1], error));
-        return writePicture(picture.get(), args[2]);
+        return writePicture(picture, args[2]);
     }
     if (verb == QLatin1String("metafile") && args.size() == 2) {
         QPicture drawing;
@@ -103,10 +103,10 @@ int main(int argc, char** argv)
             painter.drawLine(0, 15, 23, 0);
             painter.drawText(QPoint(4, 14), QStringLiteral("Q"));
         }
-        return writePicture(createMetafilePicture(drawing, QSize(24, 16)).get(), args[1]);
+        return writePicture(createMetafilePicture(drawing, QSize(24, 16)), args[1]);
     }
     if (verb == QLatin1String("empty-picture") && args.size() == 2)
-        return writePicture(createEmptyPicture().get(), args[1]);
+        return writePicture(createEmptyPicture(), args[1]);
     if (verb == QLatin1String("wave24") && args.size() == 2) return write(args[1], wave24());
     if (verb == QLatin1String("slice") && args.size() == 5) {
         QFile in(args[3]);
