@@ -4,6 +4,7 @@
 #include "cardmodel.h"
 #include "mousepointer.h"
 #include "qvcardsids.h"
+#include "qvcardslog.h"
 
 #include "platform/automation/typelib.h"
 
@@ -219,6 +220,7 @@ void CQvCardsCtrl::setMouseIcon(IUnknown* offered)
     if (!type || (*type != PICTYPE_UNINITIALIZED && *type != PICTYPE_ICON && *type != PICTYPE_NONE))
         RaiseControlError(ErrorInvalidPropertyValue);
     m_mouseIcon.setPicture(picture.get());
+    ForgetIconPointer();
     // The pointer picture only tells the host: it neither marks the control
     // modified nor changes what the card shows.
     BoundPropertyChanged(DISPID_MouseIcon);
@@ -233,6 +235,7 @@ void CQvCardsCtrl::onMousePointerChanged()
         RaiseControlError(ErrorInvalidPropertyValue);
     }
     m_mousePointer = m_pointerSetting;
+    ForgetIconPointer();
     if (GetControlWindow()) refreshPointer();
     NotifyPointerChanged();
 }
@@ -301,6 +304,18 @@ void CQvCardsCtrl::DoPropExchange(CPropExchange& px)
     // Damaged picture data costs only that picture.
     if (!PX_Picture(px, "CustomBack", m_customBack)) m_customBack.createEmpty();
     if (!PX_Picture(px, "MouseIcon", m_mouseIcon)) m_mouseIcon.createEmpty();
+    // Stored data is held to the MouseIcon setter's rule: a pointer picture is
+    // an icon or nothing. Any other kind (a bitmap, or a metafile of any size)
+    // would be rendered again for every mouse move; it gives an empty picture.
+    if (px.IsLoading()) {
+        const auto type = m_mouseIcon.type();
+        if (type != PICTYPE_UNINITIALIZED && type != PICTYPE_NONE && type != PICTYPE_ICON) {
+            qCWarning(lcQvCards) << "stored MouseIcon is not an icon (picture type" << type
+                                 << "); the control has no pointer icon";
+            m_mouseIcon.createEmpty();
+        }
+    }
+    ForgetIconPointer();
 }
 
 void CQvCardsCtrl::OnResetState()

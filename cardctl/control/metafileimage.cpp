@@ -1,5 +1,6 @@
 #include "metafileimage.h"
 
+#include "platform/graphics/bitmap.h"
 #include "platform/graphics/color.h"
 
 #include <limits>
@@ -59,7 +60,7 @@ std::vector<QRgb> standardPalette256()
 
 QByteArray packDib(const QImage& pixels, int bitsPerPixel, std::span<const QRgb> palette)
 {
-    if (pixels.isNull()) return {};
+    if (pixels.isNull() || !platform::Bitmap::sizeAllowed(pixels.size())) return {};
     if (bitsPerPixel != 8 && bitsPerPixel != 24 && bitsPerPixel != 32) return {};
     if (bitsPerPixel == 8 && palette.size() != 256) return {};
 

@@ -30,7 +30,7 @@ std::vector<QRgb> standardPalette256();
 // For 8 bits `palette` must have 256 entries: it becomes the colour table,
 // its entries' fourth byte set to 0, and each pixel the index of its nearest
 // entry. Empty for another bit count, a palette of another size with 8 bits,
-// or a null image.
+// a null image, or one larger than a bitmap may be.
 QByteArray packDib(const QImage& pixels, int bitsPerPixel, std::span<const QRgb> palette = {});
 
 // Bytes per row: the bits of one row rounded up to whole 32-bit words.

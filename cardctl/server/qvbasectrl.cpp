@@ -4,6 +4,7 @@
 #include "cardctl/control/mousepointer.h"
 
 #include "platform/control/systempointer.h"
+#include "platform/graphics/bitmap.h"
 #include "platform/graphics/bmpcodec.h"
 #include "platform/graphics/color.h"
 #include "platform/graphics/syscolors.h"
@@ -112,10 +113,7 @@ bool CQvBaseCtrl::OnSetCursor(const WindowMessage& message, LRESULT* result)
 
     std::optional<QCursor> pointer;
     if (m_mousePointer == mousepointer::qvCustom) {
-        if (IPicture* icon = m_mouseIcon.picture()) {
-            const QImage image = icon->Image();
-            if (!image.isNull()) pointer = QCursor(QPixmap::fromImage(image));
-        }
+        pointer = iconPointer();
     } else if (const auto id = mousepointer::systemPointerId(m_mousePointer)) {
         if (const auto shape = systemPointer(*id)) pointer = QCursor(*shape);
     } else {
@@ -128,6 +126,26 @@ bool CQvBaseCtrl::OnSetCursor(const WindowMessage& message, LRESULT* result)
     if (pointer) SetPointer(*pointer);
     *result = pointer ? 1 : 0;
     return true;
+}
+
+const std::optional<QCursor>& CQvBaseCtrl::iconPointer()
+{
+    IPicture* icon = m_mouseIcon.picture();
+    if (!m_iconPointer || m_iconPointer->source.get() != icon) {
+        IconPointer made;
+        made.source.reset(icon);
+        if (icon) {
+            const QImage image = icon->Image();
+            if (!image.isNull()) made.pointer = QCursor(QPixmap::fromImage(image));
+        }
+        m_iconPointer = std::move(made);
+    }
+    return m_iconPointer->pointer;
+}
+
+void CQvBaseCtrl::ForgetIconPointer()
+{
+    m_iconPointer.reset();
 }
 
 LRESULT CQvBaseCtrl::OnReflectedNotify(std::uintptr_t wParam, std::intptr_t lParam)
@@ -191,7 +209,9 @@ void CQvBaseCtrl::OnDrawMetafile(QPainter& painter, const QRect& bounds)
 {
     int cx = 0, cy = 0;
     GetControlSize(&cx, &cy);
-    if (cx <= 0 || cy <= 0) return;
+    // A size no bitmap may have cannot be had: nothing is drawn, as when the
+    // memory for the bitmap is refused.
+    if (!Bitmap::sizeAllowed(cx, cy)) return;
 
     // The off-screen bitmap the paint draws into. Filled first, so that a
     // paint that covers less of it (an autosize pass) leaves defined pixels.

@@ -4,6 +4,7 @@
 #include "platform/control/olecontrol.h"
 #include "platform/graphics/brush.h"
 
+#include <QCursor>
 #include <QRgb>
 
 #include <cstdint>
@@ -75,10 +76,25 @@ protected:
     // The pointer in effect: the MousePointer setting the control last accepted or loaded.
     std::int16_t m_mousePointer = 0;
 
+    // Drops the pointer made from m_mouseIcon, so that the next pointer
+    // request makes it again; called whenever MouseIcon or MousePointer change.
+    void ForgetIconPointer();
+
 private:
+    // The pointer made from m_mouseIcon (none for an empty picture), made on
+    // the first request that needs it and kept for the picture it was made
+    // from: a pointer request comes with every mouse move.
+    struct IconPointer {
+        platform::ComPtr<platform::IPicture> source;
+        std::optional<QCursor> pointer;
+    };
+    const std::optional<QCursor>& iconPointer();
+
     bool OnSetCursor(const platform::WindowMessage& message, platform::LRESULT* result);
     platform::LRESULT OnReflectedNotify(std::uintptr_t wParam, std::intptr_t lParam);
     platform::LRESULT OnReflectedColor(std::uintptr_t wParam);
+
+    std::optional<IconPointer> m_iconPointer;
 };
 
 } // namespace qvcards

@@ -3,9 +3,11 @@
 #include "archive.h"
 #include "automationlog.h"
 #include "dispatchtable.h"
+#include "drawingcheck.h"
 #include "iconcodec.h"
 
 #include "platform/com/comobject.h"
+#include "platform/graphics/bitmap.h"
 #include "platform/graphics/bmpcodec.h"
 
 #include <QBuffer>
@@ -27,7 +29,6 @@ constexpr std::uint32_t kMaxSavedSize = 64u << 20;
 constexpr char kMetafileTag[4] = {'Q', 'V', 'W', 'M'};
 constexpr char kEnhMetafileTag[4] = {'Q', 'V', 'E', 'M'};
 constexpr qsizetype kMetafileHeader = 12; // tag, width, height
-constexpr int kMaxMetafileSide = Bitmap::kMaxDimension;
 
 constexpr DISPID kDispidType = 3;
 constexpr DISPID kDispidWidth = 4;
@@ -103,7 +104,14 @@ HRESULT metafileContent(const QByteArray& data, Content& out)
     const bool enhanced = std::memcmp(data.constData(), kEnhMetafileTag, 4) == 0;
     const qint64 w = le32(data.constData() + 4);
     const qint64 h = le32(data.constData() + 8);
-    if (w < 1 || h < 1 || w > kMaxMetafileSide || h > kMaxMetafileSide) return CTL_E_INVALIDPICTURE;
+    if (!Bitmap::sizeAllowed(w, h)) return CTL_E_INVALIDPICTURE;
+    // The recording comes from outside: checked record by record before Qt
+    // replays any of it (see drawingcheck.h).
+    const QByteArrayView recording = QByteArrayView(data).sliced(kMetafileHeader);
+    if (const QString why = checkRecordedDrawing(recording); !why.isEmpty()) {
+        qCWarning(lcAutomation) << "metafile picture rejected:" << why;
+        return CTL_E_INVALIDPICTURE;
+    }
     QPicture drawing;
     drawing.setData(data.constData() + kMetafileHeader, uint(data.size() - kMetafileHeader));
     // Playing checks the recording's header and checksum; a damaged one plays nothing and says so.
@@ -366,9 +374,7 @@ ComPtr<IPicture> createIconPicture(const QImage& icon)
 namespace {
 ComPtr<IPicture> metafilePicture(PictureType kind, const QPicture& drawing, QSize sizePixels)
 {
-    if (sizePixels.width() < 1 || sizePixels.height() < 1 || sizePixels.width() > kMaxMetafileSide
-        || sizePixels.height() > kMaxMetafileSide)
-        return {};
+    if (!Bitmap::sizeAllowed(sizePixels)) return {};
     Content c;
     c.kind = kind;
     c.drawing = drawing;

@@ -35,7 +35,9 @@ enum PictureType : std::int16_t {
 //   - an icon: an ICO file image with one 32-bit image (alpha, plus the
 //     1-bit mask), at most 256 by 256 pixels;
 //   - a metafile or enhanced metafile: "QVWM" or "QVEM", the 4-byte width and
-//     height in pixels, then the QPicture's data.
+//     height in pixels (within Bitmap's limits), then the QPicture's data,
+//     which loading checks record by record before it is ever replayed
+//     (checkRecordedDrawing).
 // Loading checks every length against the stream and a cap of 64 MiB before
 // it reads; damaged header or length is STG_E_READFAULT, content that does not
 // decode is CTL_E_INVALIDPICTURE, and either leaves the picture empty.
@@ -88,7 +90,7 @@ ComPtr<IPicture> createBitmapPicture(const QImage& image);
 // Null for a null image or one larger than 256 by 256.
 ComPtr<IPicture> createIconPicture(const QImage& icon);
 // A recorded drawing; `sizePixels` is its extent (drawn from 0,0). Null for an
-// empty or oversized extent.
+// empty extent or one beyond Bitmap's limits.
 ComPtr<IPicture> createMetafilePicture(const QPicture& drawing, QSize sizePixels);
 // The same as an enhanced metafile.
 ComPtr<IPicture> createEnhMetafilePicture(const QPicture& drawing, QSize sizePixels);

@@ -5,6 +5,7 @@
 #include "propertyframe.h"
 #include "virtualkeys.h"
 
+#include "platform/graphics/bitmap.h"
 #include "platform/graphics/color.h"
 #include "platform/graphics/syscolors.h"
 #include "platform/module/resources.h"
@@ -15,6 +16,7 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <algorithm>
 #include <new>
 
 Q_LOGGING_CATEGORY(lcControl, "platform.control", QtWarningMsg)
@@ -52,6 +54,18 @@ std::intptr_t keyMessageParam(const QKeyEvent& event, bool press)
     if (!press || event.isAutoRepeat()) param |= 1u << 30;
     if (!press) param |= 1u << 31;
     return std::intptr_t(std::int32_t(param));
+}
+
+// Whether a positive extent in HIMETRIC units, in pixels at the screen's
+// resolution, is no larger than a bitmap may be: the control is painted
+// through images of its size. (An extent under half a pixel counts as one.)
+bool extentFitsBitmaps(QSize himetric)
+{
+    const QSizeF dpi = screenDotsPerInch();
+    const auto pixels = [](int units, double dotsPerInch) {
+        return std::max<qint64>(1, qRound64(double(units) * dotsPerInch / kHimetricPerInch));
+    };
+    return Bitmap::sizeAllowed(pixels(himetric.width(), dpi.width()), pixels(himetric.height(), dpi.height()));
 }
 
 } // namespace
@@ -304,7 +318,7 @@ HRESULT COleControl::GetUserType(QString* name)
 
 HRESULT COleControl::SetExtent(QSize himetric)
 {
-    if (himetric.width() <= 0 || himetric.height() <= 0) return E_INVALIDARG;
+    if (himetric.width() <= 0 || himetric.height() <= 0 || !extentFitsBitmaps(himetric)) return E_INVALIDARG;
     if (himetric != extent_) {
         extent_ = himetric;
         SetModifiedFlag();
@@ -344,7 +358,8 @@ HRESULT COleControl::SetObjectRects(const QRect& position)
     return entryPoint("SetObjectRects", [&] {
         position_ = position;
         positioned_ = true;
-        if (position.width() > 0 && position.height() > 0 && position.size() != pixelSize()) {
+        // The extent follows the host's placing, within the sizes a bitmap may have.
+        if (Bitmap::sizeAllowed(position.size()) && position.size() != pixelSize()) {
             const QSizeF dpi = screenDotsPerInch();
             extent_ = QSize(pixelsToHimetric(position.width(), dpi.width()),
                             pixelsToHimetric(position.height(), dpi.height()));
@@ -540,7 +555,7 @@ QSize COleControl::pixelSize() const
 
 bool COleControl::SetControlSize(int cx, int cy)
 {
-    if (cx <= 0 || cy <= 0) return false;
+    if (!Bitmap::sizeAllowed(cx, cy)) return false;
     const QSizeF dpi = screenDotsPerInch();
     const QSize extent(pixelsToHimetric(cx, dpi.width()), pixelsToHimetric(cy, dpi.height()));
     if (extent != extent_) {
@@ -789,9 +804,20 @@ void COleControl::ExchangeExtent(CPropExchange& px)
     px.exchangeUInt32(cx, cx);
     px.exchangeUInt32(cy, cy);
     if (px.IsLoading()) {
-        // A stored extent that is not positive would make the control vanish; it is ignored.
-        if (std::int32_t(cx) > 0) extent_.setWidth(std::int32_t(cx));
-        if (std::int32_t(cy) > 0) extent_.setHeight(std::int32_t(cy));
+        // A stored extent that is not positive would make the control vanish;
+        // one larger than a bitmap may be could never be painted, and would
+        // have the host allocate gigabytes for it. Either is ignored: the
+        // control keeps the extent it had (a new control its initial size)
+        // and the rest of the stored properties still load.
+        QSize loaded = extent_;
+        if (std::int32_t(cx) > 0) loaded.setWidth(std::int32_t(cx));
+        if (std::int32_t(cy) > 0) loaded.setHeight(std::int32_t(cy));
+        if (extentFitsBitmaps(loaded))
+            extent_ = loaded;
+        else
+            qCWarning(lcControl) << "stored extent" << cx << "x" << cy
+                                 << "HIMETRIC is larger than a control can be painted; the extent is kept at"
+                                 << extent_;
     }
 }
 

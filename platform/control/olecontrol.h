@@ -152,7 +152,8 @@ public:
 
     // Asks the container to make the control cx by cy pixels: stores the
     // extent (in HIMETRIC at the screen's resolution) and tells the site the
-    // wanted position rectangle. False for a size that is not positive.
+    // wanted position rectangle. False for a size that is not positive or
+    // that no bitmap may have (Bitmap::sizeAllowed).
     bool SetControlSize(int cx, int cy);
     // The control's size in pixels, from its extent.
     void GetControlSize(int* cx, int* cy) const;
@@ -296,6 +297,9 @@ protected:
     bool ExchangeVersion(CPropExchange& px, std::uint32_t versionDefault, bool convert = true);
     // The extent, width and height in HIMETRIC (4 bytes each). Reset keeps
     // the current extent, which a host may have set before initialising.
+    // Loading keeps it too for a stored extent that is not positive or whose
+    // pixel size no bitmap may have; SetExtent refuses such an extent with
+    // E_INVALIDARG.
     void ExchangeExtent(CPropExchange& px);
     // The stock-property mask (4 bytes) and the stock properties it names:
     // BackColor (4 bytes), Enabled (1 byte). Defaults: the ambient background

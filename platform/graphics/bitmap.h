@@ -19,6 +19,12 @@ public:
     // keep a bad size from turning into a huge allocation.
     static constexpr int kMaxDimension = 16384;
     static constexpr qint64 kMaxPixels = qint64(16) * 1024 * 1024;
+    // Whether a width and height lie within those limits (and are positive).
+    // Everything that sizes pixels from outside data (a stored extent, a
+    // picture's stated size, a host's resize request) asks this first, so no
+    // path allocates past what a bitmap may hold.
+    static bool sizeAllowed(qint64 width, qint64 height);
+    static bool sizeAllowed(QSize size) { return sizeAllowed(size.width(), size.height()); }
 
     Bitmap() = default;
     // A black bitmap; null when a size is not positive or exceeds the limits.
@@ -52,8 +58,6 @@ public:
     friend bool operator==(const Bitmap& a, const Bitmap& b) { return a.image_ == b.image_; }
 
 private:
-    static bool sizeAllowed(qint64 width, qint64 height);
-
     QImage image_;
 };
 

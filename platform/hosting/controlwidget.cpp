@@ -8,12 +8,15 @@
 
 #include "platform/automation/connection.h"
 #include "platform/automation/stream.h"
+#include "platform/graphics/bitmap.h"
 #include "platform/ole/oleinterfaces.h"
 
 #include <QPainter>
 #include <QPointer>
 #include <QResizeEvent>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace platform {
@@ -175,10 +178,18 @@ bool ControlWidget::setControl(const CLSID& clsid, const QByteArray* stored)
         }
     }
 
-    // The widget takes the control's own size, then shows it in place.
+    // The widget takes the control's own size, then shows it in place. A size
+    // no bitmap may have (a damaged stored extent) is not taken: the widget
+    // keeps its own, and placing the control gives the control that size.
     QSize extent;
-    if (succeeded(c.oleObject->GetExtent(&extent)) && extent.width() > 0 && extent.height() > 0)
-        resize(pixelsFromHimetric(extent));
+    if (succeeded(c.oleObject->GetExtent(&extent)) && extent.width() > 0 && extent.height() > 0) {
+        const QSize pixels = pixelsFromHimetric(extent);
+        if (Bitmap::sizeAllowed(pixels))
+            resize(pixels);
+        else
+            qCWarning(lcHosting) << "the control's extent" << pixels << "is larger than a control may be; it keeps"
+                                 << size();
+    }
     const QRect place(QPoint(0, 0), size());
     hr = c.oleObject->DoVerb(OLEIVERB_INPLACEACTIVATE, c.site.get(), 0, this, &place);
     if (failed(hr)) {
@@ -299,11 +310,12 @@ bool ControlWidget::writeExtended(const QString& name, const QVariant& value)
     } else if (is("Top")) {
         move(x(), number);
     } else if (is("Width") || is("Height")) {
-        if (number < 0) {
+        const QSize wanted = is("Width") ? QSize(number, height()) : QSize(width(), number);
+        if (number < 0 || (!wanted.isEmpty() && !Bitmap::sizeAllowed(wanted))) {
             fail(CTL_E_INVALIDPROPERTYVALUE, QStringLiteral("Invalid property value"));
             return false;
         }
-        resize(is("Width") ? QSize(number, height()) : QSize(width(), number));
+        resize(wanted);
         syncControlRect();
     } else {
         setIndex(number);
@@ -531,7 +543,7 @@ bool ControlWidget::doVerb(int verb)
 QPicture ControlWidget::metafile() const
 {
     QPicture picture;
-    if (!control_ || !control_->view) return picture;
+    if (!control_ || !control_->view || !Bitmap::sizeAllowed(size())) return picture;
     QPainter painter(&picture);
     control_->view->Draw(DVASPECT_CONTENT, painter, QRect(QPoint(0, 0), size()), true);
     painter.end();
@@ -540,7 +552,7 @@ QPicture ControlWidget::metafile() const
 
 QImage ControlWidget::grabControl() const
 {
-    if (!control_ || !control_->view || size().isEmpty()) return {};
+    if (!control_ || !control_->view || !Bitmap::sizeAllowed(size())) return {};
     QImage image(size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -552,8 +564,10 @@ QImage ControlWidget::grabControl() const
 QSize ControlWidget::sizeHint() const
 {
     QSize extent;
-    if (control_ && succeeded(control_->oleObject->GetExtent(&extent)) && extent.isValid())
-        return pixelsFromHimetric(extent);
+    if (control_ && succeeded(control_->oleObject->GetExtent(&extent)) && extent.isValid()) {
+        const QSize pixels = pixelsFromHimetric(extent);
+        if (Bitmap::sizeAllowed(pixels)) return pixels;
+    }
     return QWidget::sizeHint();
 }
 
@@ -574,8 +588,12 @@ void ControlWidget::paintEvent(QPaintEvent*)
 // Extents are in HIMETRIC units (1/100 mm), converted at the screen's resolution.
 QSize ControlWidget::pixelsFromHimetric(const QSize& himetric) const
 {
-    return {qRound(himetric.width() * logicalDpiX() / himetricPerInch),
-            qRound(himetric.height() * logicalDpiY() / himetricPerInch)};
+    // In floating point and clamped: a stored extent may be any 32-bit number.
+    const auto pixels = [](int units, int dpi) {
+        const double p = std::round(double(units) * dpi / himetricPerInch);
+        return int(std::clamp(p, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+    };
+    return {pixels(himetric.width(), logicalDpiX()), pixels(himetric.height(), logicalDpiY())};
 }
 
 QSize ControlWidget::himetricFromPixels(const QSize& pixels) const
@@ -606,6 +624,10 @@ void ControlWidget::syncControlRect()
 void ControlWidget::onPosRectChange(const QRect& rect)
 {
     if (!control_ || rect.width() < 0 || rect.height() < 0) return;
+    if (!rect.isEmpty() && !Bitmap::sizeAllowed(rect.size())) {
+        qCWarning(lcHosting) << "the control asked for a size no control may have:" << rect.size();
+        return;
+    }
     inPosRectChange_ = true;
     resize(rect.size());
     inPosRectChange_ = false;

@@ -3,6 +3,8 @@
 
 #include "cardctl/control/metafileimage.h"
 
+#include "platform/graphics/bitmap.h"
+
 #include <gtest/gtest.h>
 
 using namespace metafileimage;
@@ -78,4 +80,7 @@ TEST(MetafileImage, RefusesWhatItCannotPack)
     EXPECT_TRUE(packDib(threeByTwo(), 8, {}).isEmpty()) << "8 bits without a 256-entry table";
     EXPECT_TRUE(packDib(threeByTwo(), 16).isEmpty());
     EXPECT_TRUE(packDib(QImage(), 32).isEmpty());
+    // Wider than a bitmap may be (a narrow strip, so the test itself stays small).
+    EXPECT_TRUE(packDib(QImage(platform::Bitmap::kMaxDimension + 1, 1, QImage::Format_RGB32), 32).isEmpty());
+    EXPECT_FALSE(packDib(QImage(platform::Bitmap::kMaxDimension, 1, QImage::Format_RGB32), 32).isEmpty());
 }

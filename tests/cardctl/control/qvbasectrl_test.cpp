@@ -10,7 +10,10 @@
 #include "platform/control/virtualkeys.h"
 #include "platform/graphics/syscolors.h"
 
+#include "platform/com/comobject.h"
+
 #include <QCursor>
+#include <QPainter>
 
 using namespace cardtest;
 using namespace platform;
@@ -58,7 +61,83 @@ QWidget* activate(HostedCard& host)
     return window;
 }
 
+// An icon picture that counts how often its pixels are asked for: what making
+// a pointer from it costs.
+class CountingIcon final : public ComObject<IPicture> {
+public:
+    explicit CountingIcon(QColor colour) : image_(16, 16, QImage::Format_ARGB32) { image_.fill(colour); }
+    int imageRequests = 0;
+
+    HRESULT get_Type(std::int16_t* type) override
+    {
+        *type = PICTYPE_ICON;
+        return S_OK;
+    }
+    HRESULT get_Width(std::int32_t* width) override
+    {
+        *width = 423;
+        return S_OK;
+    }
+    HRESULT get_Height(std::int32_t* height) override
+    {
+        *height = 423;
+        return S_OK;
+    }
+    HRESULT Render(QPainter& painter, const QRect& target) override
+    {
+        painter.drawImage(target, Image());
+        return S_OK;
+    }
+    const Bitmap* BitmapHandle() override { return nullptr; }
+    QImage Image() override
+    {
+        ++imageRequests;
+        return image_;
+    }
+    HRESULT get_Palette(QList<QRgb>* palette) override
+    {
+        palette->clear();
+        return S_OK;
+    }
+
+private:
+    ~CountingIcon() override = default;
+    QImage image_;
+};
+
 } // namespace
+
+TEST(CardBase, CustomPointer_isMadeOnceFromTheIcon_andAgainOnlyWhenMouseIconOrMousePointerChange)
+{
+    HostedCard host(newCard);
+    QWidget* window = activate(host);
+    ASSERT_NE(window, nullptr);
+    const auto first = makeComObject<CountingIcon>(Qt::red);
+    ASSERT_EQ(host.put(DISPID_MouseIcon, Variant::fromUnknown(first.get())), S_OK);
+    ASSERT_EQ(host.put(DISPID_MousePointer, Variant::fromI2(99)), S_OK);
+    const int afterWrite = first->imageRequests; // the write may show the pointer at once
+    ASSERT_LE(afterWrite, 1);
+
+    // Every mouse move asks for the pointer; the icon is turned into one once.
+    for (int move = 0; move < 20; ++move) EXPECT_EQ(setCursorRequest(inspect(host)), 1);
+    EXPECT_EQ(first->imageRequests, 1);
+    EXPECT_EQ(window->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(window->cursor().pixmap().toImage().pixel(3, 3), QColor(Qt::red).rgba());
+
+    // A new icon gives a new pointer, made once.
+    const auto second = makeComObject<CountingIcon>(Qt::blue);
+    ASSERT_EQ(host.put(DISPID_MouseIcon, Variant::fromUnknown(second.get())), S_OK);
+    for (int move = 0; move < 5; ++move) setCursorRequest(inspect(host));
+    EXPECT_EQ(second->imageRequests, 1);
+    EXPECT_EQ(window->cursor().pixmap().toImage().pixel(3, 3), QColor(Qt::blue).rgba());
+
+    // Another MousePointer and back: the pointer is made again from the icon held.
+    ASSERT_EQ(host.put(DISPID_MousePointer, Variant::fromI2(2)), S_OK);
+    ASSERT_EQ(host.put(DISPID_MousePointer, Variant::fromI2(99)), S_OK);
+    for (int move = 0; move < 5; ++move) setCursorRequest(inspect(host));
+    EXPECT_EQ(second->imageRequests, 2);
+    EXPECT_EQ(first->imageRequests, 1);
+}
 
 TEST(CardBase, NewControl_hasPointer0_anEmptyPointerPicture_andNoBrush)
 {

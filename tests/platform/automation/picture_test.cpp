@@ -7,11 +7,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QDataStream>
 #include <QFile>
 #include <QImageWriter>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPicture>
+#include <QPixmap>
 #include <QTemporaryDir>
 
 #include <cstring>
+#include <functional>
 
 using namespace platform;
 
@@ -324,4 +331,180 @@ TEST(PictureHolder, HoldsOneSharedReference)
     holder.setPicture(nullptr);
     EXPECT_EQ(holder.type(), PICTYPE_UNINITIALIZED);
     EXPECT_EQ(read.get(), bitmap.get()); // the reader's reference outlives the holder's
+}
+
+namespace {
+
+// A drawing recorded by QPainter, as a metafile picture's stored form.
+QByteArray storedMetafile(const std::function<void(QPainter&)>& draw, QSize size = QSize(10, 10))
+{
+    QPicture drawing;
+    {
+        QPainter p(&drawing);
+        draw(p);
+    }
+    const auto picture = createMetafilePicture(drawing, size);
+    EXPECT_TRUE(picture);
+    return picture ? saved(picture.get()) : QByteArray();
+}
+
+// Where the recording starts in a metafile's stored form: "lt", length, "QVWM", width, height.
+constexpr qsizetype kRecording = 8 + 12;
+
+// A recording with the big-endian number at `offset` (from the recording's
+// start) changed from `was` to `value`, its checksum made right again, so
+// that only the changed number is hostile.
+QByteArray patched(QByteArray stored, qsizetype offset, int bytes, std::uint32_t was, std::uint32_t value)
+{
+    char* at = stored.data() + kRecording + offset;
+    std::uint32_t old = 0;
+    for (int i = 0; i < bytes; ++i) old = old << 8 | std::uint8_t(at[i]);
+    EXPECT_EQ(old, was) << "the recording's layout moved; the fixture patches the wrong bytes";
+    for (int i = 0; i < bytes; ++i) at[i] = char(value >> (8 * (bytes - 1 - i)) & 0xFF);
+    const quint16 sum = qChecksum(QByteArrayView(stored).sliced(kRecording + 6));
+    stored[kRecording + 4] = char(sum >> 8);
+    stored[kRecording + 5] = char(sum & 0xFF);
+    return stored;
+}
+
+} // namespace
+
+TEST(Picture, MetafilesOfWhatQPainterRecords_loadBackAndDrawTheSame)
+{
+    QImage tile(3, 2, QImage::Format_RGB32);
+    tile.fill(Qt::green);
+    QPainterPath ellipse;
+    ellipse.addEllipse(0, 0, 8, 8);
+    QLinearGradient linear(0, 0, 5, 5);
+    linear.setColorAt(0, Qt::red);
+    linear.setColorAt(1, Qt::blue);
+    QRadialGradient radial(4, 4, 3);
+    radial.setColorAt(0, Qt::red);
+    QConicalGradient conical(4, 4, 30);
+    conical.setColorAt(0, Qt::blue);
+    QPen dashed(Qt::red);
+    dashed.setDashPattern({1, 2, 3, 4});
+
+    const struct {
+        const char* what;
+        std::function<void(QPainter&)> draw;
+    } cases[] = {
+        {"nothing", [](QPainter&) {}},
+        {"a filled rectangle", [](QPainter& p) { p.fillRect(0, 0, 10, 10, Qt::blue); }},
+        {"lines, an ellipse and an arc",
+         [](QPainter& p) {
+             p.drawLine(0, 0, 9, 9);
+             p.drawEllipse(1, 1, 7, 7);
+             p.drawArc(0, 0, 9, 9, 0, 1000);
+             p.drawPoint(2, 3);
+         }},
+        {"polygons", [](QPainter& p) { p.drawConvexPolygon(QPolygonF({{0, 0}, {9, 0}, {9, 9}})); p.drawPolyline(QPolygonF({{0, 9}, {5, 5}})); }},
+        {"a dashed pen and a gradient pen",
+         [&](QPainter& p) {
+             p.setPen(dashed);
+             p.drawLine(0, 0, 9, 9);
+             p.setPen(QPen(QBrush(linear), 2));
+             p.drawLine(0, 9, 9, 0);
+         }},
+        {"gradient, pattern and texture brushes",
+         [&](QPainter& p) {
+             for (const QBrush& b : {QBrush(linear), QBrush(radial), QBrush(conical), QBrush(Qt::Dense4Pattern), QBrush(tile)}) {
+                 p.setBrush(b);
+                 p.drawRect(0, 0, 9, 9);
+             }
+             p.setBrushOrigin(3, 3);
+         }},
+        {"images, pixmaps and tiles",
+         [&](QPainter& p) {
+             p.drawImage(QRect(0, 0, 3, 2), tile);
+             p.drawPixmap(QRect(3, 3, 3, 2), QPixmap::fromImage(tile));
+             p.drawTiledPixmap(QRect(0, 5, 9, 4), QPixmap::fromImage(tile));
+         }},
+        {"transforms, clipping, hints, composition and opacity",
+         [&](QPainter& p) {
+             p.translate(1, 1);
+             p.scale(2, 2);
+             p.setClipRect(1, 1, 3, 3);
+             p.setClipRegion(QRegion(0, 0, 2, 2) + QRegion(3, 3, 2, 2));
+             p.setClipPath(ellipse);
+             p.setClipping(false);
+             p.setRenderHint(QPainter::Antialiasing);
+             p.setCompositionMode(QPainter::CompositionMode_Source);
+             p.setOpacity(0.5);
+             p.save();
+             p.drawPath(ellipse);
+             p.restore();
+             p.drawRect(0, 0, 2, 2);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray stored = storedMetafile(c.draw);
+        HRESULT hr = E_FAIL;
+        const auto back = loaded(stored, &hr);
+        EXPECT_EQ(hr, S_OK);
+        EXPECT_EQ(typeOf(back.get()), PICTYPE_METAFILE);
+        EXPECT_EQ(saved(back.get()), stored);
+    }
+}
+
+TEST(Picture, HostileMetafileRecordings_areRefusedBeforeAnyReplay_andLeaveThePictureEmpty)
+{
+    // Recordings of this Qt, each with one number made hostile; the offsets
+    // count from the recording's start (its header and opening record take 32 bytes).
+    const QByteArray dashedLine = storedMetafile([](QPainter& p) {
+        QPen pen(Qt::red);
+        pen.setDashPattern({1, 2, 3, 4});
+        p.setPen(pen);
+        p.drawLine(0, 0, 5, 5);
+    });
+    const QByteArray filledRect = storedMetafile([](QPainter& p) { p.fillRect(0, 0, 10, 10, Qt::blue); });
+    const QByteArray line = storedMetafile([](QPainter& p) { p.drawLine(0, 0, 5, 5); });
+    const QByteArray image = storedMetafile([](QPainter& p) {
+        QImage tile(3, 2, QImage::Format_RGB32);
+        tile.fill(Qt::green);
+        p.drawImage(QRect(0, 0, 3, 2), tile);
+    });
+    const QByteArray gradient = storedMetafile([](QPainter& p) {
+        QLinearGradient g(0, 0, 5, 5);
+        g.setColorAt(0, Qt::red);
+        g.setColorAt(1, Qt::blue);
+        p.setBrush(g);
+        p.drawRect(0, 0, 5, 5);
+    });
+    const QByteArray text = storedMetafile([](QPainter& p) { p.drawText(1, 8, QStringLiteral("hi")); });
+    QByteArray huge = line;
+    huge.replace(8 + 4, 8, le32(16384) + le32(16384));
+
+    // Pen record at 32: style 2, cosmetic 1, width 8, brush 84, miter limit 8, then the dash count.
+    constexpr qsizetype kDashCount = 32 + 2 + 2 + 1 + 8 + 84 + 8;
+    // Pen (2 + 116) and brush (2 + 84) records, then the path: its element count, then elements of 20 bytes.
+    constexpr qsizetype kPathCount = 32 + 118 + 86 + 2;
+    const struct {
+        const char* what;
+        QByteArray data;
+    } cases[] = {
+        // Qt's replay asks for 32 GB before it reads the first dash.
+        {"a pen claiming 4 billion dashes", patched(dashedLine, kDashCount, 4, 4, 0xFFFFFFF0u)},
+        {"a path claiming 2 billion elements", patched(filledRect, kPathCount, 4, 5, 0x7FFFFFFFu)},
+        {"a curve without its control points", patched(filledRect, kPathCount + 4 + 20, 4, 1, 2)},
+        {"a polygon claiming 4 billion points", patched(line, 32 + 2, 4, 2, 0xFFFFFFFFu)},
+        {"a gradient claiming 4 billion stops", patched(gradient, 32 + 2 + 1 + 11 + 16, 4, 2, 0xFFFFFFFFu)},
+        {"an image 100000 pixels wide", patched(image, 32 + 2 + 32 + 4 + 16, 4, 3, 100000)},
+        {"a record running past the recording", patched(line, 33, 1, 0x24, 0xFE)},
+        {"a record shorter than its contents", patched(line, 33, 1, 0x24, 0x14)},
+        {"a pen with a width that is not a number", patched(dashedLine, 32 + 2 + 3, 4, 0x3FF00000u, 0x7FF80000u)},
+        {"an unknown record", patched(line, 32, 1, 12, 200)},
+        {"text, whose font this platform does not replay", text},
+        {"a format newer than this Qt", patched(line, 6, 2, QDataStream::Qt_DefaultCompiledVersion, 99)},
+        {"a checksum that does not match", [&] { QByteArray d = line; d[kRecording + 5] = char(d[kRecording + 5] ^ 1); return d; }()},
+        {"a metafile of 16384 x 16384 pixels", huge},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto picture = createBitmapPicture(saveBmp(twoByTwo()));
+        auto stream = createMemoryStream(c.data);
+        EXPECT_EQ(picture.query<IPersistStream>()->Load(stream.get()), CTL_E_INVALIDPICTURE);
+        EXPECT_EQ(typeOf(picture.get()), PICTYPE_NONE);
+    }
 }

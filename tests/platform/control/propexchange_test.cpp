@@ -290,6 +290,38 @@ TEST(PropExchange, LoadUnknownStockProperties_stopsReading_andUsesDefaults)
     EXPECT_EQ(gauge->picture.picture(), nullptr);
 }
 
+TEST(PropExchange, ExtentsNoBitmapMayHave_areRefused_andTheExtentHeldIsKept)
+{
+    // 18180 x 24324 pixels at 96 per inch; the width alone past a bitmap's
+    // widest; and sides that fit while their product does not.
+    const struct {
+        const char* what;
+        QSize himetric;
+    } cases[] = {
+        {"18180 x 24324 pixels", QSize(481013, 643573)},
+        {"16385 pixels wide", QSize(pixelsToHimetric(16385, 96), 2514)},
+        {"8192 x 8192 pixels", QSize(pixelsToHimetric(8192, 96), pixelsToHimetric(8192, 96))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray bytes = save(*fullGauge());
+        bytes.replace(kExtentYEnd - 8, 8, le32(std::uint32_t(c.himetric.width())) + le32(std::uint32_t(c.himetric.height())));
+        auto gauge = load(bytes);
+        QSize extent;
+        gauge->GetExtent(&extent);
+        EXPECT_EQ(extent, QSize(pixelsToHimetric(100, 96), pixelsToHimetric(50, 96))) << "a new control's extent is kept";
+        EXPECT_EQ(gauge->level, 42) << "the rest still loads";
+        EXPECT_FALSE(gauge->GetEnabled());
+
+        EXPECT_EQ(gauge->SetExtent(c.himetric), E_INVALIDARG);
+        gauge->GetExtent(&extent);
+        EXPECT_EQ(extent, QSize(pixelsToHimetric(100, 96), pixelsToHimetric(50, 96)));
+    }
+    auto gauge = fullGauge();
+    EXPECT_EQ(gauge->SetExtent(QSize(pixelsToHimetric(4096, 96), pixelsToHimetric(4096, 96))), S_OK)
+        << "the largest square a bitmap may be";
+}
+
 // A stream that takes `room` bytes and refuses the rest.
 class FullStream final : public ComObject<IStream> {
 public:

@@ -6,6 +6,7 @@
 
 #include "platform/automation/connection.h"
 #include "platform/automation/picture.h"
+#include "platform/graphics/bitmap.h"
 #include "platform/graphics/syscolors.h"
 #include "platform/hosting/classlookup.h"
 #include "platform/hosting/controlwidget.h"
@@ -384,6 +385,36 @@ TEST_F(HostedTestControl, ControlsResizeRequest_resizesTheWidget)
     EXPECT_EQ(widget->controlWindow()->geometry(), QRect(0, 0, 71, 95));
     EXPECT_EQ(extentInPixels(*widget), QSize(71, 95));
     EXPECT_EQ(widget->sizeHint(), QSize(71, 95));
+}
+
+TEST_F(HostedTestControl, SizesNoBitmapMayHave_areNotTaken_fromStoredDataTheControlOrTheHost)
+{
+    // The stored form's version and an extent of 18180 x 24324 pixels at 96
+    // per inch: the widget once grew to it, and a grab took gigabytes.
+    QByteArray stored;
+    for (std::uint32_t v : {0x00010000u, 481013u, 643573u})
+        for (int i = 0; i < 4; ++i) stored.append(char(v >> (8 * i) & 0xFF));
+    ControlWidget restored;
+    ASSERT_TRUE(restored.setControl(testControlId, stored)) << restored.lastError().description.toStdString();
+    EXPECT_EQ(restored.size(), initialSize);
+    EXPECT_EQ(extentInPixels(restored), initialSize);
+    EXPECT_EQ(restored.sizeHint(), initialSize);
+    EXPECT_EQ(restored.grabControl().size(), initialSize);
+
+    // A resize request past the limits from the control, or from the host's
+    // extended properties, leaves the size as it was.
+    const auto site = siteOf(restored).query<IOleInPlaceSite>();
+    ASSERT_TRUE(site);
+    site->OnPosRectChange(QRect(0, 0, 18180, 24324));
+    EXPECT_EQ(restored.size(), initialSize);
+    EXPECT_FALSE(restored.setProperty("Width", Bitmap::kMaxDimension + 1));
+    EXPECT_EQ(restored.lastError().result, CTL_E_INVALIDPROPERTYVALUE);
+    EXPECT_FALSE(restored.setProperty("Height", 24324));
+    EXPECT_EQ(restored.size(), initialSize);
+    // Within the limits the host still sizes the control as it likes.
+    EXPECT_TRUE(restored.setProperty("Width", 4000));
+    EXPECT_EQ(restored.size(), QSize(4000, initialSize.height()));
+    EXPECT_EQ(extentInPixels(restored), QSize(4000, initialSize.height()));
 }
 
 TEST_F(HostedTestControl, Site_offersAmbientProperties_andPassesOnModalAndPageRequests)
