@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ControlWidget widget;
     widget.resize(71, 95);
     if (!widget.setControl(cardClass, fuzzsupport::bytesOf(data, size))) {
-        fuzzsupport::require(widget.isNull());
+        FUZZ_REQUIRE(widget.isNull());
         return 0;
     }
     widget.grabControl();
@@ -51,6 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QCoreApplication::sendEvent(window, &move);
     }
     // What loaded saves again.
-    fuzzsupport::require(!widget.save().isEmpty());
+    FUZZ_REQUIRE(!widget.save().isEmpty());
     return 0;
 }

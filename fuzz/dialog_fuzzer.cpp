@@ -18,12 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QString error;
     const auto parsed = platform::parseDialogTemplate(fuzzsupport::bytesOf(data, size), &error);
     if (!parsed) {
-        fuzzsupport::require(!error.isEmpty());
+        FUZZ_REQUIRE(!error.isEmpty());
         return 0;
     }
     const std::unique_ptr<QWidget> dialog(platform::createDialogFromTemplate(nullptr, *parsed));
-    fuzzsupport::require(dialog != nullptr);
+    FUZZ_REQUIRE(dialog != nullptr);
     for (const platform::DialogControlTemplate& control : parsed->controls)
-        if (control.id >= 0) fuzzsupport::require(platform::controlById(dialog.get(), control.id) != nullptr);
+        if (control.id >= 0) FUZZ_REQUIRE(platform::controlById(dialog.get(), control.id) != nullptr);
     return 0;
 }

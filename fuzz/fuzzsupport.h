@@ -10,6 +10,7 @@
 #include <QtGlobal>
 
 #include <cstddef>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 
@@ -45,10 +46,15 @@ inline QByteArray bytesOf(const std::uint8_t* data, std::size_t size)
     return QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
 }
 
-// A broken promise of the reader under test: stops the run as a crash.
-inline void require(bool condition)
+// A broken promise of the reader under test: says which, and stops the run
+// as a crash.
+inline void require(bool condition, const char* what, int line)
 {
-    if (!condition) std::abort();
+    if (condition) return;
+    std::fprintf(stderr, "broken promise at line %d: %s\n", line, what);
+    std::abort();
 }
 
 } // namespace fuzzsupport
+
+#define FUZZ_REQUIRE(condition) fuzzsupport::require((condition), #condition, __LINE__)

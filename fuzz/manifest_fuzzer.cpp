@@ -9,6 +9,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto manifest = platform::parseClassManifest(QByteArrayView(data, static_cast<qsizetype>(size)),
                                                        QStringLiteral("fuzz.classes"), &why);
     // A refused manifest always says why.
-    fuzzsupport::require(manifest || !why.isEmpty());
+    FUZZ_REQUIRE(manifest || !why.isEmpty());
     return 0;
 }

@@ -21,12 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     ComPtr<IPicture> picture = createEmptyPicture();
     auto persist = picture.query<IPersistStream>();
-    fuzzsupport::require(persist != nullptr);
+    FUZZ_REQUIRE(persist != nullptr);
     ComPtr<IStream> in = createMemoryStream(fuzzsupport::bytesOf(data, size));
     if (failed(persist->Load(in.get()))) {
         std::int16_t type = PICTYPE_UNINITIALIZED;
         picture->get_Type(&type);
-        fuzzsupport::require(type == PICTYPE_NONE); // a failed load leaves the picture empty
+        FUZZ_REQUIRE(type == PICTYPE_NONE); // a failed load leaves the picture empty
         return 0;
     }
     std::int32_t width = 0, height = 0;
@@ -45,9 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // What loaded saves again, and the saved form loads.
     ComPtr<IStream> out = createMemoryStream();
-    fuzzsupport::require(succeeded(persist->Save(out.get(), true)));
+    FUZZ_REQUIRE(succeeded(persist->Save(out.get(), true)));
     ComPtr<IPicture> again = createEmptyPicture();
     ComPtr<IStream> saved = createMemoryStream(streamBytes(out.get()));
-    fuzzsupport::require(succeeded(again.query<IPersistStream>()->Load(saved.get())));
+    FUZZ_REQUIRE(succeeded(again.query<IPersistStream>()->Load(saved.get())));
     return 0;
 }

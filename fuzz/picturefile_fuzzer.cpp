@@ -20,9 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QString error;
     const ComPtr<IPicture> picture = loadPictureData(fuzzsupport::bytesOf(data, size), {}, &error);
     if (!picture) {
-        fuzzsupport::require(!error.isEmpty());
+        FUZZ_REQUIRE(!error.isEmpty());
         return 0;
     }
-    fuzzsupport::require(!picture->Image().isNull());
+    FUZZ_REQUIRE(!picture->Image().isNull());
     return 0;
 }

@@ -18,6 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString fallback = QStringLiteral("fallback");
     const QString value = platform::privateProfileStringFromBytes(section, entry, fallback, input);
     // A value is one trimmed line.
-    fuzzsupport::require(value == fallback || (!value.contains(QLatin1Char('\n')) && value == value.trimmed()));
+    FUZZ_REQUIRE(value == fallback || (!value.contains(QLatin1Char('\n')) && value == value.trimmed()));
     return 0;
 }

@@ -9,6 +9,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!tree) return 0;
     // What the registry writes back reads as the same keys and values.
     const auto again = platform::parseRegistryFile(platform::registryFileBytes(*tree));
-    fuzzsupport::require(again && *again == *tree);
+    FUZZ_REQUIRE(again && *again == *tree);
     return 0;
 }

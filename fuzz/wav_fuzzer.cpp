@@ -18,6 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!sound) return 0;
     // Whole frames only, and never more samples than the file held.
     const qint64 frame = sound->format.bytesPerFrame();
-    fuzzsupport::require(frame > 0 && sound->samples.size() % frame == 0);
+    FUZZ_REQUIRE(frame > 0 && sound->samples.size() % frame == 0);
     return 0;
 }
