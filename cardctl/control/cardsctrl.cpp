@@ -301,9 +301,10 @@ void CQvCardsCtrl::DoPropExchange(CPropExchange& px)
     PX_Short(px, "Suit", m_cardSuit, 0);
     PX_Short(px, "MousePointer", m_pointerSetting, 0);
     m_mousePointer = m_pointerSetting;
-    // Damaged picture data costs only that picture.
-    if (!PX_Picture(px, "CustomBack", m_customBack)) m_customBack.createEmpty();
-    if (!PX_Picture(px, "MouseIcon", m_mouseIcon)) m_mouseIcon.createEmpty();
+    // Damaged picture data read back costs only that picture. A save that
+    // fails keeps the pictures; the exchange reports the failure to the host.
+    if (!PX_Picture(px, "CustomBack", m_customBack) && px.IsLoading()) m_customBack.createEmpty();
+    if (!PX_Picture(px, "MouseIcon", m_mouseIcon) && px.IsLoading()) m_mouseIcon.createEmpty();
     // Stored data is held to the MouseIcon setter's rule: a pointer picture is
     // an icon or nothing. Any other kind (a bitmap, or a metafile of any size)
     // would be rendered again for every mouse move; it gives an empty picture.

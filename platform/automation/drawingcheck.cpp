@@ -39,7 +39,7 @@ enum Record : std::uint8_t {
 constexpr char kTag[4] = {'Q', 'P', 'I', 'C'};
 constexpr qsizetype kChecksumStart = 6; // the checksum covers everything after itself
 constexpr int kRegionRects = 10;         // QRegion's stored form: a list of rectangles
-constexpr int kColorBytes = 11;          // spec, alpha, red, green, blue, padding
+constexpr int kColorBytes = 11;          // colour model, alpha, red, green, blue, padding
 constexpr int kTransformDoubles = 9;
 constexpr std::uint8_t kTexturePattern = 24;
 constexpr std::uint8_t kLinearGradient = 15;

@@ -109,7 +109,7 @@ HRESULT metafileContent(const QByteArray& data, Content& out)
     // replays any of it (see drawingcheck.h).
     const QByteArrayView recording = QByteArrayView(data).sliced(kMetafileHeader);
     if (const QString why = checkRecordedDrawing(recording); !why.isEmpty()) {
-        qCWarning(lcAutomation) << "metafile picture rejected:" << why;
+        qCDebug(lcAutomation) << "metafile picture rejected:" << why;
         return CTL_E_INVALIDPICTURE;
     }
     QPicture drawing;

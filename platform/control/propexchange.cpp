@@ -53,6 +53,12 @@ CPropExchange::Outcome CPropExchange::exchangeBytes(void* data, std::uint32_t si
     return Outcome::Failed;
 }
 
+void CPropExchange::noteFailure(HRESULT hr)
+{
+    if (failed(hr) && !failed(status_)) status_ = hr;
+    if (mode_ == PropExchangeMode::Load) ended_ = true;
+}
+
 bool CPropExchange::exchangeUInt8(std::uint8_t& value, std::uint8_t defaultValue)
 {
     std::uint8_t byte = value;
@@ -158,27 +164,33 @@ Guid guidFromBytes(const std::uint8_t* b)
     return g;
 }
 
+// Writes the flag, the class id and the picture's own form. A picture object,
+// an empty one included, is stored in full; the flag alone (0xFF) stands for
+// no picture object. Nothing here touches the holder: a failed save leaves the
+// control's pictures as they were and reports the failure through status().
 bool savePicture(CPropExchange& px, const char* name, IPicture* picture)
 {
-    std::int16_t type = PICTYPE_UNINITIALIZED;
-    if (picture) picture->get_Type(&type);
     ComPtr<IPersistStream> persist;
-    if (picture && type != PICTYPE_NONE && type != PICTYPE_UNINITIALIZED)
-        picture->QueryInterface(IPersistStream::iid, persist.putVoid());
+    if (picture) picture->QueryInterface(IPersistStream::iid, persist.putVoid());
     if (!persist) {
-        if (picture && type != PICTYPE_NONE && type != PICTYPE_UNINITIALIZED)
-            qCWarning(lcControl) << "picture property" << name << "cannot save itself; saved as no picture";
+        if (picture) qCWarning(lcControl) << "picture property" << name << "cannot save itself; saved as no picture";
         std::uint8_t flag = kPictureAbsent;
         return px.exchangeBytes(&flag, 1) == CPropExchange::Outcome::Exchanged;
     }
     CLSID clsid;
-    if (failed(persist->GetClassID(&clsid))) return false;
+    const HRESULT idResult = persist->GetClassID(&clsid);
+    if (failed(idResult)) {
+        px.noteFailure(idResult);
+        return false;
+    }
     std::uint8_t flag = kPicturePresent;
     if (px.exchangeBytes(&flag, 1) != CPropExchange::Outcome::Exchanged) return false;
     QByteArray id = guidBytes(clsid);
     if (px.exchangeBytes(id.data(), std::uint32_t(id.size())) != CPropExchange::Outcome::Exchanged) return false;
-    if (failed(persist->Save(px.stream(), false))) {
+    const HRESULT saved = persist->Save(px.stream(), false);
+    if (failed(saved)) {
         qCWarning(lcControl) << "picture property" << name << "failed to save";
+        px.noteFailure(saved);
         return false;
     }
     return true;

@@ -47,9 +47,15 @@ public:
     std::uint32_t GetVersion() const { return version_; }
 
     // The first failure of the underlying stream (a read or write that the
-    // stream itself refused); S_OK while there is none. Missing bytes at the
-    // end of a stream and damaged picture data are not stream failures.
+    // stream itself refused, or an object that could not save its own form
+    // into it); S_OK while there is none. Missing bytes at the end of a
+    // stream and damaged picture data are not stream failures.
     HRESULT status() const { return status_; }
+
+    // Records a failure of a property that reads or writes the stream on its
+    // own (a picture saving itself); the first failure is kept. After it a
+    // save writes nothing more and a load reads nothing more.
+    void noteFailure(HRESULT hr);
 
     // Whether a load has run out of data (or given up on the rest of the
     // stream as unreadable): every property from here on takes its default.
@@ -102,18 +108,22 @@ bool PX_Short(CPropExchange& px, const char* name, std::int16_t& value, std::int
 bool PX_Long(CPropExchange& px, const char* name, std::int32_t& value, std::int32_t defaultValue);
 bool PX_ULong(CPropExchange& px, const char* name, std::uint32_t& value, std::uint32_t defaultValue);
 
-// A picture property. The default is no picture: saved as the single byte
-// 0xFF (an empty picture is saved the same way); loading it, or finding no
-// data, or resetting leaves the holder without a picture. Otherwise the byte
-// 0x00, the picture's class id (16 bytes in the component model's byte
-// order) and the picture's own saved form.
+// A picture property. A picture object, an empty one included, is saved as
+// the byte 0x00, the picture's class id (16 bytes in the component model's
+// byte order) and the picture's own saved form; the single byte 0xFF stands
+// for no picture object, the default. Loading 0xFF, finding no data, or
+// resetting leaves the holder without a picture.
+//
+// Saving never changes the holder. When the stream refuses the picture's
+// bytes (or the picture cannot save itself) it returns false and the failure
+// is kept in status(), which the control's Save reports to its host.
 //
 // Loading damaged data (an unknown flag, a truncated class id, a class other
 // than the standard picture, picture data the picture refuses) returns false
 // and leaves the holder without a picture; the exchange itself goes on, so a
-// control guards each picture with its own fallback:
+// control guards each picture it loads with its own fallback:
 //
-//     if (!PX_Picture(px, "CustomBack", m_customBack)) m_customBack.createEmpty();
+//     if (!PX_Picture(px, "CustomBack", m_customBack) && px.IsLoading()) m_customBack.createEmpty();
 bool PX_Picture(CPropExchange& px, const char* name, PictureHolder& holder);
 
 // The 16 stored bytes of a class id: data1, data2 and data3 little-endian, then data4.

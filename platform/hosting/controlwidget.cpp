@@ -243,19 +243,29 @@ CLSID ControlWidget::classId() const
 
 QByteArray ControlWidget::save()
 {
+    const ComPtr<IStream> stream = createMemoryStream();
+    if (!saveTo(stream.get())) return {};
+    return streamBytes(stream.get());
+}
+
+bool ControlWidget::saveTo(IStream* stream)
+{
     clearError();
     if (!control_ || !control_->persist) {
         fail(control_ ? E_NOINTERFACE : E_UNEXPECTED, QStringLiteral("there is no control that can be saved"));
-        return {};
+        return false;
+    }
+    if (!stream) {
+        fail(E_POINTER, QStringLiteral("there is no stream to save the control into"));
+        return false;
     }
     syncControlRect();
-    const ComPtr<IStream> stream = createMemoryStream();
-    const HRESULT hr = control_->persist->Save(stream.get(), true);
+    const HRESULT hr = control_->persist->Save(stream, true);
     if (failed(hr)) {
         fail(hr, QStringLiteral("the control could not save itself (%1)").arg(hex(hr)));
-        return {};
+        return false;
     }
-    return streamBytes(stream.get());
+    return true;
 }
 
 // Properties ----------------------------------------------------------------

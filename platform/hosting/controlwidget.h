@@ -4,6 +4,7 @@
 #include "variantconversion.h"
 
 #include "platform/automation/dispatch.h"
+#include "platform/automation/stream.h"
 #include "platform/com/comptr.h"
 
 #include <QByteArray>
@@ -71,6 +72,11 @@ public:
     bool load(const QByteArray& stored);
     // The control's stored form; empty (with lastError set) on failure.
     QByteArray save();
+    // Saves the control into a stream of the host's own (a form's file, a
+    // document). False, with lastError() holding the control's or the
+    // stream's failure, when the control could not be saved whole; the
+    // control itself stays as it was, still modified.
+    bool saveTo(IStream* stream);
     // Closes and releases the hosted control.
     void clear();
 

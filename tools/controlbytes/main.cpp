@@ -9,7 +9,9 @@
 //
 // A value is true or false, a decimal integer, or a 0x hexadecimal number (an
 // unsigned 32-bit value such as the system colour 0x8000000F). --size gives
-// the host's size in pixels before the properties are set.
+// the host's size in pixels before the properties are set. --picture with no
+// file after the "=" leaves the picture property without a picture object
+// (stored as "no picture"), where a new control may hold an empty one.
 //
 // Exit code 0 on success; 1, with the reason on stderr, when the control
 // cannot be created, a property is refused or the file cannot be written.
@@ -134,8 +136,8 @@ int main(int argc, char** argv)
     }
     for (const auto& [name, file] : pictures) {
         QString error;
-        const ComPtr<IPicture> picture = loadPictureFile(file, &error);
-        if (!picture)
+        const ComPtr<IPicture> picture = file.isEmpty() ? ComPtr<IPicture>() : loadPictureFile(file, &error);
+        if (!picture && !file.isEmpty())
             return fail(QStringLiteral("cannot read %1: %2").arg(file, error));
         if (!host.setProperty(name, QVariant::fromValue(picture)))
             return fail(QStringLiteral("%1 refused: %2").arg(name, host.lastError().description));

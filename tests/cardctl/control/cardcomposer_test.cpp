@@ -20,7 +20,7 @@ TEST(CardComposer, MissingSheet_showsAPlaceholderCard_withItsCornersCut)
         images.mask = withMask ? &reference.mask : nullptr;
         const Bitmap card = composeCard({0, 1, 0}, QSize(71, 95), corner, images);
         ASSERT_EQ(card.size(), QSize(71, 95));
-        EXPECT_EQ(card.pixel(35, 47), placeholderColor);
+        EXPECT_EQ(card.pixel(35, 47), 0xFFC0C0C0u); // light grey, opaque
         EXPECT_EQ(card.pixel(35, 0), 0xFF000000u); // its outline
         for (const QPoint& p : maskCorners) EXPECT_EQ(card.pixel(p.x(), p.y()), withMask ? corner : 0xFF000000u);
     }

@@ -12,13 +12,13 @@ TEST(CardCell, WorkedValues)
         std::int16_t suit, value, back;
         CardCell cell;
     } cases[] = {
-        {_Clubs, _Ace, 0, {1, 1}},          // Ace of clubs
-        {_Hearts, _Ten, 0, {667, 199}},     // Ten of hearts
-        {_Spade, _King, 0, {889, 298}},     // King of spades
-        {0, _CardBack, _RedChecks, {1, 397}},
-        {_Spade, _CardBack, _Roses, {371, 397}}, // the suit plays no part for a back
-        {0, _CardBack, _Custom, {963, 397}},
-        {_Diamonds, _Seven, _Custom, {445, 100}}, // a face ignores the back
+        {0, 1, 0, {1, 1}},          // Ace of clubs
+        {2, 10, 0, {667, 199}},     // Ten of hearts
+        {3, 13, 0, {889, 298}},     // King of spades
+        {0, 0, 0, {1, 397}},        // the back shown: red checks
+        {3, 0, 5, {371, 397}},      // roses; the suit plays no part for a back
+        {0, 0, 13, {963, 397}},     // the custom back's slot
+        {1, 7, 13, {445, 100}},     // Seven of diamonds: a face ignores the back
     };
     for (const auto& c : cases)
         EXPECT_EQ(cardCell(c.suit, c.value, c.back), c.cell) << c.suit << "/" << c.value << "/" << c.back;
@@ -61,11 +61,24 @@ TEST(CardCell, StoredValuesOutOfRangeShowTheJokerOrThePlainBack)
 
 TEST(CardEnumerations, HelpStringsAndNumbersMatchTheirMembers)
 {
+    EXPECT_EQ(_Clubs, 0);
+    EXPECT_EQ(_Diamonds, 1);
+    EXPECT_EQ(_Hearts, 2);
+    EXPECT_EQ(_Spade, 3);
+    EXPECT_EQ(_CardBack, 0);
+    EXPECT_EQ(_Ace, 1);
+    EXPECT_EQ(_Jack, 11);
+    EXPECT_EQ(_King, 13);
+    EXPECT_EQ(_RedChecks, 0);
+    EXPECT_EQ(_Roses, 5);
+    EXPECT_EQ(_Custom, 13);
+    EXPECT_EQ(suitMembers[2].name, "_Hearts");
     EXPECT_EQ(suitMembers[3].name, "_Spade");
     EXPECT_EQ(suitMembers[3].helpString, "Spades");
     EXPECT_EQ(valueMembers[0].helpString, "Show card back");
     EXPECT_EQ(cardBackMembers[9].helpString, "Conch Shell");
     EXPECT_EQ(cardBackMembers[13].name, "_Custom");
+    for (std::size_t i = 0; i < suitMembers.size(); ++i) EXPECT_EQ(suitMembers[i].number, static_cast<int>(i));
     for (std::size_t i = 0; i < valueMembers.size(); ++i) EXPECT_EQ(valueMembers[i].number, static_cast<int>(i));
     for (std::size_t i = 0; i < cardBackMembers.size(); ++i) EXPECT_EQ(cardBackMembers[i].number, static_cast<int>(i));
 }

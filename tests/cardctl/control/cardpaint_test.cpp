@@ -170,7 +170,7 @@ TEST_F(CardPaint, CustomSlotWithoutABitmap_showsThePlainBlueBack)
             // The stored form of this card, its custom back swapped for the picture.
             HostedCard source(newCard);
             setCard(source, 0, 0, 13);
-            ASSERT_EQ(source.put(DISPID_CustomBack, Variant::fromUnknown(createEmptyPicture().get())), S_OK);
+            ASSERT_EQ(source.put(DISPID_CustomBack, Variant()), S_OK); // no picture: the one byte 0xFF
             const ComPtr<IStream> saved = createMemoryStream();
             ASSERT_EQ(source.persist()->Save(saved.get(), true), S_OK);
             QByteArray bytes = streamBytes(saved.get());

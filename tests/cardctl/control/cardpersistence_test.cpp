@@ -1,6 +1,7 @@
-// The card control's stored form: the bytes of a table card, byte for byte;
-// save, load and save again; stored data from before a property existed;
-// damaged pictures; and what a new control and a reset start with.
+// The card control's stored form: every field at its offset, byte for byte;
+// save, load and save again; stored data from before a property existed or
+// from before an empty picture was kept as one; damaged pictures; a host's
+// stream that fails part-way; and what a new control and a reset start with.
 
 #include "tests/cardctl/support/cardtestkit.h"
 
@@ -9,9 +10,13 @@
 
 #include "platform/automation/picture.h"
 #include "platform/control/propexchange.h"
+#include "tests/support/fullstream.h"
 
 #include <QPainter>
 #include <QPicture>
+
+#include <functional>
+#include <vector>
 
 using namespace cardtest;
 using namespace platform;
@@ -29,10 +34,6 @@ QByteArray littleEndian(std::uint32_t v, int bytes)
     QByteArray out;
     for (int i = 0; i < bytes; ++i) out.append(char((v >> (8 * i)) & 0xFF));
     return out;
-}
-QByteArray le16(std::uint16_t v)
-{
-    return littleEndian(v, 2);
 }
 QByteArray le32(std::uint32_t v)
 {
@@ -65,13 +66,6 @@ HRESULT load(const HostedCard& host, const QByteArray& bytes)
     return host.persist()->Load(createMemoryStream(bytes).get());
 }
 
-// The stored form of a picture property holding a bitmap read from a file.
-QByteArray storedBitmap(const QByteArray& file)
-{
-    return QByteArray(1, '\0') + QByteArray::fromHex("0452E30B918FCE119DE300AA004BB851") + QByteArray("lt\0\0", 4)
-           + le32(std::uint32_t(file.size())) + file;
-}
-
 std::int16_t pictureType(const Variant& v)
 {
     if (!v.unknown()) return PICTYPE_UNINITIALIZED;
@@ -80,28 +74,95 @@ std::int16_t pictureType(const Variant& v)
     return type;
 }
 
+// One field of the stored form and the bytes it must have.
+struct StoredField {
+    const char* name;
+    QByteArray bytes;
+};
+
+QByteArray hex(const char* digits)
+{
+    return QByteArray::fromHex(digits);
+}
+
+// Compares `saved` with the fields in order, offset by offset, naming the
+// field of the first byte that differs.
+void expectFields(const QByteArray& saved, const std::vector<StoredField>& fields)
+{
+    qsizetype offset = 0;
+    for (const StoredField& field : fields) {
+        for (qsizetype i = 0; i < field.bytes.size(); ++i, ++offset) {
+            ASSERT_LT(offset, saved.size()) << "the stored form ends inside " << field.name;
+            ASSERT_EQ(quint8(saved[offset]), quint8(field.bytes[i]))
+                << field.name << ", its byte " << i << " (offset " << offset << ")";
+        }
+    }
+    EXPECT_EQ(saved.size(), offset) << "bytes after the last field";
+}
+
 } // namespace
 
-TEST(CardPersistence, TableCard_savesExactlyTheListedBytes)
+TEST(CardPersistence, Save_writesEveryFieldInTheListedOrder_byteForByte)
 {
-    HostedCard host(newCard);
-    makeTableCard(host);
-
-    QByteArray expected;
-    expected += le32(0x00010000);                 // version 1.0
-    expected += le32(1879) + le32(2514);          // extent, HIMETRIC
-    expected += le32(0x41);                       // stock properties: BackColor, Enabled
-    expected += le32(0x8000000F);                 // BackColor
-    expected += QByteArray(1, '\x01');            // Enabled
-    expected += QByteArray(1, '\x01');            // Autosize
-    expected += le16(0) + le16(0) + le16(0) + le16(0); // CardBack, Value, Suit, MousePointer
-    expected += storedBitmap(customBackFile);     // CustomBack
-    expected += QByteArray(1, '\xFF');            // MouseIcon: none
-
-    const QByteArray saved = save(host);
-    ASSERT_EQ(saved.size(), expected.size());
-    for (qsizetype i = 0; i < saved.size(); ++i)
-        ASSERT_EQ(quint8(saved[i]), quint8(expected[i])) << "first differing byte at offset " << i;
+    ASSERT_FALSE(customBackFile.isEmpty());
+    const struct {
+        const char* name;
+        std::function<void(HostedCard&)> setUp;
+        std::vector<StoredField> fields;
+    } cases[] = {
+        {"a table card: the back shown, the custom back a bitmap, no pointer icon",
+         makeTableCard,
+         {{"version 1.0", hex("00000100")},
+          {"extent width 1879", hex("57070000")},
+          {"extent height 2514", hex("d2090000")},
+          {"stock mask: BackColor, Enabled", hex("41000000")},
+          {"BackColor, the button face", hex("0f000080")},
+          {"Enabled", hex("01")},
+          {"Autosize", hex("01")},
+          {"CardBack 0", hex("0000")},
+          {"Value 0", hex("0000")},
+          {"Suit 0", hex("0000")},
+          {"MousePointer 0", hex("0000")},
+          {"CustomBack flag: a picture", hex("00")},
+          {"CustomBack class: the standard picture", hex("0452e30b918fce119de300aa004bb851")},
+          {"CustomBack header", hex("6c740000")},
+          {"CustomBack length", le32(std::uint32_t(customBackFile.size()))},
+          {"CustomBack bitmap file", customBackFile},
+          {"MouseIcon flag: no picture", hex("ff")}}},
+        {"distinct fields: back 11, Queen of spades, pointer 7, the new card's empty custom back",
+         [](HostedCard& host) {
+             ASSERT_EQ(host.object()->SetExtent(QSize(1065, 1425)), S_OK);
+             ASSERT_EQ(host.put(DISPID_BACKCOLOR, Variant::fromI4(0x00336699)), S_OK);
+             ASSERT_EQ(host.put(DISPID_ENABLED, Variant::fromBool(false)), S_OK);
+             ASSERT_EQ(host.put(DISPID_Autosize, Variant::fromBool(false)), S_OK);
+             ASSERT_EQ(host.put(DISPID_CardBack, Variant::fromI2(11)), S_OK);
+             ASSERT_EQ(host.put(DISPID_Value, Variant::fromI2(12)), S_OK);
+             ASSERT_EQ(host.put(DISPID_Suit, Variant::fromI2(3)), S_OK);
+             ASSERT_EQ(host.put(DISPID_MousePointer, Variant::fromI2(7)), S_OK);
+         },
+         {{"version 1.0", hex("00000100")},
+          {"extent width 1065", hex("29040000")},
+          {"extent height 1425", hex("91050000")},
+          {"stock mask: BackColor, Enabled", hex("41000000")},
+          {"BackColor 0x00336699", hex("99663300")},
+          {"Enabled off", hex("00")},
+          {"Autosize off", hex("00")},
+          {"CardBack 11", hex("0b00")},
+          {"Value 12", hex("0c00")},
+          {"Suit 3", hex("0300")},
+          {"MousePointer 7", hex("0700")},
+          {"CustomBack flag: a picture, if an empty one", hex("00")},
+          {"CustomBack class: the standard picture", hex("0452e30b918fce119de300aa004bb851")},
+          {"CustomBack header", hex("6c740000")},
+          {"CustomBack length 0", hex("00000000")},
+          {"MouseIcon flag: no picture", hex("ff")}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostedCard host(newCard);
+        c.setUp(host);
+        expectFields(save(host), c.fields);
+    }
 }
 
 TEST(CardPersistence, SaveLoadSave_isIdentical_andRestoresEveryPropertyWithoutEvents)
@@ -190,7 +251,71 @@ TEST(CardPersistence, DamagedCustomBack_loadsEmpty_andEverythingElse)
     EXPECT_EQ(pictureType(copy.get(DISPID_MouseIcon)), PICTYPE_ICON);
 }
 
+TEST(CardPersistence, EmptyCustomBack_reloadsAsAnEmptyPicture_andOldNoPictureDataStillLoads)
+{
+    HostedCard original(newCard);
+    ASSERT_EQ(pictureType(original.get(DISPID_CustomBack)), PICTYPE_NONE);
+    const QByteArray saved = save(original);
+    HostedCard copy(newCard, false);
+    ASSERT_EQ(load(copy, saved), S_OK);
+    EXPECT_EQ(pictureType(copy.get(DISPID_CustomBack)), PICTYPE_NONE) << "a picture object, not none";
+
+    // Stored before an empty picture was kept as one: both pictures as 0xFF.
+    const QByteArray old = hex("00000100" "57070000" "d2090000" "41000000" "0f000080" "01"
+                               "01" "0000" "0000" "0000" "0000" "ff" "ff");
+    HostedCard oldCard(newCard, false);
+    ASSERT_EQ(load(oldCard, old), S_OK);
+    EXPECT_EQ(pictureType(oldCard.get(DISPID_CustomBack)), PICTYPE_UNINITIALIZED);
+    oldCard.site->ambientUserMode = false;
+    EXPECT_EQ(pictureType(oldCard.get(DISPID_MouseIcon)), PICTYPE_UNINITIALIZED);
+}
+
+TEST(CardPersistence, SaveIntoAStreamThatFails_reportsIt_andKeepsBothPictures)
+{
+    QImage icon(32, 32, QImage::Format_ARGB32);
+    icon.fill(qRgba(200, 10, 30, 255));
+    HostedCard probe(newCard);
+    makeTableCard(probe);
+    ASSERT_EQ(probe.put(DISPID_MouseIcon, Variant::fromUnknown(createIconPicture(icon).get())), S_OK);
+    const QByteArray full = save(probe);
+    const qsizetype customBackForm = 30 + 1 + 16; // after the fields, the flag and the class id
+    const qsizetype mouseIconForm = customBackForm + 8 + customBackFile.size() + 1 + 16;
+    ASSERT_EQ(full.mid(customBackForm, 4), QByteArray("lt\0\0", 4));
+    ASSERT_EQ(full.mid(mouseIconForm, 4), QByteArray("lt\0\0", 4));
+
+    const struct {
+        const char* where;
+        qsizetype room;
+    } cases[] = {
+        {"CustomBack refused after its class id", customBackForm},
+        {"CustomBack's bitmap cut short", customBackForm + 8 + 100},
+        {"MouseIcon refused after its class id", mouseIconForm},
+        {"MouseIcon's last byte refused", full.size() - 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        HostedCard host(newCard);
+        makeTableCard(host);
+        ASSERT_EQ(host.put(DISPID_MouseIcon, Variant::fromUnknown(createIconPicture(icon).get())), S_OK);
+        const Variant customBack = host.get(DISPID_CustomBack);
+        const Variant mouseIcon = host.get(DISPID_MouseIcon);
+
+        auto stream = makeComObject<testing_support::FullStream>(std::uint32_t(c.room));
+        EXPECT_EQ(host.persist()->Save(stream.get(), true), STG_E_MEDIUMFULL);
+        EXPECT_EQ(stream->taken(), full.left(c.room));
+        EXPECT_EQ(host.get(DISPID_CustomBack).unknown(), customBack.unknown()) << "the custom back is kept";
+        EXPECT_EQ(pictureType(host.get(DISPID_CustomBack)), PICTYPE_BITMAP);
+        EXPECT_EQ(host.get(DISPID_MouseIcon).unknown(), mouseIcon.unknown()) << "the pointer icon is kept";
+        EXPECT_TRUE(host.modified());
+        // What a later save writes is the card as it was.
+        EXPECT_EQ(save(host), full);
+
 namespace {
+
+QByteArray le16(std::uint16_t v)
+{
+    return littleEndian(v, 2);
+}
 
 // A picture's stored form inside a control's: flag 0, the class id, the picture's own.
 QByteArray storedPictureProperty(const QByteArray& pictureForm)

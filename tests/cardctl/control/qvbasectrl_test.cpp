@@ -155,12 +155,18 @@ TEST(CardBase, NavigationKeys_areKeptInsideTheControl_keyDownAndKeyUp)
         std::uint16_t key;
         bool taken;
     } cases[] = {
-        {WM_KEYDOWN, VK_LEFT, true},    {WM_KEYUP, VK_DELETE, true},   {WM_KEYDOWN, VK_PRIOR, true},
-        {WM_KEYDOWN, VK_NEXT, true},    {WM_KEYDOWN, VK_END, true},    {WM_KEYDOWN, VK_HOME, true},
-        {WM_KEYDOWN, VK_UP, true},      {WM_KEYDOWN, VK_RIGHT, true},  {WM_KEYDOWN, VK_DOWN, true},
-        {WM_KEYUP, VK_INSERT, true},    {WM_KEYDOWN, VK_TAB, false},   {WM_KEYDOWN, VK_RETURN, false},
-        {WM_KEYDOWN, VK_SELECT, false}, {WM_KEYDOWN, VK_SNAPSHOT, false}, {WM_SYSKEYDOWN, VK_LEFT, false},
-        {WM_CHAR, VK_LEFT, false},
+        // The messages and codes by number: key-down 0x0100, key-up 0x0101;
+        // Page Up 0x21 to Down 0x28, Insert 0x2D and Delete 0x2E are kept.
+        {0x0100, 0x25, true},  {0x0101, 0x2E, true},  {0x0100, 0x21, true},  {0x0100, 0x22, true},
+        {0x0100, 0x23, true},  {0x0100, 0x24, true},  {0x0100, 0x26, true},  {0x0100, 0x27, true},
+        {0x0100, 0x28, true},  {0x0101, 0x2D, true},  {0x0100, 0x2E, true},
+        // Tab 0x09, Return 0x0D, Select 0x29 and the codes between the two
+        // groups (0x2A to 0x2C) pass, as do the codes just outside them:
+        // space 0x20 below Page Up, help 0x2F above Delete.
+        {0x0100, 0x09, false}, {0x0100, 0x0D, false}, {0x0100, 0x29, false}, {0x0100, 0x2A, false},
+        {0x0100, 0x2C, false}, {0x0100, 0x20, false}, {0x0100, 0x2F, false},
+        // System keys (0x0104) and characters (0x0102) pass, even with a navigation code.
+        {0x0104, 0x25, false}, {0x0102, 0x25, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "message 0x" << std::hex << c.message << ", key 0x" << c.key);
@@ -170,7 +176,7 @@ TEST(CardBase, NavigationKeys_areKeptInsideTheControl_keyDownAndKeyUp)
         EXPECT_EQ(hr, c.taken ? S_OK : S_FALSE);
         // A kept key goes on to the control's window procedure, which raises
         // the stock key event; a key the control leaves raises nothing here.
-        const DISPID expected = c.message == WM_KEYDOWN ? DISPID_KEYDOWN : DISPID_KEYUP;
+        const DISPID expected = c.message == 0x0100 ? DISPID_KEYDOWN : DISPID_KEYUP;
         EXPECT_EQ(host.recorder->count(expected), c.taken ? 1 : 0);
     }
 }

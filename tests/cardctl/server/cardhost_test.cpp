@@ -7,9 +7,11 @@
 
 #include "cardctl/control/qvcardsids.h"
 
+#include "platform/automation/picture.h"
 #include "platform/control/propertyframe.h"
 #include "platform/hosting/classlookup.h"
 #include "platform/hosting/controlwidget.h"
+#include "tests/support/fullstream.h"
 #include "tests/support/modalautomation.h"
 
 #include <gtest/gtest.h>
@@ -102,4 +104,25 @@ TEST_F(CardHost, PropertiesVerb_showsTheGeneralPageThenThePicturePage)
     ASSERT_EQ(tabs.size(), 2);
     EXPECT_EQ(tabs.at(0), QStringLiteral("General"));
     EXPECT_EQ(tabs.at(1), QStringLiteral("Picture"));
+}
+
+TEST_F(CardHost, SaveIntoTheHostsStream_reportsTheStreamsFailure_andKeepsTheCustomBack)
+{
+    ControlWidget widget(controlId);
+    ASSERT_FALSE(widget.isNull()) << widget.lastError().description.toStdString();
+    QImage back(71, 95, QImage::Format_RGB32);
+    back.fill(qRgb(20, 90, 160));
+    const ComPtr<IPicture> customBack = createBitmapPicture(back);
+    ASSERT_TRUE(widget.setProperty("CustomBack", QVariant::fromValue(customBack)));
+    ASSERT_TRUE(widget.setProperty("CardBack", 13));
+    const QByteArray whole = widget.save();
+    ASSERT_FALSE(whole.isEmpty()) << widget.lastError().description.toStdString();
+
+    // The stream takes the card's fields, the picture's flag and class id and
+    // a little of the bitmap, then refuses.
+    auto stream = makeComObject<testing_support::FullStream>(30 + 1 + 16 + 8 + 40);
+    EXPECT_FALSE(widget.saveTo(stream.get()));
+    EXPECT_EQ(widget.lastError().result, STG_E_MEDIUMFULL);
+    EXPECT_EQ(widget.property("CustomBack").value<ComPtr<IPicture>>().get(), customBack.get());
+    EXPECT_EQ(widget.save(), whole) << "the card saves whole once the host has room";
 }

@@ -67,6 +67,7 @@ struct AtmCase {
     double cash;
     float debt;
     bool refused;
+    const char* cashBox;
 };
 
 class AtmTest : public TableRig, public ::testing::WithParamInterface<AtmCase> {};
@@ -89,7 +90,7 @@ TEST_P(AtmTest, Atm_addsTheAmountReadRoundedDown)
 
     EXPECT_EQ(form->Cash, c.cash);
     EXPECT_EQ(form->ATM_Debt, c.debt);
-    EXPECT_EQ(text2(), platform::Money_Text(c.cash));
+    EXPECT_EQ(text2(), c.cashBox);
     if (c.refused) {
         ASSERT_EQ(boxes.shown().size(), 2);
         EXPECT_EQ(boxes.shown()[1].text, "No money withdrawn.");
@@ -104,14 +105,23 @@ TEST_P(AtmTest, Atm_addsTheAmountReadRoundedDown)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, AtmTest,
-    ::testing::Values(AtmCase{QStringLiteral("100"), 200, 200, false}, AtmCase{QStringLiteral("12.9"), 112, 112, false},
-                      AtmCase{QStringLiteral("1,000"), 101, 101, false}, AtmCase{QStringLiteral("$50"), 100, 100, false},
-                      AtmCase{QStringLiteral("abc"), 100, 100, false}, AtmCase{QStringLiteral("&H10"), 116, 116, false},
-                      AtmCase{QStringLiteral("-50"), 50, 50, false}, AtmCase{QStringLiteral("-0.5"), 99, 99, false},
-                      AtmCase{QString(), 100, 100, true}, AtmCase{std::nullopt, 100, 100, true},
+    ::testing::Values(AtmCase{QStringLiteral("100"), 200, 200, false, "$ 200.00"},
+                      AtmCase{QStringLiteral("12.9"), 112, 112, false, "$ 112.00"},
+                      AtmCase{QStringLiteral("1,000"), 101, 101, false, "$ 101.00"},
+                      AtmCase{QStringLiteral("$50"), 100, 100, false, "$ 100.00"},
+                      AtmCase{QStringLiteral("abc"), 100, 100, false, "$ 100.00"},
+                      AtmCase{QStringLiteral("&H10"), 116, 116, false, "$ 116.00"},
+                      AtmCase{QStringLiteral("-50"), 50, 50, false, "$ 50.00"},
+                      AtmCase{QStringLiteral("-0.5"), 99, 99, false, "$ 99.00"},
+                      AtmCase{QString(), 100, 100, true, "$ 100.00"}, AtmCase{std::nullopt, 100, 100, true, "$ 100.00"},
+                      // Cash of 8 and 15 digits keeps them all; the debt is a float.
+                      AtmCase{QStringLiteral("12345678.9"), 12345778, 12345778, false, "$ 12345778.00"},
+                      AtmCase{QStringLiteral("999999999999899"), 999999999999999, 1e15f, false,
+                              "$ 999999999999999.00"},
                       // Amounts the money cannot hold.
-                      AtmCase{QStringLiteral("1E400"), 100, 100, true}, AtmCase{QStringLiteral("1E39"), 100, 100, true},
-                      AtmCase{QStringLiteral("&HFFFFFFFFFFFFFFFFF"), 100, 100, true}),
+                      AtmCase{QStringLiteral("1E400"), 100, 100, true, "$ 100.00"},
+                      AtmCase{QStringLiteral("1E39"), 100, 100, true, "$ 100.00"},
+                      AtmCase{QStringLiteral("&HFFFFFFFFFFFFFFFFF"), 100, 100, true, "$ 100.00"}),
                          rowName<AtmTest::ParamType>);
 
 struct CashOutCase {
@@ -155,7 +165,10 @@ TEST_P(CashOutTest, CashOutAndNewGame_showWhatIsTakenHomeAndStartOver)
 
 INSTANTIATE_TEST_SUITE_P(Table, CashOutTest,
                          ::testing::Values(CashOutCase{"start", std::nullopt, " 100| 100"},
-                                           CashOutCase{"after50", QStringLiteral("50"), " 150| 150"}),
+                                           CashOutCase{"after50", QStringLiteral("50"), " 150| 150"},
+                                           // Cash keeps 8 digits; the single-precision debt shows 7.
+                                           CashOutCase{"large", QStringLiteral("12345678"),
+                                                       " 12345778| 1.234578E+07"}),
                          rowName<CashOutTest::ParamType>);
 
 TEST_F(MoneyTest, CashOut_writesTheDebtInSinglePrecision)

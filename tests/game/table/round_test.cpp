@@ -65,6 +65,7 @@ struct NoTieCase {
     int cue;
     double cash;
     const char* wonBox;
+    const char* cashBox;
 };
 
 class NoTieTest : public TableRig, public ::testing::WithParamInterface<NoTieCase> {};
@@ -88,7 +89,7 @@ TEST_P(NoTieTest, Round_isScoredAtOnceAndClosedOnTheNextTick)
     EXPECT_EQ(form->Cash, c.cash);
     EXPECT_EQ(form->Won, 0);
     EXPECT_EQ(text1(), c.wonBox);
-    EXPECT_EQ(text2(), platform::Money_Text(c.cash));
+    EXPECT_EQ(text2(), c.cashBox);
     EXPECT_EQ(text3(), "$ 5.00");
     EXPECT_EQ(cues(), (QList<int>{1, 2, 2, c.cue}));
     EXPECT_TRUE(form->Card(1)->property("Visible").toBool());
@@ -101,11 +102,12 @@ TEST_P(NoTieTest, Round_isScoredAtOnceAndClosedOnTheNextTick)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, NoTieTest,
-                         ::testing::Values(NoTieCase{card(Clubs, 1), card(Spades, 13), 5, 105, "$ 5.00"},
-                                           NoTieCase{card(Clubs, 13), card(Spades, 1), 6, 95, "$ 0.00"},
-                                           NoTieCase{card(Hearts, 2), card(Hearts, 3), 6, 95, "$ 0.00"},
-                                           NoTieCase{card(Diamonds, 1), card(Clubs, 2), 5, 105, "$ 5.00"},
-                                           NoTieCase{card(Diamonds, 12), card(Clubs, 11), 5, 105, "$ 5.00"}),
+                         ::testing::Values(NoTieCase{card(Clubs, 1), card(Spades, 13), 5, 105, "$ 5.00", "$ 105.00"},
+                                           NoTieCase{card(Clubs, 13), card(Spades, 1), 6, 95, "$ 0.00", "$ 95.00"},
+                                           NoTieCase{card(Hearts, 2), card(Hearts, 3), 6, 95, "$ 0.00", "$ 95.00"},
+                                           NoTieCase{card(Diamonds, 1), card(Clubs, 2), 5, 105, "$ 5.00", "$ 105.00"},
+                                           NoTieCase{card(Diamonds, 12), card(Clubs, 11), 5, 105, "$ 5.00",
+                                                     "$ 105.00"}),
                          rowName<NoTieTest::ParamType>);
 
 TEST_F(RoundTest, Tie_waitsWithAttackAndSurrenderAndNoSound)
@@ -164,6 +166,7 @@ struct SurrenderCase {
     double wager;
     double cash;
     double cashAfter;
+    const char* cashBox;
 };
 
 class SurrenderTest : public TableRig, public ::testing::WithParamInterface<SurrenderCase> {};
@@ -181,14 +184,22 @@ TEST_P(SurrenderTest, Surrender_costsHalfTheWagerRoundedUp)
     EXPECT_EQ(form->Dealing, 0);
     EXPECT_EQ(form->Cash, c.cashAfter);
     EXPECT_EQ(form->Wager, c.wager);
-    EXPECT_EQ(text2(), platform::Money_Text(c.cashAfter));
+    EXPECT_EQ(text2(), c.cashBox);
     EXPECT_EQ(cues(), (QList<int>{1, 2, 2}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SurrenderTest,
-                         ::testing::Values(SurrenderCase{5, 9, 6}, SurrenderCase{10, 100, 95},
-                                           SurrenderCase{7, 100, 96}),
-                         rowName<SurrenderTest::ParamType>);
+// Half the wager rounded up to a whole number. The wagers with a fraction
+// (after a new game between Attack and scoring) tell rounding up from
+// rounding to nearest (2.5: 2 against 1) and to even (5 and 0.5: 3 against
+// 2, 1 against 0), and from halving a wager first cut to a whole number (4.5:
+// 3 against 2).
+INSTANTIATE_TEST_SUITE_P(
+    Table, SurrenderTest,
+    ::testing::Values(SurrenderCase{5, 9, 6, "$ 6.00"}, SurrenderCase{10, 100, 95, "$ 95.00"},
+                      SurrenderCase{7, 100, 96, "$ 96.00"}, SurrenderCase{2.5, 100, 98, "$ 98.00"},
+                      SurrenderCase{4.5, 100, 97, "$ 97.00"}, SurrenderCase{0.5, 9, 8, "$ 8.00"},
+                      SurrenderCase{6.5, 12345678.5, 12345674.5, "$ 12345674.5.00"}),
+    rowName<SurrenderTest::ParamType>);
 
 TEST_F(RoundTest, Attack_isRefusedAboveCashAndTheTieGoesOnWaiting)
 {

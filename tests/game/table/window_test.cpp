@@ -7,11 +7,15 @@
 
 #include "game/windows/formabout.h"
 #include "game/windows/formoptions.h"
+#include "platform/automation/picture.h"
 #include "platform/hosting/controlwidget.h"
 #include "tests/support/modalautomation.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QTest>
+
+#include <optional>
 
 using namespace tabletest;
 
@@ -39,6 +43,11 @@ TEST_F(WindowTest, Startup_setsMoneyBoxesCardsAndControls)
         EXPECT_EQ(form->Card(index)->property("CardBack").toInt(), 0);
         EXPECT_EQ(form->Card(index)->property("Visible").toBool(), true);
         EXPECT_EQ(form->Card(index)->index(), index);
+        // Restored from the stored data with the custom back picture in it.
+        const auto customBack = form->Card(index)->property("CustomBack").value<platform::ComPtr<platform::IPicture>>();
+        std::int16_t type = platform::PICTYPE_UNINITIALIZED;
+        if (customBack) customBack->get_Type(&type);
+        EXPECT_EQ(type, platform::PICTYPE_BITMAP);
     }
 
     EXPECT_TRUE(ui().Command3->isEnabled());
@@ -179,8 +188,31 @@ TEST_F(WindowTest, Exit_endsWithoutUnloadHandling)
     EXPECT_EQ(form->WAVPlayer().command(), "Open");
 }
 
+// Notes the main window's pointer when the options window, still being
+// built, takes its first child: a moment inside its loading, before its load
+// handler runs.
+class PointerWhileLoading final : public QObject {
+public:
+    explicit PointerWhileLoading(const QWidget& main) : main_(main) { qApp->installEventFilter(this); }
+    ~PointerWhileLoading() override { qApp->removeEventFilter(this); }
+    std::optional<Qt::CursorShape> shape;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!shape && event->type() == QEvent::ChildAdded && watched->inherits("vorbix::FormOptions"))
+            shape = main_.cursor().shape();
+        return false;
+    }
+
+private:
+    const QWidget& main_;
+};
+
 TEST_F(WindowTest, Options_showsHourglassUntilItsWindowLoads)
 {
+    ASSERT_EQ(form->cursor().shape(), Qt::ArrowCursor);
+    PointerWhileLoading loading(*form);
     Qt::CursorShape whileOpen = Qt::WaitCursor;
     testing_support::ModalAutomation closer([&](QWidget& window) {
         whileOpen = form->cursor().shape();
@@ -188,6 +220,8 @@ TEST_F(WindowTest, Options_showsHourglassUntilItsWindowLoads)
     });
     form->Menu_Options_Click();
     EXPECT_TRUE(closer.acted());
+    ASSERT_TRUE(loading.shape) << "the options window was not seen loading";
+    EXPECT_EQ(*loading.shape, Qt::WaitCursor);
     EXPECT_EQ(whileOpen, Qt::ArrowCursor);
     EXPECT_EQ(form->cursor().shape(), Qt::ArrowCursor);
 }

@@ -5,6 +5,7 @@
 #include "optionswindowtest.h"
 
 #include "game/windows/formoptions.h"
+#include "platform/automation/picture.h"
 #include "game/windows/picturebox.h"
 #include "game/windows/tabcontrol.h"
 
@@ -120,6 +121,11 @@ TEST_F(FormOptionsTest, Opening_showsCardStyleWithFourteenBacks_theLastTheCustom
         EXPECT_EQ(card->property("Value").toInt(), 0) << "card " << i;
         EXPECT_EQ(card->property("Suit").toInt(), 0) << "card " << i;
         EXPECT_EQ(card->property("Autosize").toBool(), true) << "card " << i;
+        // Card 13 holds the custom back picture; the others hold no picture object at all.
+        const auto customBack = card->property("CustomBack").value<platform::ComPtr<platform::IPicture>>();
+        std::int16_t type = platform::PICTYPE_UNINITIALIZED;
+        if (customBack) customBack->get_Type(&type);
+        EXPECT_EQ(type, i == 13 ? platform::PICTYPE_BITMAP : platform::PICTYPE_UNINITIALIZED) << "card " << i;
     }
 
     const auto difference = firstDifference(drawing(form.QvCardDeck1(13)), customBack);
@@ -145,7 +151,7 @@ TEST_F(FormOptionsTest, BackgroundTab_showsTheFourPicturesInTheOrder0312_fromThe
     EXPECT_EQ(byLeft, expected);
 
     // Unscaled: the box's inside shows the picture's own top-left pixels.
-    PictureBox* wood = form.Picture1(FormOptions::Wood);
+    PictureBox* wood = form.Picture1(2 /* wood */);
     form.SSTab1()->setCurrentIndex(1);
     const QImage shown = wood->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QPoint inner = wood->contentsRect().topLeft();
@@ -230,11 +236,11 @@ TEST_P(PictureClickTest, SetsTheBackground_thenTheRuleColoursInOrder)
 
 INSTANTIATE_TEST_SUITE_P(
     Pictures, PictureClickTest,
-    ::testing::Values(PictureCase{"Cloth", FormOptions::Cloth, TABLE_CLOTH_PATH, {"#ffffff"}},
-                      PictureCase{"Marble", FormOptions::Marble, TABLE_MARBLE_PATH, {"#ffffff"}},
-                      PictureCase{"Wood", FormOptions::Wood, TABLE_WOOD_PATH, {"#ffffff", "#000000"}},
+    ::testing::Values(PictureCase{"Cloth", 0, TABLE_CLOTH_PATH, {"#ffffff"}},
+                      PictureCase{"Marble", 1, TABLE_MARBLE_PATH, {"#ffffff"}},
+                      PictureCase{"Wood", 2, TABLE_WOOD_PATH, {"#ffffff", "#000000"}},
                       // The dark brick keeps the rules readable in white.
-                      PictureCase{"Brick", FormOptions::Brick, TABLE_BRICK_PATH, {"#ffffff"}}),
+                      PictureCase{"Brick", 3, TABLE_BRICK_PATH, {"#ffffff"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FormOptionsTest, WoodThenMarble_turnsTheRulesBlackThenWhiteAgain_andTheClothRestoresTheDesign)
@@ -246,13 +252,13 @@ TEST_F(FormOptionsTest, WoodThenMarble_turnsTheRulesBlackThenWhiteAgain_andTheCl
         return same;
     };
 
-    clickPicture(FormOptions::Wood);
+    clickPicture(2 /* wood */);
     EXPECT_TRUE(allRules(Qt::black));
-    clickPicture(FormOptions::Marble);
+    clickPicture(1 /* marble */);
     EXPECT_TRUE(allRules(Qt::white));
-    clickPicture(FormOptions::Wood);
+    clickPicture(2 /* wood */);
     clickCard(7);
-    clickPicture(FormOptions::Cloth);
+    clickPicture(0 /* cloth */);
     clickCard(0);
     EXPECT_TRUE(allRules(Qt::white));
     EXPECT_EQ(table.backgroundPicture().convertToFormat(QImage::Format_RGB32), asset(TABLE_CLOTH_PATH));

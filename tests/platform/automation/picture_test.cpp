@@ -17,6 +17,8 @@
 #include <QPixmap>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <cstddef>
 #include <cstring>
 #include <functional>
 
@@ -508,3 +510,54 @@ TEST(Picture, HostileMetafileRecordings_areRefusedBeforeAnyReplay_andLeaveThePic
         EXPECT_EQ(typeOf(picture.get()), PICTYPE_NONE);
     }
 }
+
+// The largest single request that reaches malloc while `watching` is set:
+// what a reader asks for is seen even when the allocator refuses it, or grants
+// address space it never touches. A sanitizer's runtime owns malloc itself;
+// there the fuzz targets' memory limit catches the same.
+#if defined(__SANITIZE_ADDRESS__)
+#define PICTURE_TEST_WATCHES_MALLOC 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
+#define PICTURE_TEST_WATCHES_MALLOC 0
+#endif
+#endif
+#ifndef PICTURE_TEST_WATCHES_MALLOC
+#define PICTURE_TEST_WATCHES_MALLOC 1
+#endif
+
+#if PICTURE_TEST_WATCHES_MALLOC
+namespace {
+std::atomic<bool> watching{false};
+std::atomic<std::size_t> largestRequest{0};
+} // namespace
+
+extern "C" void* __libc_malloc(std::size_t size);
+extern "C" void* malloc(std::size_t size)
+{
+    if (watching.load(std::memory_order_relaxed) && size > largestRequest.load(std::memory_order_relaxed))
+        largestRequest.store(size, std::memory_order_relaxed);
+    return __libc_malloc(size);
+}
+
+TEST(Picture, HostilePenRecord_isRefusedWithoutAskingForTheMemoryItClaims)
+{
+    // An 863-byte stored picture once had Qt's replay ask for 32 GB: its pen
+    // record claimed four billion dashes. This one claims as many.
+    const QByteArray stored = patched(storedMetafile([](QPainter& p) {
+                                          QPen pen(Qt::red);
+                                          pen.setDashPattern({1, 2, 3, 4});
+                                          p.setPen(pen);
+                                          p.drawLine(0, 0, 5, 5);
+                                      }),
+                                      32 + 2 + 2 + 1 + 8 + 84 + 8, 4, 4, 0xFFFFFFF0u);
+    auto picture = createEmptyPicture();
+    auto stream = createMemoryStream(stored);
+    largestRequest = 0;
+    watching = true;
+    const HRESULT hr = picture.query<IPersistStream>()->Load(stream.get());
+    watching = false;
+    EXPECT_EQ(hr, CTL_E_INVALIDPICTURE);
+    EXPECT_LT(largestRequest.load(), std::size_t(1) << 20) << "bytes asked for at once while loading 1 KB";
+}
+#endif

@@ -4,6 +4,8 @@
 #include "controltestkit.h"
 #include "testgauge.h"
 
+#include "tests/support/fullstream.h"
+
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -111,7 +113,7 @@ TEST(PropExchange, Save_writesTheStreamForm_byteForByte)
          le32(0x00010000) + le32(1879) + le32(2514) + le32(0x41) + le32(0x8000000F) + QByteArray("\x01", 1)
              + QByteArray("\x01", 1) + le16(42) + le32(0x01020304) + QByteArray("\xFF", 1) + QByteArray("\x00", 1)
              + kStdPictureBytes + form},
-        {"disabled, negative numbers, a 32-bit BOOL saved by its low byte, empty pictures",
+        {"disabled, negative numbers, a 32-bit BOOL saved by its low byte, empty picture objects",
          [](TestGauge& g) {
              g.SetExtent(QSize(10, 20));
              g.SetBackColor(0x00336699);
@@ -123,7 +125,19 @@ TEST(PropExchange, Save_writesTheStreamForm_byteForByte)
              g.picture.createEmpty();
          },
          le32(0x00010000) + le32(10) + le32(20) + le32(0x41) + le32(0x00336699) + QByteArray("\x00", 1)
-             + QByteArray("\xFE", 1) + le16(0xFFFE) + le32(0xFFFFFFFF) + QByteArray("\xFF\xFF", 2)},
+             + QByteArray("\xFE", 1) + le16(0xFFFE) + le32(0xFFFFFFFF)
+             // Each empty picture is a picture object: flag 0, the class id, "lt\0\0" and length 0.
+             + QByteArray::fromHex("00" "0452e30b918fce119de300aa004bb851" "6c740000" "00000000")
+             + QByteArray::fromHex("00" "0452e30b918fce119de300aa004bb851" "6c740000" "00000000")},
+        {"no picture objects at all",
+         [](TestGauge& g) {
+             g.SetExtent(QSize(30, 40));
+             g.SetBackColor(0x00010203);
+             g.icon.setPicture(nullptr);
+             g.picture.setPicture(nullptr);
+         },
+         le32(0x00010000) + le32(30) + le32(40) + le32(0x41) + le32(0x00010203) + QByteArray("\x01", 1)
+             + QByteArray("\x01", 1) + le16(0) + le32(100) + QByteArray::fromHex("ff" "ff")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -322,30 +336,34 @@ TEST(PropExchange, ExtentsNoBitmapMayHave_areRefused_andTheExtentHeldIsKept)
         << "the largest square a bitmap may be";
 }
 
-// A stream that takes `room` bytes and refuses the rest.
-class FullStream final : public ComObject<IStream> {
-public:
-    explicit FullStream(std::uint32_t room) : room_(room) {}
-    HRESULT Read(void*, std::uint32_t, std::uint32_t* read) override
-    {
-        if (read) *read = 0;
-        return S_OK;
-    }
-    HRESULT Write(const void*, std::uint32_t size, std::uint32_t* written) override
-    {
-        const std::uint32_t taken = std::min(size, room_);
-        room_ -= taken;
-        if (written) *written = taken;
-        return taken == size ? S_OK : STG_E_MEDIUMFULL;
-    }
-    HRESULT Seek(std::uint64_t) override { return S_OK; }
-    std::uint64_t Position() override { return 0; }
-    std::uint64_t Size() override { return 0; }
+using testing_support::FullStream;
 
-private:
-    ~FullStream() override = default;
-    std::uint32_t room_;
-};
+TEST(PropExchange, SaveIntoAStreamThatFills_reportsItsFailure_andKeepsThePictures)
+{
+    const QByteArray full = save(*fullGauge());
+    const struct {
+        const char* where;
+        std::uint32_t room;
+    } cases[] = {
+        {"at the icon's flag", kLimitEnd},
+        {"inside the picture's class id", kPictureFlagEnd + 5},
+        {"inside the picture's own header", kPictureFormStart + 6},
+        {"at the bitmap's last byte", std::uint32_t(full.size() - 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        auto gauge = fullGauge();
+        const ComPtr<IPicture> picture = gauge->picture.get();
+        auto stream = makeComObject<FullStream>(c.room);
+        EXPECT_EQ(gauge->Save(stream.get(), true), STG_E_MEDIUMFULL);
+        EXPECT_EQ(gauge->pictureFallbacks, 0);
+        EXPECT_EQ(gauge->picture.picture(), picture.get()) << "the live picture is kept";
+        EXPECT_EQ(gauge->picture.type(), PICTYPE_BITMAP);
+        EXPECT_EQ(gauge->icon.picture(), nullptr);
+        EXPECT_EQ(gauge->IsDirty(), S_OK);
+        EXPECT_EQ(stream->taken().toHex(' '), full.left(c.room).toHex(' '));
+    }
+}
 
 TEST(PropExchange, Save_clearsTheModifiedFlagOnlyWhenAskedAndOnlyOnSuccess)
 {

@@ -126,8 +126,8 @@ protected:
         PX_Bool(px, "ShowTicks", showTicks, 0);
         PX_Short(px, "Level", level, 0);
         PX_Long(px, "Limit", limit, 100);
-        if (!PX_Picture(px, "Icon", icon)) fallBack(icon);
-        if (!PX_Picture(px, "Picture", picture)) fallBack(picture);
+        if (!PX_Picture(px, "Icon", icon) && px.IsLoading()) fallBack(icon);
+        if (!PX_Picture(px, "Picture", picture) && px.IsLoading()) fallBack(picture);
     }
 
     // A new gauge shows its ticks, although stored data without the entry

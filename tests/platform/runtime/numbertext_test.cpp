@@ -69,4 +69,23 @@ TEST(MoneyText, DollarSignNumberTextAndFixedCents)
     EXPECT_EQ(Money_Text(-5.0), "$-5.00");
     EXPECT_EQ(Money_Text(2.5), "$ 2.5.00");
     EXPECT_EQ(Money_Text(100.0f + 12.9f), "$ 112.9.00");
+
+    // Amounts of 8 to 15 significant digits, whole and with fractions: a text
+    // made with fewer digits, or from a float, reads differently in each row.
+    const struct {
+        double amount;
+        const char* text;
+    } cases[] = {
+        {12345678, "$ 12345678.00"},
+        {1234567.5, "$ 1234567.5.00"},
+        {-98765432.25, "$-98765432.25.00"},
+        {100000000.5, "$ 100000000.5.00"},
+        {2147483648, "$ 2147483648.00"},
+        {123456789012.75, "$ 123456789012.75.00"},
+        {99999999999999.5, "$ 99999999999999.5.00"},
+        {999999999999999, "$ 999999999999999.00"},
+        {0.1 + 0.2, "$ 0.3.00"},
+        {1e15 + 2, "$ 1E+15.00"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Money_Text(c.amount), QString::fromLatin1(c.text)) << c.text;
 }
