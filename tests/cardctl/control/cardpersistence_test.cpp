@@ -309,6 +309,8 @@ TEST(CardPersistence, SaveIntoAStreamThatFails_reportsIt_andKeepsBothPictures)
         EXPECT_TRUE(host.modified());
         // What a later save writes is the card as it was.
         EXPECT_EQ(save(host), full);
+    }
+}
 
 namespace {
 

@@ -3,8 +3,6 @@
 
 #include "cardctl/control/metafileimage.h"
 
-#include "platform/graphics/bitmap.h"
-
 #include <gtest/gtest.h>
 
 using namespace metafileimage;
@@ -81,6 +79,6 @@ TEST(MetafileImage, RefusesWhatItCannotPack)
     EXPECT_TRUE(packDib(threeByTwo(), 16).isEmpty());
     EXPECT_TRUE(packDib(QImage(), 32).isEmpty());
     // Wider than a bitmap may be (a narrow strip, so the test itself stays small).
-    EXPECT_TRUE(packDib(QImage(platform::Bitmap::kMaxDimension + 1, 1, QImage::Format_RGB32), 32).isEmpty());
-    EXPECT_FALSE(packDib(QImage(platform::Bitmap::kMaxDimension, 1, QImage::Format_RGB32), 32).isEmpty());
+    EXPECT_TRUE(packDib(QImage(16385, 1, QImage::Format_RGB32), 32).isEmpty());
+    EXPECT_FALSE(packDib(QImage(16384, 1, QImage::Format_RGB32), 32).isEmpty());
 }

@@ -331,9 +331,10 @@ TEST(PropExchange, ExtentsNoBitmapMayHave_areRefused_andTheExtentHeldIsKept)
         gauge->GetExtent(&extent);
         EXPECT_EQ(extent, QSize(pixelsToHimetric(100, 96), pixelsToHimetric(50, 96)));
     }
+    // Just inside: the widest a bitmap may be, and the largest square.
     auto gauge = fullGauge();
-    EXPECT_EQ(gauge->SetExtent(QSize(pixelsToHimetric(4096, 96), pixelsToHimetric(4096, 96))), S_OK)
-        << "the largest square a bitmap may be";
+    EXPECT_EQ(gauge->SetExtent(QSize(pixelsToHimetric(16384, 96), 2514)), S_OK);
+    EXPECT_EQ(gauge->SetExtent(QSize(pixelsToHimetric(4096, 96), pixelsToHimetric(4096, 96))), S_OK);
 }
 
 using testing_support::FullStream;

@@ -6,7 +6,6 @@
 
 #include "platform/automation/connection.h"
 #include "platform/automation/picture.h"
-#include "platform/graphics/bitmap.h"
 #include "platform/graphics/syscolors.h"
 #include "platform/hosting/classlookup.h"
 #include "platform/hosting/controlwidget.h"
@@ -407,7 +406,7 @@ TEST_F(HostedTestControl, SizesNoBitmapMayHave_areNotTaken_fromStoredDataTheCont
     ASSERT_TRUE(site);
     site->OnPosRectChange(QRect(0, 0, 18180, 24324));
     EXPECT_EQ(restored.size(), initialSize);
-    EXPECT_FALSE(restored.setProperty("Width", Bitmap::kMaxDimension + 1));
+    EXPECT_FALSE(restored.setProperty("Width", 16385));
     EXPECT_EQ(restored.lastError().result, CTL_E_INVALIDPROPERTYVALUE);
     EXPECT_FALSE(restored.setProperty("Height", 24324));
     EXPECT_EQ(restored.size(), initialSize);
