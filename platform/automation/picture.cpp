@@ -12,6 +12,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 
 #include <cmath>
@@ -401,7 +402,16 @@ ComPtr<IPicture> loadPictureFile(const QString& path, QString* error)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return fail(file.errorString());
     if (file.size() > qint64(kMaxSavedSize)) return fail(QStringLiteral("the file is too large for a picture"));
-    const QByteArray data = file.readAll();
+    return loadPictureData(file.readAll(), QFileInfo(path).suffix().toLatin1(), error);
+}
+
+ComPtr<IPicture> loadPictureData(const QByteArray& data, const QByteArray& format, QString* error)
+{
+    const auto fail = [error](const QString& why) {
+        if (error) *error = why;
+        return ComPtr<IPicture>();
+    };
+    if (data.size() > qint64(kMaxSavedSize)) return fail(QStringLiteral("the file is too large for a picture"));
 
     if (data.startsWith("BM")) {
         BmpImage image;
@@ -426,7 +436,9 @@ ComPtr<IPicture> loadPictureFile(const QString& path, QString* error)
         if (auto picture = createIconPicture(icon)) return picture;
         return fail(QStringLiteral("the icon is larger than %1 pixels").arg(kMaxIconSide));
     }
-    QImageReader reader(path);
+    QBuffer buffer;
+    buffer.setData(data);
+    QImageReader reader(&buffer, format);
     const QImage image = reader.read();
     if (image.isNull()) return fail(reader.errorString());
     if (auto picture = createBitmapPicture(image)) return picture;

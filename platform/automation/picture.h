@@ -98,6 +98,10 @@ ComPtr<IPicture> createEnhMetafilePicture(const QPicture& drawing, QSize sizePix
 // .cur as an icon (the largest image), and anything else Qt reads (PNG, JPEG,
 // GIF, …) as a bitmap. Null, with `error` saying why, for what cannot be read.
 ComPtr<IPicture> loadPictureFile(const QString& path, QString* error = nullptr);
+// The same for a picture file's bytes already in memory; `format` is the
+// file's suffix ("bmp", "png", …) or empty, a hint tried before the bytes'
+// own signature.
+ComPtr<IPicture> loadPictureData(const QByteArray& data, const QByteArray& format = {}, QString* error = nullptr);
 
 // Holds one picture reference for a control property (a control's picture
 // property reads and writes it).

@@ -41,8 +41,10 @@ struct BmpImage {
 // larger than Bitmap's limits allow. On error `image` is left unchanged.
 BmpError loadBmp(QByteArrayView data, BmpImage& image);
 
-// Checks an image as loadBmp does, without decoding its pixels, and gives
-// its size.
+// Checks an image's headers and lengths as loadBmp does, without decoding
+// its pixels, and gives its size. A pixel beyond the colour table is only
+// seen when pixels are decoded: loadBmp and loadBmpRegion refuse it as
+// Malformed where inspectBmp passed the image.
 BmpError inspectBmp(QByteArrayView data, QSize& size);
 
 // Decodes only `region` of an image into a bitmap of the region's size, with

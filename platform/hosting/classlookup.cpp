@@ -153,7 +153,16 @@ std::optional<ClassManifest> readClassManifest(const std::filesystem::path& file
         setWhy(why, QStringLiteral("%1 is too large to be a class manifest").arg(f.fileName()));
         return std::nullopt;
     }
-    const QString text = QString::fromUtf8(f.read(maxManifestSize + 1));
+    return parseClassManifest(f.read(maxManifestSize + 1), f.fileName(), why);
+}
+
+std::optional<ClassManifest> parseClassManifest(QByteArrayView bytes, const QString& name, QString* why)
+{
+    if (bytes.size() > maxManifestSize) {
+        setWhy(why, QStringLiteral("%1 is too large to be a class manifest").arg(name));
+        return std::nullopt;
+    }
+    const QString text = QString::fromUtf8(bytes);
 
     ClassManifest manifest;
     int lineNumber = 0;
@@ -163,7 +172,7 @@ std::optional<ClassManifest> readClassManifest(const std::filesystem::path& file
         if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
         const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         auto malformed = [&] {
-            setWhy(why, QStringLiteral("%1, line %2: not a class manifest line").arg(f.fileName()).arg(lineNumber));
+            setWhy(why, QStringLiteral("%1, line %2: not a class manifest line").arg(name).arg(lineNumber));
             return std::nullopt;
         };
         if (words.size() == 2 && words[0] == QLatin1String("class")) {

@@ -37,6 +37,7 @@
 #include "platform/com/comptr.h"
 #include "platform/registry/classregistry.h"
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <filesystem>
@@ -59,6 +60,8 @@ inline const QString classManifestSuffix = QStringLiteral(".classes");
 // Reads a manifest; nothing (with the reason in `why`) for a missing,
 // oversized or malformed file.
 std::optional<ClassManifest> readClassManifest(const std::filesystem::path& file, QString* why = nullptr);
+// Reads a manifest's bytes already in memory; `name` labels the reason.
+std::optional<ClassManifest> parseClassManifest(QByteArrayView bytes, const QString& name, QString* why = nullptr);
 
 // Where a class's library was found.
 struct ClassLocation {

@@ -106,9 +106,26 @@ std::optional<PcmSound> readWaveFile(const QString& path)
         qCDebug(lcMultimedia) << "cannot read" << path << file.errorString();
         return std::nullopt;
     }
-    QByteArray bytes = file.read(maxWaveFileBytes + 1);
+    // Reads what the file holds, piece by piece, instead of reserving the
+    // cap up front: the start sound is read on the way to the first frame.
+    QByteArray bytes;
+    bytes.reserve(info.size());
+    while (bytes.size() <= maxWaveFileBytes) {
+        const QByteArray piece = file.read(qint64(64) << 10);
+        if (piece.isEmpty()) break;
+        bytes += piece;
+    }
     if (bytes.size() > maxWaveFileBytes) {
         qCDebug(lcMultimedia) << path << "grew too large while it was read";
+        return std::nullopt;
+    }
+    return readWave(std::move(bytes), path);
+}
+
+std::optional<PcmSound> readWave(QByteArray bytes, const QString& path)
+{
+    if (bytes.size() > maxWaveFileBytes) {
+        qCDebug(lcMultimedia) << path << "is too large for a sound:" << bytes.size() << "bytes";
         return std::nullopt;
     }
     if (!boundChunkLengths(bytes)) {

@@ -2,6 +2,7 @@
 
 #include "platform/multimedia/pcmsound.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -19,5 +20,9 @@ inline constexpr qint64 maxWaveFileBytes = qint64(32) << 20;
 // cut to what is there, so a bad length never over-reads and never makes the
 // decoder allocate the claimed size. Never waits on a pipe or device file.
 std::optional<PcmSound> readWaveFile(const QString& path);
+
+// The same for a wave file's bytes already in memory; `name` only labels the
+// log messages. Bytes beyond maxWaveFileBytes are refused.
+std::optional<PcmSound> readWave(QByteArray bytes, const QString& name = {});
 
 } // namespace platform

@@ -34,7 +34,7 @@ const QString defaultName = QStringLiteral("@");
 constexpr qint64 maxFileSize = 16 << 20;
 
 using Values = std::map<QString, QString>;
-using Tree = std::map<QString, Values>; // every existing key, by its normalised path
+using Tree = RegistryTree; // every existing key, by its normalised path
 
 QString normalise(const QString& path)
 {
@@ -93,24 +93,9 @@ ReadResult readTree(const QString& file, Tree& tree)
     if (!info.isFile() || info.size() > maxFileSize) return ReadResult::Damaged;
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) return ReadResult::Damaged;
-    QStringDecoder decode(QStringDecoder::Utf8);
-    const QString text = decode(f.readAll());
-    if (decode.hasError()) return ReadResult::Damaged;
-
-    Values* current = nullptr;
-    for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
-        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-        if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char(';'))) continue;
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            const QString key = normalise(line.mid(1, line.size() - 2).toString());
-            if (key.isEmpty()) return ReadResult::Damaged;
-            current = &tree[key];
-            continue;
-        }
-        QString name, value;
-        if (!current || !parseEntry(line, name, value)) return ReadResult::Damaged;
-        (*current)[name] = value;
-    }
+    std::optional<Tree> read = parseRegistryFile(f.readAll());
+    if (!read) return ReadResult::Damaged;
+    tree = std::move(*read);
     return ReadResult::Ok;
 }
 
@@ -134,13 +119,7 @@ bool writeTree(const QString& file, const Tree& tree)
 {
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly)) return false;
-    QString text = QStringLiteral("; class registry\n");
-    for (const auto& [key, values] : tree) {
-        text += QLatin1Char('[') + key + QStringLiteral("]\n");
-        for (const auto& [name, value] : values)
-            text += escape(name, true) + QLatin1Char('=') + escape(value, false) + QLatin1Char('\n');
-    }
-    out.write(text.toUtf8());
+    out.write(registryFileBytes(tree));
     return out.commit();
 }
 
@@ -198,6 +177,42 @@ Tree readOnly(const QString& file)
 }
 
 } // namespace
+
+std::optional<RegistryTree> parseRegistryFile(QByteArrayView bytes)
+{
+    if (bytes.size() > maxFileSize) return std::nullopt;
+    QStringDecoder decode(QStringDecoder::Utf8);
+    const QString text = decode(bytes);
+    if (decode.hasError()) return std::nullopt;
+
+    RegistryTree tree;
+    Values* current = nullptr;
+    for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
+        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+        if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char(';'))) continue;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            const QString key = normalise(line.mid(1, line.size() - 2).toString());
+            if (key.isEmpty()) return std::nullopt;
+            current = &tree[key];
+            continue;
+        }
+        QString name, value;
+        if (!current || !parseEntry(line, name, value)) return std::nullopt;
+        (*current)[name] = value;
+    }
+    return tree;
+}
+
+QByteArray registryFileBytes(const RegistryTree& tree)
+{
+    QString text = QStringLiteral("; class registry\n");
+    for (const auto& [key, values] : tree) {
+        text += QLatin1Char('[') + key + QStringLiteral("]\n");
+        for (const auto& [name, value] : values)
+            text += escape(name, true) + QLatin1Char('=') + escape(value, false) + QLatin1Char('\n');
+    }
+    return text.toUtf8();
+}
 
 ClassRegistry::ClassRegistry(QString file) : file_(std::move(file)) {}
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <optional>
 
 namespace platform {
@@ -47,5 +50,18 @@ public:
 private:
     QString file_;
 };
+
+// A registry file's content: every key, by its path without empty parts,
+// with its values by name ("@" names the default value).
+using RegistryTree = std::map<QString, std::map<QString, QString>>;
+
+// Reads a registry file's bytes; nothing when they are damaged: larger than a
+// registry file may be (16 MiB), not UTF-8, a value before the first key, an
+// empty key, or any line that fits no form.
+std::optional<RegistryTree> parseRegistryFile(QByteArrayView bytes);
+
+// The bytes ClassRegistry writes for a tree; parseRegistryFile reads them back
+// to the same tree.
+QByteArray registryFileBytes(const RegistryTree& tree);
 
 } // namespace platform

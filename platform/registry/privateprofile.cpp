@@ -39,10 +39,19 @@ QString privateProfileString(const QString& section, const QString& entry, const
                              const QString& file)
 {
     QFile f(resolveFile(file));
-    if (f.size() > maxProfileSize || !f.open(QIODevice::ReadOnly | QIODevice::Text)) return fallback;
+    if (f.size() > maxProfileSize || !f.open(QIODevice::ReadOnly)) return fallback;
+    return privateProfileStringFromBytes(section, entry, fallback, f.readAll());
+}
+
+QString privateProfileStringFromBytes(const QString& section, const QString& entry, const QString& fallback,
+                                      QByteArrayView bytes)
+{
+    if (bytes.size() > maxProfileSize) return fallback;
     bool inSection = false;
-    while (!f.atEnd()) {
-        const QString line = QString::fromLocal8Bit(f.readLine()).trimmed();
+    while (!bytes.isEmpty()) {
+        const qsizetype end = bytes.indexOf('\n');
+        const QString line = QString::fromLocal8Bit(end < 0 ? bytes : bytes.first(end)).trimmed();
+        bytes = end < 0 ? QByteArrayView() : bytes.sliced(end + 1);
         if (line.isEmpty() || line.startsWith(QLatin1Char(';'))) continue;
         if (line.startsWith(QLatin1Char('['))) {
             const qsizetype close = line.indexOf(QLatin1Char(']'));

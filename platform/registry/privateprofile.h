@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <cstddef>
@@ -24,5 +25,9 @@ std::size_t privateProfileString(const QString& section, const QString& entry, c
 // The same, returning the whole value.
 QString privateProfileString(const QString& section, const QString& entry, const QString& fallback,
                              const QString& file);
+
+// The same lookup in a profile file's bytes already in memory.
+QString privateProfileStringFromBytes(const QString& section, const QString& entry, const QString& fallback,
+                                      QByteArrayView bytes);
 
 } // namespace platform

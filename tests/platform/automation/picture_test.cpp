@@ -400,7 +400,7 @@ TEST(Picture, MetafilesOfWhatQPainterRecords_loadBackAndDrawTheSame)
              p.drawArc(0, 0, 9, 9, 0, 1000);
              p.drawPoint(2, 3);
          }},
-        {"polygons", [](QPainter& p) { p.drawConvexPolygon(QPolygonF({{0, 0}, {9, 0}, {9, 9}})); p.drawPolyline(QPolygonF({{0, 9}, {5, 5}})); }},
+        {"polygons", [](QPainter& p) { p.drawConvexPolygon(QPolygonF({{0, 0}, {9, 0}, {9, 9}})); p.drawPolyline(QPolygonF(QList<QPointF>{{0, 9}, {5, 5}})); }},
         {"a dashed pen and a gradient pen",
          [&](QPainter& p) {
              p.setPen(dashed);

@@ -167,6 +167,30 @@ TEST(LoadBmp, RejectsDamagedImages_withoutTouchingTheResult)
     }
 }
 
+// Inspecting sees what the headers and lengths say, never the pixels: it
+// refuses every damaged image above as loading does, but passes a pixel beyond
+// the colour table (found by fuzzing, where the two were taken to agree).
+TEST(InspectBmp, RefusesAsLoadingDoes_butForPixelsItNeverDecodes)
+{
+    const QByteArray pixelBeyondTable = patched(kFile4, 46, le32(3));
+    QSize size;
+    EXPECT_EQ(inspectBmp(pixelBeyondTable, size), BmpError::None);
+    EXPECT_EQ(size, QSize(3, 2));
+    BmpImage image;
+    EXPECT_EQ(loadBmp(pixelBeyondTable, image), BmpError::Malformed);
+
+    const std::pair<QByteArray, BmpError> damaged[] = {
+        {kFile4.left(30), BmpError::Truncated},
+        {patched(kFile4, 14, le32(39)), BmpError::Malformed},
+        {patched(kFile4, 30, le32(2)), BmpError::Unsupported},
+        {patched(kFile4, 18, le32(100000)), BmpError::TooLarge},
+    };
+    for (const auto& [data, error] : damaged) {
+        EXPECT_EQ(inspectBmp(data, size), error);
+        EXPECT_EQ(loadBmp(data, image), error);
+    }
+}
+
 TEST(LoadBmp, RejectsEveryTruncation)
 {
     for (const QByteArray& whole : {kFile4, kResource4}) {

@@ -223,3 +223,34 @@ TEST(ClassRegistryDefault, FollowsTheEnvironment)
     EXPECT_TRUE(ClassRegistry::defaultFile().endsWith(QStringLiteral("/qvplatform/classes.ini")));
     if (!saved.isEmpty()) qputenv("QVPLATFORM_REGISTRY", saved);
 }
+
+// The file's bytes as the registry reads them: damaged forms give nothing,
+// and what reads writes back to the same tree.
+TEST(RegistryFileBytes, DamagedBytesReadAsNothing_andWhatReadsRoundTrips)
+{
+    const std::pair<const char*, QByteArray> damaged[] = {
+        {"value before any key", QByteArray("a=b\n[k]\n")},
+        {"empty key", QByteArray("[\\\\]\n")},
+        {"entry without '='", QByteArray("[k]\nname\n")},
+        {"entry without a name", QByteArray("[k]\n=value\n")},
+        {"unknown escape", QByteArray("[k]\na\\t=b\n")},
+        {"escape at the end of the line", QByteArray("[k]\na=b\\\n")},
+        {"not UTF-8", QByteArray("[k]\na=\xff\xfe\n")},
+        {"past 16 MiB", QByteArray("[k]\n") + QByteArray(16 << 20, ';')},
+    };
+    for (const auto& [what, bytes] : damaged) {
+        SCOPED_TRACE(what);
+        EXPECT_FALSE(platform::parseRegistryFile(bytes));
+    }
+
+    const QByteArray sound("; comment\r\n[CLSID\\\\{X}\\]\r\n@=lib\\\\x.so\n  \nname\\=1=a\\nb\n[CLSID]\n");
+    const auto tree = platform::parseRegistryFile(sound);
+    ASSERT_TRUE(tree);
+    const platform::RegistryTree expected = {
+        {QStringLiteral("CLSID\\{X}"), {{QStringLiteral("@"), QStringLiteral("lib\\x.so")},
+                                       {QStringLiteral("name=1"), QStringLiteral("a\nb")}}},
+        {QStringLiteral("CLSID"), {}},
+    };
+    EXPECT_EQ(*tree, expected);
+    EXPECT_EQ(platform::parseRegistryFile(platform::registryFileBytes(*tree)), tree);
+}

@@ -71,3 +71,28 @@ TEST_F(ProfileFolder, BufferIsCutToFitAndAlwaysTerminated)
                                    QStringLiteral("WINHELP.INI")),
               0u);
 }
+
+// Odd and damaged profiles give the value a reader of ini files expects, or
+// the fallback; never more than one trimmed line.
+TEST(ProfileBytes, OddProfiles_giveTheEntryOrTheFallback)
+{
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* expected;
+    } cases[] = {
+        {"CR LF lines", "[Files]\r\nA = x \r\n", "x"},
+        {"unclosed section header reads as a section", "[Files\nA=y\n", "y"},
+        {"entry before any section", "A=z\n[Files]\n", "fallback"},
+        {"line without '='", "[Files]\nA\nA=w\n", "w"},
+        {"no final line break", "[Files]\nA=v", "v"},
+        {"empty", "", "fallback"},
+        {"past 1 MiB", QByteArray("[Files]\nA=big\n") + QByteArray(1 << 20, ';'), "fallback"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(platform::privateProfileStringFromBytes(QStringLiteral("files"), QStringLiteral("a"),
+                                                          QStringLiteral("fallback"), c.bytes),
+                  QString::fromUtf8(c.expected));
+    }
+}

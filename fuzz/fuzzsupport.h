@@ -1,0 +1,60 @@
+#pragma once
+// What every harness shares: a quiet Qt on the offscreen platform, created once
+// per process, and a registry of its own so that no user's registration is
+// read or written.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QDir>
+#include <QCoreApplication>
+#include <QtGlobal>
+
+#include <cstddef>
+#include <cstdio>
+#include <cstdint>
+#include <cstdlib>
+
+namespace fuzzsupport {
+
+// Readers log what they refuse; at thousands of inputs a second that is noise.
+inline void dropMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+inline void quietEnvironment()
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    const QString home = QDir::tempPath() + QStringLiteral("/vorbix-fuzz-%1").arg(QCoreApplication::applicationPid());
+    QDir().mkpath(home);
+    qputenv("QVPLATFORM_REGISTRY", (home + QStringLiteral("/registry.ini")).toLocal8Bit());
+    qputenv("QVPLATFORM_PROFILE_DIR", (home + QStringLiteral("/profiles")).toLocal8Bit());
+    qInstallMessageHandler(dropMessages);
+}
+
+// The application object type T (QCoreApplication, QGuiApplication or
+// QApplication) for the whole run. It is never destroyed: libFuzzer ends the
+// process from exit handlers, after Qt's own statics may be gone.
+template <class T>
+void startApplication(int* argc, char*** argv)
+{
+    quietEnvironment();
+    static T* app = new T(*argc, *argv);
+    Q_UNUSED(app);
+}
+
+inline QByteArray bytesOf(const std::uint8_t* data, std::size_t size)
+{
+    return QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+}
+
+// A broken promise of the reader under test: says which, and stops the run
+// as a crash.
+inline void require(bool condition, const char* what, int line)
+{
+    if (condition) return;
+    std::fprintf(stderr, "broken promise at line %d: %s\n", line, what);
+    std::abort();
+}
+
+} // namespace fuzzsupport
+
+#define FUZZ_REQUIRE(condition) fuzzsupport::require((condition), #condition, __LINE__)
