@@ -20,18 +20,20 @@ class QvCardWidget : public platform::ControlWidget {
 
 public:
     // The enumerations as the control's type library Qvcd200Lib names them.
-    enum enumValue {
+    // Each has int as its fixed type, so a value outside its list (which the
+    // control refuses with error 380) can still be handed to the control.
+    enum enumValue : int {
         _CardBack, _Ace, _Deuce, _Three, _Four, _Five, _Six, _Seven, _Eight, _Nine, _Ten, _Jack, _Queen, _King
     };
     Q_ENUM(enumValue)
-    enum enumSuit { _Clubs, _Diamonds, _Hearts, _Spade };
+    enum enumSuit : int { _Clubs, _Diamonds, _Hearts, _Spade };
     Q_ENUM(enumSuit)
-    enum enumCardBack {
+    enum enumCardBack : int {
         _RedChecks, _BlueChecks, _RedHatch, _BlueHatch, _Robot, _Roses, _Leaves1, _Leaves2, _Fish, _Conch, _Castle,
         _Beach, _Hand, _Custom
     };
     Q_ENUM(enumCardBack)
-    enum MousePointerConstants {
+    enum MousePointerConstants : int {
         qvDefault = 0, qvArrow, qvCross, qvIBeam, qvIcon, qvSize, qvSizeNESW, qvSizeNS, qvSizeNWSE, qvSizeEW,
         qvUpArrow, qvHourglass, qvNoDrop, qvArrowHourglass, qvArrowQuestion, qvSizeAll, qvCustom = 99
     };

@@ -1,5 +1,6 @@
 # cmake -DBUILD_DIR=<this tree's build> -DEXAMPLE=<examples/cardhand> -DWORK=<scratch folder>
-#       [-DGENERATOR=<generator>] [-DLAUNCHER=<compiler launcher>] -P installedsdk.cmake
+#       [-DGENERATOR=<generator>] [-DLAUNCHER=<compiler launcher>]
+#       [-DCXX_COMPILER=<compiler>] [-DCXX_FLAGS=<flags>] [-DEXE_LINKER_FLAGS=<flags>] -P installedsdk.cmake
 #
 # Installs the tree to a prefix under WORK, then configures and builds the
 # card hand example from outside the tree against the installed host kit
@@ -29,6 +30,17 @@ if(GENERATOR)
 endif()
 if(LAUNCHER)
   list(APPEND configure "-DCMAKE_CXX_COMPILER_LAUNCHER=${LAUNCHER}")
+endif()
+# The example is built as the tree was: libraries built with the sanitizers
+# leave their runtime to the program, so the program must be built with them.
+if(CXX_COMPILER)
+  list(APPEND configure "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}")
+endif()
+if(CXX_FLAGS)
+  list(APPEND configure "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}")
+endif()
+if(EXE_LINKER_FLAGS)
+  list(APPEND configure "-DCMAKE_EXE_LINKER_FLAGS=${EXE_LINKER_FLAGS}")
 endif()
 run("configuring the example" ${configure})
 run("building the example" ${CMAKE_COMMAND} --build "${WORK}/build")
