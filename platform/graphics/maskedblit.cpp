@@ -177,7 +177,17 @@ inline void combinePixelsDoubled(const QRgb* mask, const QRgb* source, QRgb* des
 
 // The per-pixel rules, each in a plain and a doubling row loop. Where the
 // processor has AVX2 the loader picks a clone built for it at start-up.
-#if defined(__x86_64__) && defined(__GLIBC__)
+// Sanitized builds go without: their instrumented libraries crash in the
+// loader when it resolves the clones, before the sanitizer runtime is up.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PIXEL_ROWS_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define PIXEL_ROWS_SANITIZED 1
+#endif
+#if defined(__x86_64__) && defined(__GLIBC__) && !defined(PIXEL_ROWS_SANITIZED)
 #define PIXEL_ROW_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define PIXEL_ROW_CLONES
