@@ -1,5 +1,6 @@
 #include "sounds.h"
 
+#include "loudness.h"
 #include "noise.h"
 
 #include <algorithm>
@@ -9,7 +10,12 @@ namespace assetgen {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kPeak = 0.7; // about -3 dB below full scale
+// Every cue is levelled to one loudness, so that none stands out; the loss
+// sits a little below it. A cue whose peak would pass the ceiling at that
+// loudness (the sharp clicks of chips and cards) is held at the ceiling.
+constexpr double kCueLoudness = -20.0;  // LUFS, the loudest 400 ms
+constexpr double kLossLoudness = -22.0; // LUFS
+constexpr double kPeakCeiling = 0.68;   // about -3.35 dB below full scale
 
 using Buffer = std::vector<double>;
 
@@ -83,25 +89,27 @@ void addNoise(Buffer& b, Random& rng, double start, double length, double centre
     }
 }
 
-// Scales to the common peak and fades both ends to silence.
-std::vector<std::int16_t> finish(Buffer b, double fadeIn = 0.002, double fadeOut = 0.012)
+// Fades both ends to silence and scales the cue to `loudness` (LUFS), or
+// lower where its peak would pass the ceiling.
+std::vector<std::int16_t> finish(Buffer b, double fadeIn, double fadeOut, double loudness = kCueLoudness)
 {
+    const std::size_t in = at(fadeIn);
+    const std::size_t out = at(fadeOut);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        if (i < in)
+            b[i] *= static_cast<double>(i) / static_cast<double>(in);
+        const std::size_t left = b.size() - 1 - i;
+        if (left < out)
+            b[i] *= static_cast<double>(left) / static_cast<double>(out);
+    }
     double peak = 0;
     for (double v : b)
         peak = std::max(peak, std::abs(v));
-    const double gain = peak > 0 ? kPeak / peak : 0;
-    const std::size_t in = at(fadeIn);
-    const std::size_t out = at(fadeOut);
+    const double measured = loudestMomentaryLoudness(b, kSampleRate);
+    const double gain = peak > 0 ? std::min(std::pow(10.0, (loudness - measured) / 20), kPeakCeiling / peak) : 0;
     std::vector<std::int16_t> samples(b.size());
-    for (std::size_t i = 0; i < b.size(); ++i) {
-        double v = b[i] * gain;
-        if (i < in)
-            v *= static_cast<double>(i) / static_cast<double>(in);
-        const std::size_t left = b.size() - 1 - i;
-        if (left < out)
-            v *= static_cast<double>(left) / static_cast<double>(out);
-        samples[i] = static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767.0));
-    }
+    for (std::size_t i = 0; i < b.size(); ++i)
+        samples[i] = static_cast<std::int16_t>(std::lround(std::clamp(b[i] * gain, -1.0, 1.0) * 32767.0));
     return samples;
 }
 
@@ -121,7 +129,7 @@ std::vector<std::int16_t> chipsOnTable()
     const double amps[] = {1.0, 0.8, 0.9, 0.6, 0.55, 0.35};
     for (int i = 0; i < 6; ++i)
         addChip(b, rng, 0.004 + times[i], amps[i]);
-    return finish(b);
+    return finish(b, 0.002, 0.012);
 }
 
 std::vector<std::int16_t> cardSnap()
@@ -176,28 +184,37 @@ std::vector<std::int16_t> winFanfare()
     return finish(b, 0.002, 0.08);
 }
 
-std::vector<std::int16_t> loseSlide()
+std::vector<std::int16_t> loseFall()
 {
     Buffer b = silence(0.9);
-    // Three falling notes of a soft reed, the last sagging in pitch.
-    const double notes[] = {392.0, 329.63, 261.63};
-    const double starts[] = {0.0, 0.18, 0.36};
-    for (int n = 0; n < 3; ++n) {
-        const std::size_t first = at(starts[n]);
-        const double length = n == 2 ? 0.52 : 0.2;
+    // A falling minor figure on a soft reed: G4, E flat 4, then C4 sagging a
+    // semitone towards B3. Each note is softer than the one before and dies
+    // away, with a breath before the next.
+    struct Note {
+        double start, length, freq, amp, decay;
+    };
+    const Note notes[] = {
+        {0.0, 0.18, 392.0, 1.0, 0.12},
+        {0.2, 0.18, 311.13, 0.8, 0.12},
+        {0.4, 0.5, 261.63, 0.65, 0.22},
+    };
+    const double semitoneDown = std::pow(2.0, -1.0 / 12);
+    for (const Note& n : notes) {
+        const bool held = &n == &notes[2];
+        const std::size_t first = at(n.start);
         double phase = 0;
-        for (std::size_t i = 0; first + i < b.size() && i < at(length); ++i) {
+        for (std::size_t i = 0; first + i < b.size() && i < at(n.length); ++i) {
             const double t = static_cast<double>(i) / kSampleRate;
-            const double sag = n == 2 ? std::pow(0.94, t / length) : 1.0;
-            const double vibrato = n == 2 ? 1.0 + 0.008 * std::sin(2 * kPi * 5.5 * t) : 1.0;
-            phase += 2 * kPi * notes[n] * sag * vibrato / kSampleRate;
-            const double env = std::min(1.0, t / 0.015) * std::min(1.0, (length - t) / 0.06);
-            const double v = std::sin(phase) + 0.3 * std::sin(3 * phase) + 0.12 * std::sin(5 * phase)
-                + 0.2 * std::sin(2 * phase);
-            b[first + i] += 0.45 * std::max(0.0, env) * v;
+            const double sag = held ? std::pow(semitoneDown, t / n.length) : 1.0;
+            const double vibrato = held ? 1.0 + 0.006 * std::sin(2 * kPi * 5 * t) : 1.0;
+            phase += 2 * kPi * n.freq * sag * vibrato / kSampleRate;
+            const double env = std::min(1.0, t / 0.015) * std::exp(-t / n.decay) * std::min(1.0, (n.length - t) / 0.04);
+            const double v = std::sin(phase) + 0.3 * std::sin(2 * phase) + 0.12 * std::sin(3 * phase)
+                + 0.04 * std::sin(5 * phase);
+            b[first + i] += n.amp * std::max(0.0, env) * v;
         }
     }
-    return finish(b, 0.003, 0.05);
+    return finish(b, 0.003, 0.05, kLossLoudness);
 }
 
 std::vector<std::int16_t> softChime()
@@ -230,7 +247,7 @@ std::vector<Sound> synthesiseSounds()
         {QStringLiteral("PULL.WAV"), cardPull()},
         {QStringLiteral("NOTIFY.WAV"), notifyBlip()},
         {QStringLiteral("WIN.WAV"), winFanfare()},
-        {QStringLiteral("LOSE.WAV"), loseSlide()},
+        {QStringLiteral("LOSE.WAV"), loseFall()},
         {QStringLiteral("MSG.WAV"), softChime()},
     };
 }

@@ -17,9 +17,10 @@ struct Sound {
 
 // The table's seven cues, synthesised: START.WAV (chips on the table),
 // DEAL.WAV (a card snapping onto the cloth), PULL.WAV (a card slid down),
-// NOTIFY.WAV (a soft blip), WIN.WAV, LOSE.WAV and MSG.WAV (a soft chime).
-// Each peaks well below full scale and fades in and out so it starts and
-// ends on silence.
+// NOTIFY.WAV (a soft blip), WIN.WAV (a rising arpeggio), LOSE.WAV (a
+// falling, fading figure) and MSG.WAV (a soft chime). All are levelled to one
+// loudness, the loss a little below the rest, with peaks below -3 dBFS; each
+// fades in and out so it starts and ends on silence.
 std::vector<Sound> synthesiseSounds();
 
 // A 16-bit PCM mono RIFF/WAVE file image.
