@@ -78,7 +78,7 @@ private:
 // widget hosts controls of the same class (through load() and clear()), so
 // connections to them do too; a control of another class replaces them and
 // drops the connections to the old signals. A class of C++ generated from the
-// type library (tools/controlclass) has them typed instead.
+// type library by qvcontrolclass has them typed instead.
 //
 // The widget's own Qt property `index`, and the host's extended properties —
 // Visible, Left, Top, Width, Height (pixels) and Index — are Qt properties of

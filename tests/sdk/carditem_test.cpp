@@ -158,4 +158,12 @@ TEST_F(CardsInQml, MouseAndFocusedKeys_reachTheControl_whichRaisesItsEvents)
     QTest::keyClick(view.get(), Qt::Key_Left);
     EXPECT_EQ(otherKeys.size(), 1);
     EXPECT_EQ(keyDown.size(), 1);
+
+    // The pointer the control chooses when the mouse comes over it is the item's.
+    EXPECT_TRUE(cards[2]->setProperty("mousePointer", 2)); // qvCross
+    QSignalSpy mouseMove(cards[2], SIGNAL(mouseMove(int,int,int,int)));
+    QTest::mouseMove(view.get(), cards[2]->mapToScene(QPointF(10, 10)).toPoint());
+    QTest::mouseMove(view.get(), cards[2]->mapToScene(QPointF(12, 14)).toPoint());
+    EXPECT_FALSE(mouseMove.isEmpty());
+    EXPECT_EQ(cards[2]->cursor().shape(), Qt::CrossCursor);
 }
