@@ -167,13 +167,9 @@ TEST_F(Card, TypedClass_signals_fireForARealClick_connectedEitherWay)
         codes << code;
         code = 0;
     });
-    const auto recorder = platform::makeComObject<platform::EventRecorder>();
-    platform::ComPtr<platform::IConnectionPoint> point;
-    ASSERT_EQ(card.queryControl<platform::IConnectionPointContainer>()->FindConnectionPoint(
-                  platform::makeGuid("{42674AEC-87BE-101C-ABBC-00AA00A25549}"), point.put()),
-              platform::S_OK);
-    std::uint32_t cookie = 0;
-    ASSERT_EQ(point->Advise(recorder.get(), &cookie), platform::S_OK);
+    // The card's event interface, _DQvcd200Events.
+    const platform::RecordedEvents recorder(card, platform::makeGuid("{42674AEC-87BE-101C-ABBC-00AA00A25549}"));
+    ASSERT_TRUE(recorder.advised());
 
     QTest::mouseClick(card.controlWindow(), Qt::LeftButton, {}, QPoint(20, 30));
     EXPECT_EQ(byPointer.size(), 1);
@@ -184,9 +180,8 @@ TEST_F(Card, TypedClass_signals_fireForARealClick_connectedEitherWay)
     // KeyDown's code, set to 0 by the receiver, goes back to the control.
     QTest::keyClick(card.controlWindow(), Qt::Key_B);
     EXPECT_EQ(codes, QList<int>{'B'});
-    ASSERT_TRUE(recorder->find(platform::DISPID_KEYDOWN));
-    EXPECT_EQ(recorder->find(platform::DISPID_KEYDOWN)->values.at(0), 0);
-    point->Unadvise(cookie);
+    ASSERT_TRUE(recorder.find(platform::DISPID_KEYDOWN));
+    EXPECT_EQ(recorder.find(platform::DISPID_KEYDOWN)->values.at(0), 0);
 }
 
 TEST_F(Card, PlainControlWidget_offersTheCardsMembers_withTheTypeLibrarysEnumerations)

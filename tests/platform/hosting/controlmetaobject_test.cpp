@@ -200,12 +200,8 @@ TEST_F(ControlMembers, Events_areSignalsWithTypedArguments_connectedBySignature)
     widget.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
 
-    const auto recorder = makeComObject<EventRecorder>();
-    ComPtr<IConnectionPoint> point;
-    ASSERT_EQ(widget.queryControl<IConnectionPointContainer>()->FindConnectionPoint(DIID_DTestCtlEvents, point.put()),
-              S_OK);
-    std::uint32_t cookie = 0;
-    ASSERT_EQ(point->Advise(recorder.get(), &cookie), S_OK);
+    const RecordedEvents recorder(widget, DIID_DTestCtlEvents);
+    ASSERT_TRUE(recorder.advised());
 
     QSignalSpy click(&widget, SIGNAL(Click()));
     QSignalSpy mouseDown(&widget, SIGNAL(MouseDown(short,short,int,int)));
@@ -234,16 +230,14 @@ TEST_F(ControlMembers, Events_areSignalsWithTypedArguments_connectedBySignature)
     QTest::keyClick(widget.controlWindow(), Qt::Key_A);
     EXPECT_EQ(receiver.codes, QList<int>{'A'});
     EXPECT_EQ(receiver.shifts, QList<int>{0});
-    ASSERT_TRUE(recorder->find(DISPID_KEYDOWN));
-    EXPECT_EQ(recorder->find(DISPID_KEYDOWN)->values.at(0), int('Z'));
+    ASSERT_TRUE(recorder.find(DISPID_KEYDOWN));
+    EXPECT_EQ(recorder.find(DISPID_KEYDOWN)->values.at(0), int('Z'));
 
     EXPECT_TRUE(widget.setProperty("Value", 2));
     EXPECT_EQ(change.size(), 1);
     // The generic signal still carries every event.
     for (const char* name : {"MouseDown", "MouseUp", "Click", "KeyDown", "Change"})
         EXPECT_TRUE(generic.contains(QLatin1String(name))) << name;
-
-    point->Unadvise(cookie);
 }
 
 TEST_F(ControlMembers, Methods_answerInvokeMethod)

@@ -219,12 +219,8 @@ TEST_F(HostedTestControl, EventHandlers_changeByReferenceArguments_andTheControl
     widget.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
 
-    const auto recorder = makeComObject<EventRecorder>();
-    ComPtr<IConnectionPoint> point;
-    ASSERT_EQ(widget.queryControl<IConnectionPointContainer>()->FindConnectionPoint(DIID_DTestCtlEvents, point.put()),
-              S_OK);
-    std::uint32_t cookie = 0;
-    ASSERT_EQ(point->Advise(recorder.get(), &cookie), S_OK);
+    const RecordedEvents recorder(widget, DIID_DTestCtlEvents);
+    ASSERT_TRUE(recorder.advised());
 
     QStringList names;
     bool shiftChangeRefused = false;
@@ -242,10 +238,10 @@ TEST_F(HostedTestControl, EventHandlers_changeByReferenceArguments_andTheControl
     QSignalSpy clicked(&widget, &ControlWidget::clicked);
 
     QTest::keyClick(widget.controlWindow(), Qt::Key_A);
-    ASSERT_TRUE(recorder->find(DISPID_KEYDOWN));
-    EXPECT_EQ(recorder->find(DISPID_KEYDOWN)->values.at(0), 0);
-    ASSERT_TRUE(recorder->find(DISPID_KEYPRESS));
-    EXPECT_EQ(recorder->find(DISPID_KEYPRESS)->values.at(0), int('B'));
+    ASSERT_TRUE(recorder.find(DISPID_KEYDOWN));
+    EXPECT_EQ(recorder.find(DISPID_KEYDOWN)->values.at(0), 0);
+    ASSERT_TRUE(recorder.find(DISPID_KEYPRESS));
+    EXPECT_EQ(recorder.find(DISPID_KEYPRESS)->values.at(0), int('B'));
     EXPECT_TRUE(shiftChangeRefused);
 
     QTest::mouseClick(widget.controlWindow(), Qt::LeftButton, {}, QPoint(5, 5));
@@ -253,8 +249,6 @@ TEST_F(HostedTestControl, EventHandlers_changeByReferenceArguments_andTheControl
     EXPECT_TRUE(widget.setProperty("Value", 3));
     for (const char* name : {"KeyDown", "KeyPress", "KeyUp", "MouseDown", "MouseUp", "Click", "Change"})
         EXPECT_TRUE(names.contains(QLatin1String(name))) << name;
-
-    point->Unadvise(cookie);
 }
 
 TEST_F(HostedTestControl, ExtendedProperties_stayWithTheHost)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/automation/connection.h"
 #include "platform/automation/dispatch.h"
 #include "platform/com/comobject.h"
+#include "platform/hosting/controlwidget.h"
 
 #include <vector>
 
@@ -43,6 +45,32 @@ public:
 
 protected:
     ~EventRecorder() override = default;
+};
+
+// An EventRecorder advised on the event interface `events` of the control a
+// widget hosts, for as long as this lives.
+class RecordedEvents {
+public:
+    RecordedEvents(const ControlWidget& widget, const IID& events) : recorder_(makeComObject<EventRecorder>())
+    {
+        const auto points = widget.queryControl<IConnectionPointContainer>();
+        if (!points || failed(points->FindConnectionPoint(events, point_.put())) || !point_) return;
+        if (failed(point_->Advise(recorder_.get(), &cookie_))) point_ = nullptr;
+    }
+    ~RecordedEvents()
+    {
+        if (point_) point_->Unadvise(cookie_);
+    }
+    RecordedEvents(const RecordedEvents&) = delete;
+    RecordedEvents& operator=(const RecordedEvents&) = delete;
+
+    bool advised() const { return bool(point_); }
+    const EventRecorder::Seen* find(DISPID id) const { return recorder_->find(id); }
+
+private:
+    ComPtr<EventRecorder> recorder_;
+    ComPtr<IConnectionPoint> point_;
+    std::uint32_t cookie_ = 0;
 };
 
 } // namespace platform
