@@ -260,7 +260,9 @@ bool buildClassModel(const ControlTypeInfo& info, const ClassOptions& options, C
         }
     }
 
-    for (const auto& [signal, properties] : options.notify) {
+    for (const auto& notice : options.notify) {
+        const QString& signal = notice.first;
+        const QStringList& properties = notice.second;
         const auto event = std::find_if(m.signalList.begin(), m.signalList.end(),
                                         [&](const ClassModel::Method& s) { return s.name == signal; });
         if (event == m.signalList.end() || !event->parameters.empty()) {
