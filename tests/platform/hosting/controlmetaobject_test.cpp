@@ -35,8 +35,10 @@ class KeyReceiver : public QObject {
 public:
     QList<int> codes;
     QList<int> shifts;
+    int changes = 0;
 
 public slots:
+    void onChange() { ++changes; }
     void onKeyDown(short& code, short shift)
     {
         codes << code;
@@ -212,6 +214,10 @@ TEST_F(ControlMembers, Events_areSignalsWithTypedArguments_connectedBySignature)
                      [&](const QString& name, ControlEventArgs&) { generic << name; });
     KeyReceiver receiver;
     ASSERT_TRUE(QObject::connect(&widget, SIGNAL(KeyDown(short&,short)), &receiver, SLOT(onKeyDown(short&,short))));
+    // And through QMetaObject, as a container that lists the signals connects.
+    const QMetaObject* meta = widget.metaObject();
+    ASSERT_TRUE(QObject::connect(&widget, meta->method(meta->indexOfSignal("Change()")), &receiver,
+                                 receiver.metaObject()->method(receiver.metaObject()->indexOfSlot("onChange()"))));
 
     QTest::mouseClick(widget.controlWindow(), Qt::LeftButton, Qt::ShiftModifier, QPoint(6, 9));
     ASSERT_EQ(click.size(), 1);
@@ -235,6 +241,7 @@ TEST_F(ControlMembers, Events_areSignalsWithTypedArguments_connectedBySignature)
 
     EXPECT_TRUE(widget.setProperty("Value", 2));
     EXPECT_EQ(change.size(), 1);
+    EXPECT_EQ(receiver.changes, 1);
     // The generic signal still carries every event.
     for (const char* name : {"MouseDown", "MouseUp", "Click", "KeyDown", "Change"})
         EXPECT_TRUE(generic.contains(QLatin1String(name))) << name;
