@@ -70,6 +70,13 @@ QtType qtTypeFor(VarType type, const QString& typeName)
     }
 }
 
+const ControlMetaObject* ControlMetaObject::find(const CLSID& clsid)
+{
+    const auto& classes = cache();
+    const auto it = classes.find(clsid);
+    return it == classes.end() ? nullptr : it->second;
+}
+
 const ControlMetaObject* ControlMetaObject::forClass(const CLSID& clsid, const ControlTypeInfo& info,
                                                     const QMetaObject* superClass)
 {

@@ -42,7 +42,12 @@ public:
     static const ControlMetaObject* forClass(const CLSID& clsid, const ControlTypeInfo& info,
                                              const QMetaObject* superClass);
 
+    // The meta-object already made for the class `clsid`, or null.
+    static const ControlMetaObject* find(const CLSID& clsid);
+
     const QMetaObject* metaObject() const { return meta_->metaObject(); }
+    // The description it was made from.
+    const ControlTypeInfo& typeInfo() const { return info_; }
 
     // Answers a call of Qt's for the class's own members, `id` counted from
     // the first of them: the result is what is left of `id` past them,

@@ -318,8 +318,16 @@ bool ControlWidget::setControl(const CLSID& clsid, const QByteArray* stored)
         }
     }
 
-    c.typeInfo = readControlTypeInfo(c.unknown.get());
-    setClassMetaObject(ControlMetaObject::forClass(clsid, c.typeInfo, &staticMetaObject));
+    // A class's description is read from its first control; the others of
+    // the class take it from the class's meta-object.
+    const ControlMetaObject* classMeta = ControlMetaObject::find(clsid);
+    if (classMeta) {
+        c.typeInfo = classMeta->typeInfo();
+    } else {
+        c.typeInfo = readControlTypeInfo(c.unknown.get());
+        classMeta = ControlMetaObject::forClass(clsid, c.typeInfo, &staticMetaObject);
+    }
+    setClassMetaObject(classMeta);
     if (auto points = c.unknown.query<IConnectionPointContainer>()) {
         if (succeeded(points->FindConnectionPoint(IPropertyNotifySink::iid, c.notifyPoint.put())) && c.notifyPoint) {
             if (failed(c.notifyPoint->Advise(static_cast<IPropertyNotifySink*>(c.site.get()), &c.notifyCookie)))
