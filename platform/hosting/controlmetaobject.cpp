@@ -80,8 +80,7 @@ const ControlMetaObject* ControlMetaObject::find(const CLSID& clsid)
 const ControlMetaObject* ControlMetaObject::forClass(const CLSID& clsid, const ControlTypeInfo& info,
                                                     const QMetaObject* superClass)
 {
-    auto& classes = cache();
-    if (const auto it = classes.find(clsid); it != classes.end()) return it->second;
+    if (const ControlMetaObject* known = find(clsid)) return known;
     if (clsid.isNull() || (info.properties.empty() && info.methods.empty() && info.events.empty())) return nullptr;
 
     auto* result = new ControlMetaObject;
@@ -119,7 +118,7 @@ const ControlMetaObject* ControlMetaObject::forClass(const CLSID& clsid, const C
         builder.addEnumeration(enumeration.name.toUtf8(), std::move(constants));
     }
     result->meta_ = builder.build();
-    classes.emplace(clsid, result);
+    cache().emplace(clsid, result);
     return result;
 }
 
