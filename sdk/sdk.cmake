@@ -2,10 +2,14 @@
 # needs to place a card. It is the host side of the platform only: the widget
 # that hosts a control (ControlWidget), the variant type, the result codes and
 # the smart pointer, with the headers those include and the shared libraries
-# behind them, and the CMake package QvCardHost:
+# behind them; the card's typed class QvCardDeck and its library; the tool
+# that writes such a class for any control (qvcontrolclass); the CMake
+# package QvCardHost and the pkg-config package qvcardhost:
 #
 #   find_package(QvCardHost 1.0 REQUIRED)
-#   target_link_libraries(myhost PRIVATE QvCardHost::hosting)
+#   target_link_libraries(myhost PRIVATE QvCardHost::widgets)   # or QvCardHost::hosting
+#
+#   c++ -std=c++20 main.cpp $(pkg-config --cflags --libs qvcardhost)
 #
 # The package and the target are named after what they give, a host for the
 # card control, not after this tree's folders, so that the platform's
@@ -37,19 +41,34 @@ foreach(header IN LISTS sdk_headers)
   install(FILES "${PROJECT_SOURCE_DIR}/${header}" DESTINATION "${QVCARDHOST_INCLUDE_DIR}/${dir}" COMPONENT sdk)
 endforeach()
 
+install(FILES ${QVCARDHOST_WIDGETS_HEADER} DESTINATION ${QVCARDHOST_INCLUDE_DIR} COMPONENT sdk)
+
 # The libraries a host links, in the order they depend on each other.
 set(QVCARDHOST_LIBRARIES platform_com platform_module platform_registry platform_graphics platform_automation
-  platform_hosting)
+  platform_hosting qvcardhost_widgets)
 install(TARGETS ${QVCARDHOST_LIBRARIES} LIBRARY DESTINATION ${VORBIX_INSTALL_PRIVATE_LIBDIR} COMPONENT sdk)
 
+# The QML module's folder, for the package to tell programs that load it.
+set(QVCARDHOST_QML_DIR "${QT6_INSTALL_QML}")
+if(NOT QVCARDHOST_QML_DIR)
+  set(QVCARDHOST_QML_DIR "${CMAKE_INSTALL_LIBDIR}/qt6/qml")
+endif()
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/QvCardHostConfig.cmake.in
   ${CMAKE_CURRENT_BINARY_DIR}/QvCardHostConfig.cmake
   INSTALL_DESTINATION ${QVCARDHOST_CMAKE_DIR}
-  PATH_VARS QVCARDHOST_INCLUDE_DIR VORBIX_INSTALL_PRIVATE_LIBDIR)
+  PATH_VARS CMAKE_INSTALL_INCLUDEDIR QVCARDHOST_INCLUDE_DIR VORBIX_INSTALL_PRIVATE_LIBDIR QVCARDHOST_QML_DIR)
 write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/QvCardHostConfigVersion.cmake
   VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/QvCardHostConfig.cmake ${CMAKE_CURRENT_BINARY_DIR}/QvCardHostConfigVersion.cmake
   DESTINATION ${QVCARDHOST_CMAKE_DIR} COMPONENT sdk)
+
+# The pkg-config package. Its prefix is found from where the file lies, so the
+# installed tree may be moved.
+set(QVCARDHOST_PKGCONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+file(RELATIVE_PATH QVCARDHOST_PC_TO_PREFIX "/${QVCARDHOST_PKGCONFIG_DIR}" "/")
+string(REGEX REPLACE "/$" "" QVCARDHOST_PC_TO_PREFIX "${QVCARDHOST_PC_TO_PREFIX}")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/qvcardhost.pc.in ${CMAKE_CURRENT_BINARY_DIR}/qvcardhost.pc @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/qvcardhost.pc DESTINATION ${QVCARDHOST_PKGCONFIG_DIR} COMPONENT sdk)
 
 # The reference of the card control's classes, generated from its type library.
 set(QVCARDHOST_REFERENCE ${CMAKE_BINARY_DIR}/docs/qvdeck32-reference.md)

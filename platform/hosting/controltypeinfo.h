@@ -10,33 +10,66 @@
 namespace platform {
 
 // What a host reads from a control's class description once, when it creates
-// the control: the default source interface that its events arrive on, each
-// event's name and arguments, and the names of the default interface's
-// members (to name a changed property).
+// the control: the class's name, the default source interface that its
+// events arrive on with each event's arguments, the default interface's
+// properties and methods with their types, and the enumerations those name.
+// Members keep the order of the type library.
 struct ControlTypeInfo {
     struct Parameter {
         QString name;
         VarType type = VT_EMPTY; // with VT_BYREF for an argument the host may change
+        QString typeName;        // a named type ("enumSuit", "OLE_XPOS_PIXELS"), or empty
         bool byRef() const { return (type & VT_BYREF) != 0; }
+        VarType baseType() const { return VarType(type & ~VT_BYREF); }
     };
     struct Event {
+        DISPID id = DISPID_UNKNOWN;
         QString name;
         std::vector<Parameter> parameters;
     };
+    struct Property {
+        DISPID id = DISPID_UNKNOWN;
+        QString name;
+        VarType type = VT_EMPTY;
+        QString typeName;
+        std::uint16_t flags = 0; // MemberFlags
+    };
+    struct Method {
+        DISPID id = DISPID_UNKNOWN;
+        QString name;
+        std::vector<Parameter> parameters;
+        VarType returnType = VT_EMPTY;
+        QString returnTypeName;
+        std::uint16_t flags = 0;
+    };
+    struct Enumeration {
+        QString name;
+        std::vector<std::pair<QString, std::int32_t>> constants;
+    };
 
+    QString className;
+    Guid classId;
     bool hasEvents = false;
     IID eventInterface;
-    std::map<DISPID, Event> events;
+    std::vector<Event> events;
+    std::vector<Property> properties;
+    std::vector<Method> methods;
+    std::vector<Enumeration> enumerations;
     std::map<DISPID, QString> memberNames;
 
     const Event* event(DISPID id) const;
+    const Property* property(DISPID id) const;
+    const Enumeration* enumeration(const QString& name) const;
     QString memberName(DISPID id) const;
 };
 
 // Reads it through IProvideClassInfo: the class's implemented interface marked
-// default and source gives the events, the one marked default only the member
-// names. A control without class information has no events; its member names
-// come from its dispatch's own type information if it has any.
+// default and source gives the events, the one marked default only the
+// properties, methods and member names. A control without class information
+// has no events; its members come from its dispatch's own type information
+// if it has any.
 ControlTypeInfo readControlTypeInfo(IUnknown* control);
+// The same from a class's own description, as a type library holds it.
+ControlTypeInfo readClassTypeInfo(ITypeInfo* classInfo);
 
 } // namespace platform

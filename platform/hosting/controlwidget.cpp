@@ -1,6 +1,7 @@
 #include "controlwidget.h"
 
 #include "classlookup.h"
+#include "controlmetaobject.h"
 #include "controleventsink.h"
 #include "controlsite.h"
 #include "controltypeinfo.h"
@@ -11,12 +12,15 @@
 #include "platform/graphics/bitmap.h"
 #include "platform/ole/oleinterfaces.h"
 
+#include <QMetaProperty>
 #include <QPainter>
 #include <QPointer>
 #include <QResizeEvent>
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <limits>
 
 namespace platform {
@@ -31,6 +35,157 @@ QString hex(HRESULT hr)
 }
 
 } // namespace
+
+// ControlWidget's own meta-object, written as moc writes one (content
+// revision 10): the class name, the property `index`, and the host's
+// extended properties, each of type QVariant so that a value of any type
+// reaches the widget's own checks. moc cannot write it, because
+// metaObject() is the hosted class's.
+namespace {
+
+constexpr int ownPropertyCount = 7;
+const char* const extendedPropertyNames[ownPropertyCount] = {
+    nullptr, "Visible", "Left", "Top", "Width", "Height", "Index"};
+
+struct ControlWidgetStrings {
+    uint offsetsAndSizes[18];
+    char text[67];
+};
+constexpr uint stringsStart = sizeof(ControlWidgetStrings::offsetsAndSizes);
+constexpr ControlWidgetStrings controlWidgetStrings = {
+    {stringsStart + 0, 23,  // "platform::ControlWidget"
+     stringsStart + 24, 0,  // ""
+     stringsStart + 25, 5,  // "index"
+     stringsStart + 31, 7,  // "Visible"
+     stringsStart + 39, 4,  // "Left"
+     stringsStart + 44, 3,  // "Top"
+     stringsStart + 48, 5,  // "Width"
+     stringsStart + 54, 6,  // "Height"
+     stringsStart + 61, 5}, // "Index"
+    "platform::ControlWidget\0\0index\0Visible\0Left\0Top\0Width\0Height\0Index"};
+static_assert(offsetof(ControlWidgetStrings, text) == stringsStart);
+
+// `index` as moc writes an ordinary property; the extended ones readable,
+// writable and scriptable, but neither designable nor stored: a form keeps
+// a control's place in its own geometry.
+constexpr uint indexPropertyFlags = 0x00015103;
+constexpr uint extendedPropertyFlags = 0x00004003;
+constexpr uint controlWidgetData[] = {
+    10,    // revision
+    0,     // class name
+    0, 0,  // class information
+    0, 0,  // methods
+    ownPropertyCount, 14, // properties
+    0, 0,  // enumerations
+    0, 0,  // constructors
+    0,     // flags
+    0,     // signals
+    // properties: name, type, flags, notify signal, revision
+    2, QMetaType::Int, indexPropertyFlags, uint(-1), 0,
+    3, QMetaType::QVariant, extendedPropertyFlags, uint(-1), 0,
+    4, QMetaType::QVariant, extendedPropertyFlags, uint(-1), 0,
+    5, QMetaType::QVariant, extendedPropertyFlags, uint(-1), 0,
+    6, QMetaType::QVariant, extendedPropertyFlags, uint(-1), 0,
+    7, QMetaType::QVariant, extendedPropertyFlags, uint(-1), 0,
+    8, QMetaType::QVariant, extendedPropertyFlags, uint(-1), 0,
+    0 // end of data
+};
+
+// One per property, then the class's own (none: a dynamic class has no C++ type of its own).
+constexpr const QtPrivate::QMetaTypeInterface* controlWidgetTypes[] = {
+    QtPrivate::qMetaTypeInterfaceForType<int>(),      QtPrivate::qMetaTypeInterfaceForType<QVariant>(),
+    QtPrivate::qMetaTypeInterfaceForType<QVariant>(), QtPrivate::qMetaTypeInterfaceForType<QVariant>(),
+    QtPrivate::qMetaTypeInterfaceForType<QVariant>(), QtPrivate::qMetaTypeInterfaceForType<QVariant>(),
+    QtPrivate::qMetaTypeInterfaceForType<QVariant>(), nullptr};
+
+bool isPropertyCall(QMetaObject::Call call)
+{
+    switch (call) {
+    case QMetaObject::ReadProperty:
+    case QMetaObject::WriteProperty:
+    case QMetaObject::ResetProperty:
+    case QMetaObject::BindableProperty:
+    case QMetaObject::RegisterPropertyMetaType:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+Q_CONSTINIT const QMetaObject ControlWidget::staticMetaObject = {{
+    QMetaObject::SuperData::link<ControlWidgetBase::staticMetaObject>(),
+    controlWidgetStrings.offsetsAndSizes,
+    controlWidgetData,
+    nullptr,
+    nullptr,
+    controlWidgetTypes,
+    nullptr,
+}};
+
+const QMetaObject* ControlWidget::metaObject() const
+{
+    if (QObject::d_ptr->metaObject) return QObject::d_ptr->dynamicMetaObject();
+    return classMeta_ ? classMeta_->metaObject() : &staticMetaObject;
+}
+
+void* ControlWidget::qt_metacast(const char* className)
+{
+    if (className && std::strcmp(className, controlWidgetStrings.text) == 0) return static_cast<void*>(this);
+    return ControlWidgetBase::qt_metacast(className);
+}
+
+int ControlWidget::qt_metacall(QMetaObject::Call call, int id, void** argv)
+{
+    id = ControlWidgetBase::qt_metacall(call, id, argv);
+    if (id < 0) return id;
+    if (isPropertyCall(call)) {
+        if (id == 0 && call == QMetaObject::ReadProperty) {
+            *static_cast<int*>(argv[0]) = index_;
+        } else if (id == 0 && call == QMetaObject::WriteProperty) {
+            index_ = *static_cast<const int*>(argv[0]);
+        } else if (id > 0 && id < ownPropertyCount) {
+            const QString name = QString::fromLatin1(extendedPropertyNames[id]);
+            if (call == QMetaObject::ReadProperty) {
+                clearError();
+                readExtended(name, static_cast<QVariant*>(argv[0]));
+            } else if (call == QMetaObject::WriteProperty) {
+                clearError();
+                // What QMetaProperty::write answers: false for a refused value.
+                if (!writeExtended(name, *static_cast<const QVariant*>(argv[0])) && argv[2])
+                    *static_cast<int*>(argv[2]) = 0;
+            }
+        }
+        id -= ownPropertyCount;
+        if (id < 0) return id;
+    }
+    // A subclass with a meta-object of its own (a generated class) answers
+    // for what follows, not the hosted class's members.
+    if (!classMeta_ || hasOwnMetaObject()) return id;
+    return classMeta_->metacall(*this, call, id, argv);
+}
+
+bool ControlWidget::hasOwnMetaObject() const
+{
+    return metaObject() != (classMeta_ ? classMeta_->metaObject() : &staticMetaObject)
+           && !QObject::d_ptr->metaObject;
+}
+
+void ControlWidget::setClassMetaObject(const ControlMetaObject* classMeta)
+{
+    if (classMeta == classMeta_) return;
+    // The old class's signals go with it: a connection to one would
+    // otherwise fire for whatever the new class has at its index.
+    if (classMeta_ && !hasOwnMetaObject()) {
+        const QMetaObject* old = classMeta_->metaObject();
+        for (int i = old->methodOffset(); i < old->methodCount(); ++i) {
+            const QMetaMethod method = old->method(i);
+            if (method.methodType() == QMetaMethod::Signal) QObject::disconnect(this, method, nullptr, QMetaMethod());
+        }
+    }
+    classMeta_ = classMeta;
+}
 
 // Everything the widget holds of one hosted control.
 struct ControlWidget::Control {
@@ -52,7 +207,9 @@ struct ControlWidget::Control {
     QMetaObject::Connection windowGone;
 };
 
-ControlWidget::ControlWidget(QWidget* parent) : QWidget(parent)
+ControlWidgetBase::ControlWidgetBase(QWidget* parent) : QWidget(parent) {}
+
+ControlWidget::ControlWidget(QWidget* parent) : ControlWidgetBase(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
 }
@@ -161,7 +318,16 @@ bool ControlWidget::setControl(const CLSID& clsid, const QByteArray* stored)
         }
     }
 
-    c.typeInfo = readControlTypeInfo(c.unknown.get());
+    // A class's description is read from its first control; the others of
+    // the class take it from the class's meta-object.
+    const ControlMetaObject* classMeta = ControlMetaObject::find(clsid);
+    if (classMeta) {
+        c.typeInfo = classMeta->typeInfo();
+    } else {
+        c.typeInfo = readControlTypeInfo(c.unknown.get());
+        classMeta = ControlMetaObject::forClass(clsid, c.typeInfo, &staticMetaObject);
+    }
+    setClassMetaObject(classMeta);
     if (auto points = c.unknown.query<IConnectionPointContainer>()) {
         if (succeeded(points->FindConnectionPoint(IPropertyNotifySink::iid, c.notifyPoint.put())) && c.notifyPoint) {
             if (failed(c.notifyPoint->Advise(static_cast<IPropertyNotifySink*>(c.site.get()), &c.notifyCookie)))
@@ -343,18 +509,9 @@ QVariant ControlWidget::property(const QString& name) const
     clearError();
     QVariant value;
     if (readExtended(name, &value)) return value;
-    if (!control_ || !control_->dispatch) {
-        fail(OLE_E_NOTRUNNING, QStringLiteral("there is no control"));
-        return {};
-    }
-    Variant result;
-    ExcepInfo excep;
-    const HRESULT hr = getProperty(control_->dispatch.get(), name, result, &excep);
-    if (failed(hr)) {
-        fail(hr, excep, QStringLiteral("the control has no property %1 that can be read (%2)").arg(name, hex(hr)));
-        return {};
-    }
-    return toQVariant(result);
+    const QByteArray qtName = name.toUtf8();
+    if (metaObject()->indexOfProperty(qtName.constData()) >= 0) return QObject::property(qtName.constData());
+    return readProperty(name, DISPID_UNKNOWN);
 }
 
 bool ControlWidget::setProperty(const char* name, const QVariant& value)
@@ -366,6 +523,67 @@ bool ControlWidget::setProperty(const QString& name, const QVariant& value)
 {
     clearError();
     if (isExtendedProperty(name)) return writeExtended(name, value);
+    const QByteArray qtName = name.toUtf8();
+    const int index = metaObject()->indexOfProperty(qtName.constData());
+    if (index < 0) return writeProperty(name, DISPID_UNKNOWN, value);
+    if (!metaObject()->property(index).isWritable()) {
+        fail(DISP_E_MEMBERNOTFOUND, QStringLiteral("the property %1 cannot be set").arg(name));
+        return false;
+    }
+    const bool written = QObject::setProperty(qtName.constData(), value);
+    if (lastError_.isError()) return false;
+    if (!written) {
+        fail(DISP_E_TYPEMISMATCH, QStringLiteral("the property %1 cannot take a %2")
+                                      .arg(name, QString::fromLatin1(value.metaType().name())));
+        return false;
+    }
+    return true;
+}
+
+QVariant ControlWidget::dynamicCall(const QString& name, const QVariantList& arguments)
+{
+    return call(name, DISPID_UNKNOWN, arguments);
+}
+
+QVariant ControlWidget::propertyById(DISPID id) const
+{
+    return readProperty(QString(), id);
+}
+
+bool ControlWidget::setPropertyById(DISPID id, const QVariant& value)
+{
+    return writeProperty(QString(), id, value);
+}
+
+QVariant ControlWidget::callById(DISPID id, const QVariantList& arguments)
+{
+    return call(QString(), id, arguments);
+}
+
+// The three calls reach the control by name when `name` is given, else by `id`.
+QVariant ControlWidget::readProperty(const QString& name, DISPID id) const
+{
+    clearError();
+    const QString shown = name.isEmpty() && control_ ? control_->typeInfo.memberName(id) : name;
+    if (!control_ || !control_->dispatch) {
+        fail(OLE_E_NOTRUNNING, QStringLiteral("there is no control"));
+        return {};
+    }
+    Variant result;
+    ExcepInfo excep;
+    const HRESULT hr = name.isEmpty() ? getProperty(control_->dispatch.get(), id, result, &excep)
+                                      : getProperty(control_->dispatch.get(), name, result, &excep);
+    if (failed(hr)) {
+        fail(hr, excep, QStringLiteral("the control has no property %1 that can be read (%2)").arg(shown, hex(hr)));
+        return {};
+    }
+    return toQVariant(result);
+}
+
+bool ControlWidget::writeProperty(const QString& name, DISPID id, const QVariant& value)
+{
+    clearError();
+    const QString shown = name.isEmpty() && control_ ? control_->typeInfo.memberName(id) : name;
     if (!control_ || !control_->dispatch) {
         fail(OLE_E_NOTRUNNING, QStringLiteral("there is no control"));
         return false;
@@ -377,27 +595,31 @@ bool ControlWidget::setProperty(const QString& name, const QVariant& value)
         return false;
     }
     ExcepInfo excep;
-    const HRESULT hr = putProperty(control_->dispatch.get(), name, converted, &excep);
+    const HRESULT hr = name.isEmpty() ? putProperty(control_->dispatch.get(), id, converted, &excep)
+                                      : putProperty(control_->dispatch.get(), name, converted, &excep);
     if (failed(hr)) {
-        fail(hr, excep, QStringLiteral("the control's property %1 could not be set (%2)").arg(name, hex(hr)));
+        fail(hr, excep, QStringLiteral("the control's property %1 could not be set (%2)").arg(shown, hex(hr)));
         return false;
     }
     return true;
 }
 
-QVariant ControlWidget::dynamicCall(const QString& name, const QVariantList& arguments)
+QVariant ControlWidget::call(const QString& name, DISPID id, const QVariantList& arguments)
 {
     clearError();
     if (!control_ || !control_->dispatch) {
         fail(OLE_E_NOTRUNNING, QStringLiteral("there is no control"));
         return {};
     }
-    DISPID id = DISPID_UNKNOWN;
-    HRESULT hr = control_->dispatch->GetIDsOfNames(name, &id);
-    if (failed(hr)) {
-        fail(hr, QStringLiteral("the control has no method %1").arg(name));
-        return {};
+    HRESULT hr = S_OK;
+    if (!name.isEmpty()) {
+        hr = control_->dispatch->GetIDsOfNames(name, &id);
+        if (failed(hr)) {
+            fail(hr, QStringLiteral("the control has no method %1").arg(name));
+            return {};
+        }
     }
+    const QString shown = name.isEmpty() ? control_->typeInfo.memberName(id) : name;
     DispParams params;
     for (const QVariant& argument : arguments) {
         Variant converted;
@@ -412,7 +634,7 @@ QVariant ControlWidget::dynamicCall(const QString& name, const QVariantList& arg
     ExcepInfo excep;
     hr = callMethod(control_->dispatch.get(), id, params, &result, &excep);
     if (failed(hr)) {
-        fail(hr, excep, QStringLiteral("the call of %1 failed (%2)").arg(name, hex(hr)));
+        fail(hr, excep, QStringLiteral("the call of %1 failed (%2)").arg(shown, hex(hr)));
         return {};
     }
     return toQVariant(result);
@@ -661,6 +883,11 @@ void ControlWidget::onPropertyChanged(DISPID id)
     emit propertyChanged(id, control_ ? control_->typeInfo.memberName(id) : QString());
 }
 
+void ControlWidget::raiseEventSignal(ControlEventArgs& args)
+{
+    if (classMeta_ && !hasOwnMetaObject()) classMeta_->emitEvent(*this, args);
+}
+
 void ControlWidget::onControlEvent(DISPID id, DispParams& params)
 {
     const ControlTypeInfo::Event* description = control_ ? control_->typeInfo.event(id) : nullptr;
@@ -680,6 +907,7 @@ void ControlWidget::onControlEvent(DISPID id, DispParams& params)
     // A handler may destroy this widget; the control's arguments live on in `params`.
     const QPointer<ControlWidget> self(this);
     emit controlEvent(name, args);
+    if (self) raiseEventSignal(args);
     if (id == DISPID_CLICK && self) emit clicked();
 
     for (qsizetype i = 0; i < args.count(); ++i) {

@@ -33,6 +33,32 @@ struct ControlError {
     bool isError() const { return failed(result); }
 };
 
+class ControlMetaObject;
+class ControlWidget;
+
+// The part of ControlWidget that Qt's moc describes: its signals. Not a
+// widget to use on its own; ControlWidget is the one.
+class ControlWidgetBase : public QWidget {
+    Q_OBJECT
+
+signals:
+    // Every event of the control, by the name its event interface gives it.
+    // A direct-connected slot may change by-reference arguments in `args`.
+    void controlEvent(const QString& name, platform::ControlEventArgs& args);
+    // The control's Click event.
+    void clicked();
+    // The control announced a changed property.
+    void propertyChanged(int dispId, const QString& name);
+    // A modal dialog of the control begins (true) or has ended (false).
+    void modalStateChanged(bool modal);
+    // A property or method call ended with an error.
+    void exception(int scode, const QString& source, const QString& description);
+
+private:
+    friend class ControlWidget;
+    explicit ControlWidgetBase(QWidget* parent);
+};
+
 // A widget that hosts one control: it creates the control by class id or
 // ProgID through the class lookup (registry, else beside the program), starts
 // it new or from stored bytes, is the control's site (ambient properties,
@@ -40,19 +66,35 @@ struct ControlError {
 // shows it in place as a child window that fills the widget, and saves it back
 // to bytes.
 //
-// Properties are read and written by name. The host's own extended properties
-// — Visible, Left, Top, Width, Height (pixels) and Index — are answered by the
-// widget and never reach the control; every other name goes to the control's
-// dispatch interface. (These property() and setProperty() hide QObject's; the
-// widget's Qt properties remain reachable through QObject::property.)
+// The control's members are the widget's on Qt's meta-object, as a generic
+// control container offers them: once a control is set, each property of its
+// type library is a Qt property of the widget under the type library's name
+// (of type QVariant; QObject::setProperty and property reach the control
+// through any QObject pointer, and a refused value sets lastError() and
+// emits exception() as below), each event a signal with typed arguments
+// (Click(), MouseDown(short,short,int,int), KeyDown(short&,short), …) beside
+// controlEvent, each method a slot for QMetaObject::invokeMethod, and each
+// enumeration the properties take a Qt enumeration. They stay while the
+// widget hosts controls of the same class (through load() and clear()), so
+// connections to them do too; a control of another class replaces them and
+// drops the connections to the old signals. A class of C++ generated from the
+// type library by qvcontrolclass has them typed instead.
+//
+// The widget's own Qt property `index`, and the host's extended properties —
+// Visible, Left, Top, Width, Height (pixels) and Index — are Qt properties of
+// the widget too, answered by it; they never reach the control.
 //
 // Destroying the widget (or clear()) closes the control, disconnects from it
 // and releases it, so that freeUnusedLibraries can unload its library.
-class ControlWidget : public QWidget {
-    Q_OBJECT
-    Q_PROPERTY(int index READ index WRITE setIndex)
-
+class ControlWidget : public ControlWidgetBase {
 public:
+    // The widget's own meta-object; once a control is set, metaObject() is
+    // its class's, which derives from this one.
+    static const QMetaObject staticMetaObject;
+    const QMetaObject* metaObject() const override;
+    void* qt_metacast(const char* className) override;
+    int qt_metacall(QMetaObject::Call call, int id, void** argv) override;
+
     static constexpr int twipsPerPixel = 15;
     static constexpr int twipsFromPixels(int pixels) { return pixels * twipsPerPixel; }
     static constexpr int pixelsFromTwips(int twips) { return twips / twipsPerPixel; }
@@ -83,14 +125,24 @@ public:
     bool isNull() const;
     CLSID classId() const;
 
-    // Properties by name. A failure (unknown name, a refused value, an error
-    // raised by the control) leaves lastError() set and emits exception().
+    // Properties by name. For a name that is a Qt property of the widget
+    // (the control's, the extended ones, QWidget's) these are
+    // QObject::property and setProperty, with what those leave out: a value
+    // Qt cannot convert to the property's type is an error too. A name that
+    // is no Qt property goes to the control's dispatch interface, which knows
+    // its members in any case, where QObject would make a dynamic property of
+    // it. A failure (unknown name, a refused value, an error raised by the
+    // control) leaves lastError() set and emits exception().
     QVariant property(const char* name) const;
     QVariant property(const QString& name) const;
     bool setProperty(const char* name, const QVariant& value);
     bool setProperty(const QString& name, const QVariant& value);
     // Calls a method of the control by name.
     QVariant dynamicCall(const QString& name, const QVariantList& arguments = {});
+    // The same by dispatch id, as the control's type library numbers its members.
+    QVariant propertyById(DISPID id) const;
+    bool setPropertyById(DISPID id, const QVariant& value);
+    QVariant callById(DISPID id, const QVariantList& arguments = {});
     const ControlError& lastError() const;
 
     static bool isExtendedProperty(const QString& name);
@@ -140,22 +192,14 @@ public:
 
     QSize sizeHint() const override;
 
-signals:
-    // Every event of the control, by the name its event interface gives it.
-    // A direct-connected slot may change by-reference arguments in `args`.
-    void controlEvent(const QString& name, platform::ControlEventArgs& args);
-    // The control's Click event.
-    void clicked();
-    // The control announced a changed property.
-    void propertyChanged(int dispId, const QString& name);
-    // A modal dialog of the control begins (true) or has ended (false).
-    void modalStateChanged(bool modal);
-    // A property or method call ended with an error.
-    void exception(int scode, const QString& source, const QString& description);
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // Each event of the control, after controlEvent() and before clicked():
+    // emits the event's own signal of the class's meta-object. A subclass
+    // with signals of its own (a generated class) emits those instead; a
+    // by-reference argument a receiver changes goes back through `args`.
+    virtual void raiseEventSignal(ControlEventArgs& args);
 
 private:
     friend class ControlSite;
@@ -178,9 +222,15 @@ private:
     void notifyAmbientChange(DISPID id);
     bool readExtended(const QString& name, QVariant* value) const;
     bool writeExtended(const QString& name, const QVariant& value);
+    bool hasOwnMetaObject() const;
+    void setClassMetaObject(const ControlMetaObject* classMeta);
+    QVariant readProperty(const QString& name, DISPID id) const;
+    bool writeProperty(const QString& name, DISPID id, const QVariant& value);
+    QVariant call(const QString& name, DISPID id, const QVariantList& arguments);
 
     struct Control;
     std::unique_ptr<Control> control_;
+    const ControlMetaObject* classMeta_ = nullptr;
     CLSID clsid_;
     int index_ = -1;
     std::uint32_t ambientBackColor_ = 0x8000000Fu;

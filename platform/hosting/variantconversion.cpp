@@ -4,6 +4,19 @@
 
 namespace platform {
 
+namespace {
+
+// A whole number between INT32_MIN and UINT32_MAX as a VT_I4 of the same low 32 bits.
+bool fromWholeNumber(std::int64_t v, Variant* out)
+{
+    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::uint32_t>::max())
+        return false;
+    *out = Variant::fromI4(static_cast<std::int32_t>(static_cast<std::uint32_t>(v)));
+    return true;
+}
+
+} // namespace
+
 bool toVariant(const QVariant& value, Variant* out)
 {
     *out = Variant();
@@ -23,20 +36,25 @@ bool toVariant(const QVariant& value, Variant* out)
         *out = Variant::fromI4(value.toInt());
         return true;
     case QMetaType::Long:
-    case QMetaType::LongLong: {
-        const qlonglong v = value.toLongLong();
-        if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
-            return false;
-        *out = Variant::fromI4(static_cast<std::int32_t>(v));
-        return true;
-    }
+    case QMetaType::LongLong:
+        return fromWholeNumber(value.toLongLong(), out);
     case QMetaType::UInt:
     case QMetaType::ULong:
     case QMetaType::ULongLong: {
         const qulonglong v = value.toULongLong();
-        if (v > qulonglong(std::numeric_limits<std::int32_t>::max())) return false;
-        *out = Variant::fromI4(static_cast<std::int32_t>(v));
-        return true;
+        if (v > std::numeric_limits<std::uint32_t>::max()) return false;
+        return fromWholeNumber(static_cast<std::int64_t>(v), out);
+    }
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double v = value.toDouble();
+        // The range test comes first: outside it the cast to an integer is undefined.
+        if (!(v >= double(std::numeric_limits<std::int32_t>::min())
+              && v <= double(std::numeric_limits<std::uint32_t>::max())))
+            return false; // NaN too
+        const auto whole = static_cast<std::int64_t>(v);
+        if (double(whole) != v) return false;
+        return fromWholeNumber(whole, out);
     }
     case QMetaType::QString:
         *out = Variant::fromString(value.toString());

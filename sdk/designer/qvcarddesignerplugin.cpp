@@ -1,6 +1,6 @@
 #include "qvcarddesignerplugin.h"
 
-#include "qvcardwidget.h"
+#include <qvcardhost/qvcarddeck.h>
 
 #include <QIcon>
 #include <QPainter>
@@ -10,7 +10,7 @@ QvCardDesignerPlugin::QvCardDesignerPlugin(QObject* parent) : QObject(parent) {}
 
 QString QvCardDesignerPlugin::name() const
 {
-    return QStringLiteral("QvCardWidget");
+    return QStringLiteral("QvCardDeck");
 }
 
 QString QvCardDesignerPlugin::group() const
@@ -30,7 +30,7 @@ QString QvCardDesignerPlugin::whatsThis() const
 
 QString QvCardDesignerPlugin::includeFile() const
 {
-    return QStringLiteral("qvcardwidget.h");
+    return QStringLiteral("qvcardhost/qvcarddeck.h");
 }
 
 QIcon QvCardDesignerPlugin::icon() const
@@ -55,7 +55,7 @@ bool QvCardDesignerPlugin::isContainer() const
 
 QWidget* QvCardDesignerPlugin::createWidget(QWidget* parent)
 {
-    auto* card = new QvCardWidget(parent);
+    auto* card = new QvCardDeck(parent);
     // Only Designer initialises the plugin; QUiLoader creates run-time cards.
     if (initialized_) card->setUserMode(false);
     return card;
@@ -74,7 +74,7 @@ void QvCardDesignerPlugin::initialize(QDesignerFormEditorInterface*)
 QString QvCardDesignerPlugin::domXml() const
 {
     return QStringLiteral(R"(<ui language="c++" displayname="QvCardDeck card">
- <widget class="QvCardWidget" name="card">
+ <widget class="QvCardDeck" name="card">
   <property name="geometry"><rect><x>0</x><y>0</y><width>71</width><height>95</height></rect></property>
  </widget>
 </ui>

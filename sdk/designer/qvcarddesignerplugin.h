@@ -3,7 +3,7 @@
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
 
 // Offers the card control in Qt Designer's widget box as "QvCardDeck card":
-// the widget is a QvCardWidget, which hosts the control by class id, so the
+// the widget is a QvCardDeck, which hosts the control by class id, so the
 // card draws on the form while it is designed. At design time the control is
 // told so through its user-mode ambient property.
 class QvCardDesignerPlugin : public QObject, public QDesignerCustomWidgetInterface {

@@ -3,8 +3,9 @@
 // card drawn at design time, and a form holding a card loaded through
 // QUiLoader and built by uic-generated code.
 
-#include "qvcardwidget.h"
 #include "ui_cardform.h"
+
+#include <qvcardhost/qvcarddeck.h>
 
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
 #include <QtUiTools/QUiLoader>
@@ -61,11 +62,11 @@ TEST(DesignerPlugin, OffersTheCardByNameInTheWidgetBox)
 {
     QDesignerCustomWidgetInterface* card = plugin();
     ASSERT_TRUE(card);
-    EXPECT_EQ(card->name(), QStringLiteral("QvCardWidget"));
-    EXPECT_EQ(card->includeFile(), QStringLiteral("qvcardwidget.h"));
+    EXPECT_EQ(card->name(), QStringLiteral("QvCardDeck"));
+    EXPECT_EQ(card->includeFile(), QStringLiteral("qvcardhost/qvcarddeck.h"));
     EXPECT_FALSE(card->isContainer());
     EXPECT_TRUE(card->domXml().contains(QStringLiteral("displayname=\"QvCardDeck card\"")));
-    EXPECT_TRUE(card->domXml().contains(QStringLiteral("<widget class=\"QvCardWidget\"")));
+    EXPECT_TRUE(card->domXml().contains(QStringLiteral("<widget class=\"QvCardDeck\"")));
     EXPECT_FALSE(card->icon().isNull());
 }
 
@@ -85,9 +86,9 @@ TEST(DesignerPlugin, Properties_areTheTypeLibrarysEnumerations_andReachTheContro
         const char* lastKey;
         QVariant written;
     } cases[] = {
-        {"Value", "enumValue", 14, "_King", 13},
-        {"Suit", "enumSuit", 4, "_Spade", 3},
-        {"CardBack", "enumCardBack", 14, "_Custom", 11},
+        {"Value", "enumValue", 14, "King", 13},
+        {"Suit", "enumSuit", 4, "Spade", 3},
+        {"CardBack", "enumCardBack", 14, "Custom", 11},
         {"Autosize", nullptr, 0, nullptr, false},
         {"MousePointer", "MousePointerConstants", 17, "qvCustom", 99},
     };
@@ -141,7 +142,7 @@ TEST(DesignerPlugin, FormWithACard_loadsThroughQUiLoader_withTheFormsValues)
     QUiLoader loader;
     loader.clearPluginPaths();
     loader.addPluginPath(QFileInfo(QStringLiteral(DESIGNER_PLUGIN_PATH)).absolutePath());
-    ASSERT_TRUE(loader.availableWidgets().contains(QStringLiteral("QvCardWidget")));
+    ASSERT_TRUE(loader.availableWidgets().contains(QStringLiteral("QvCardDeck")));
 
     QFile file(QStringLiteral(CARD_FORM_PATH));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -154,7 +155,7 @@ TEST(DesignerPlugin, FormWithACard_loadsThroughQUiLoader_withTheFormsValues)
     // Each property reads back under the name of its constant, as Designer shows it.
     const QMetaObject* meta = card->metaObject();
     for (const auto& [property, key] :
-         {std::pair{"Value", "_Queen"}, {"Suit", "_Hearts"}, {"CardBack", "_Fish"}, {"MousePointer", "qvCross"}}) {
+         {std::pair{"Value", "Queen"}, {"Suit", "Hearts"}, {"CardBack", "Fish"}, {"MousePointer", "qvCross"}}) {
         const QMetaProperty p = meta->property(meta->indexOfProperty(property));
         EXPECT_STREQ(p.enumerator().valueToKey(p.read(card).toInt()), key) << property;
     }
@@ -166,7 +167,7 @@ TEST(DesignerPlugin, FormWithACard_buildsThroughUicGeneratedCode)
     Ui::CardForm ui;
     ui.setupUi(&form);
     ASSERT_TRUE(ui.card);
-    EXPECT_EQ(ui.card->suit(), QvCardWidget::_Hearts);
+    EXPECT_EQ(ui.card->suit(), QvCardDeck::Hearts);
     EXPECT_EQ(controlState(ui.card), formState);
     EXPECT_EQ(ui.card->geometry().topLeft(), QPoint(10, 10));
 }

@@ -2,6 +2,7 @@
 // through the registry and registration-free, its properties, events, stored
 // bytes and site, and the unloading of its library.
 
+#include "eventrecorder.h"
 #include "tempregistry.h"
 
 #include "platform/automation/connection.h"
@@ -34,44 +35,6 @@ const std::filesystem::path testLibraryPath = TEST_CONTROL_PATH;
 
 // The test control's size before anything sets one (its SetInitialSize).
 const QSize initialSize(40, 60);
-
-// A sink of the test's own on the control's events, connected after the
-// widget's: it sees the by-reference arguments as the widget's handlers left them.
-class EventRecorder final : public ComObject<IDispatch> {
-public:
-    struct Seen {
-        DISPID id;
-        std::vector<int> values;
-    };
-    std::vector<Seen> seen;
-
-    HRESULT GetTypeInfoCount(std::uint32_t* count) override
-    {
-        *count = 0;
-        return S_OK;
-    }
-    HRESULT GetTypeInfo(std::uint32_t, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(const QString&, DISPID*) override { return DISP_E_UNKNOWNNAME; }
-    HRESULT Invoke(DISPID id, std::uint16_t, DispParams& params, Variant*, ExcepInfo*) override
-    {
-        Seen s{id, {}};
-        for (const auto& arg : params.args) {
-            Variant v;
-            s.values.push_back(succeeded(arg.convertTo(VT_I4, v)) ? v.i4() : -99999);
-        }
-        seen.push_back(s);
-        return S_OK;
-    }
-    const Seen* find(DISPID id) const
-    {
-        for (const auto& s : seen)
-            if (s.id == id) return &s;
-        return nullptr;
-    }
-
-protected:
-    ~EventRecorder() override = default;
-};
 
 ComPtr<IOleClientSite> siteOf(const ControlWidget& widget)
 {
@@ -256,12 +219,8 @@ TEST_F(HostedTestControl, EventHandlers_changeByReferenceArguments_andTheControl
     widget.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
 
-    const auto recorder = makeComObject<EventRecorder>();
-    ComPtr<IConnectionPoint> point;
-    ASSERT_EQ(widget.queryControl<IConnectionPointContainer>()->FindConnectionPoint(DIID_DTestCtlEvents, point.put()),
-              S_OK);
-    std::uint32_t cookie = 0;
-    ASSERT_EQ(point->Advise(recorder.get(), &cookie), S_OK);
+    const RecordedEvents recorder(widget, DIID_DTestCtlEvents);
+    ASSERT_TRUE(recorder.advised());
 
     QStringList names;
     bool shiftChangeRefused = false;
@@ -279,10 +238,10 @@ TEST_F(HostedTestControl, EventHandlers_changeByReferenceArguments_andTheControl
     QSignalSpy clicked(&widget, &ControlWidget::clicked);
 
     QTest::keyClick(widget.controlWindow(), Qt::Key_A);
-    ASSERT_TRUE(recorder->find(DISPID_KEYDOWN));
-    EXPECT_EQ(recorder->find(DISPID_KEYDOWN)->values.at(0), 0);
-    ASSERT_TRUE(recorder->find(DISPID_KEYPRESS));
-    EXPECT_EQ(recorder->find(DISPID_KEYPRESS)->values.at(0), int('B'));
+    ASSERT_TRUE(recorder.find(DISPID_KEYDOWN));
+    EXPECT_EQ(recorder.find(DISPID_KEYDOWN)->values.at(0), 0);
+    ASSERT_TRUE(recorder.find(DISPID_KEYPRESS));
+    EXPECT_EQ(recorder.find(DISPID_KEYPRESS)->values.at(0), int('B'));
     EXPECT_TRUE(shiftChangeRefused);
 
     QTest::mouseClick(widget.controlWindow(), Qt::LeftButton, {}, QPoint(5, 5));
@@ -290,8 +249,6 @@ TEST_F(HostedTestControl, EventHandlers_changeByReferenceArguments_andTheControl
     EXPECT_TRUE(widget.setProperty("Value", 3));
     for (const char* name : {"KeyDown", "KeyPress", "KeyUp", "MouseDown", "MouseUp", "Click", "Change"})
         EXPECT_TRUE(names.contains(QLatin1String(name))) << name;
-
-    point->Unadvise(cookie);
 }
 
 TEST_F(HostedTestControl, ExtendedProperties_stayWithTheHost)
