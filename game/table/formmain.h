@@ -1,10 +1,10 @@
 #pragma once
 
+#include "game/table/tablecards.h"
 #include "game/windows/tablelook.h"
 #include "platform/multimedia/multimediaplayer.h"
 
 #include <QImage>
-#include <QList>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -16,7 +16,6 @@
 class QDialog;
 class QFrame;
 class QLabel;
-class TablePainter;
 
 namespace Ui {
 class FormMain;
@@ -26,11 +25,43 @@ namespace platform {
 class ControlWidget;
 } // namespace platform
 
+namespace vorbix {
+struct TablePictures;
+class TablePainter;
+} // namespace vorbix
+
 // The card table: the game's only main window. It holds the whole state of the
 // game in its fields, deals rounds on Timer1, blinks the WON caption on
 // Timer2, plays the sound cues through its hidden WAVPlayer and hosts the
 // eight table cards, card controls created by class id from their stored
 // bytes. The names of fields, handlers and controls are the game's own.
+//
+// Its menus and handlers are here; the rules they follow are in
+// tablerules.h, the round's steps in dealsteps.h, the cues in soundcues.h,
+// the pictures in tablepictures.h and the cards in tablecards.h.
+//
+// The controls, by name (formmain.ui writes an array's index after an
+// underscore: Label2_9, Card_1):
+//   Picture1                  the title logo
+//   Label1, Line2             the "Rules:" caption and the rule under it
+//   Label2(0) to Label2(5),   the printed rules, one line each
+//     Label2(7), Label2(8)
+//   Label2(6)                 a hidden label, never shown
+//   Label2(9), Text1          "WON:", which blinks after a win, and the WON box
+//   Label2(10), Text2         "CASH:" and the CASH box
+//   Label2(11), Text3         "WAGER:" and the WAGER box
+//   Command5                  cash out ("\/")
+//   Command4                  the ATM ("$")
+//   VScroll1                  the wager bar: position p stands for 501 - p
+//   Command3                  "Place Your Bet", the default button
+//   Command2, Command1        "Attack" and "Surrender", enabled by a tie
+//   Line1(0), Line1(1)        the etched rule between the panel and the cards
+//   Label3                    the footer
+//   Card(1) to Card(8)        the table cards (their roles: tablecards.h)
+//   WAVPlayer                 the hidden sound player
+//   Timer1, Timer2            the round's 100 ms tick; the blink of "WON:"
+//   Menu_Game                 Menu_New, Menu_Options, Menu_Exit
+//   Menu_Help                 Menu_About
 class FormMain : public QMainWindow, public vorbix::TableLook {
     Q_OBJECT
 
@@ -43,7 +74,7 @@ public:
         QString soundFolder;
     };
 
-    // The card control's class id; the table never links the card library.
+    // The card control's class id (vorbix::cardClassId).
     static const QString cardClassId;
 
     explicit FormMain(QWidget* parent = nullptr);
@@ -92,7 +123,7 @@ public:
     void Form_Unload(int& Cancel);
 
     // The controls, by their names; arrays by index.
-    const Ui::FormMain& controls() const { return *ui; }
+    const Ui::FormMain& controls() const { return *ui_; }
     platform::ControlWidget* Card(int index) const { return cards_.at(index); }
     QLabel* Label2(int index) const { return label2_.at(index); }
     QFrame* Line1(int index) const { return line1_.at(index); }
@@ -119,35 +150,26 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // The pictures the window shows from its first frame, decoded from the
-    // program's resources.
-    struct Pictures {
-        QImage table;
-        QImage title;
-        QList<QImage> icon; // every size the icon holds
-    };
-    static Pictures decodePictures();
-    void setUpWindow(const Pictures& pictures);
-    void loadCardLibrary();
+    void setUpWindow(const vorbix::TablePictures& pictures);
     void setUpCards();
     void connectHandlers();
+    // Writes Won, Cash and Wager into the WON, CASH and WAGER boxes, in that order.
     void setMoneyBoxes();
     void messageBox(const QString& text, const QString& title);
     void dealFaceUp(int index);
     void dealFaceDown(int index);
-    void setCardsVisible(bool visible);
     void setBettingEnabled(bool on);
     QString soundPath(const QString& fileName) const;
     void cashOut();
 
-    std::unique_ptr<Ui::FormMain> ui;
+    std::unique_ptr<Ui::FormMain> ui_;
     std::unique_ptr<platform::MultimediaPlayer> player_;
     QString soundFolder_;
-    std::array<platform::ControlWidget*, 9> cards_{};
+    vorbix::TableCards cards_;
     std::array<QLabel*, 12> label2_{};
     std::array<QFrame*, 2> line1_{};
     QImage background_;
-    TablePainter* tablePainter_ = nullptr;
+    vorbix::TablePainter* tablePainter_ = nullptr;
     QPointer<QDialog> aboutWindow_;
     QPointer<QDialog> optionsWindow_;
 };

@@ -9,6 +9,7 @@
 #include "platform/com/comobject.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/bmpcodec.h"
+#include "platform/graphics/himetric.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -37,7 +38,7 @@ constexpr DISPID kDispidHeight = 5;
 // Pictures state their size in HIMETRIC (1/100 mm); pixels count at 96 per inch.
 std::int32_t himetricOf(int pixels)
 {
-    return static_cast<std::int32_t>(std::lround(double(pixels) * 2540.0 / 96.0));
+    return pixelsToHimetric(pixels, kDefaultDotsPerInch);
 }
 
 std::uint32_t le32(const char* p)

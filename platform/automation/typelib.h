@@ -79,9 +79,9 @@ struct TypeAttr {
 struct VarDesc {
     DISPID memid = DISPID_UNKNOWN;
     Variant value;
-    VarType type = VT_EMPTY;       // the carried type, e.g. VT_I2 for a 16-bit property
-    QString typeName;              // a named type it carries ("enumSuit", "OLE_COLOR", "Picture"), or empty
-    std::uint16_t flags = 0;       // MemberFlags
+    VarType type = VT_EMPTY; // the carried type, e.g. VT_I2 for a 16-bit property
+    QString typeName;        // a named type it carries ("enumSuit", "OLE_COLOR", "Picture"), or empty
+    std::uint16_t flags = 0; // MemberFlags
 };
 
 struct ParamDesc {
@@ -181,8 +181,8 @@ HRESULT registerTypeLib(ITypeLib* lib, const QString& fullPath, const QString& h
 HRESULT unregisterTypeLib(const Guid& libid, std::uint16_t major, std::uint16_t minor, LCID lcid);
 
 // The same three on a given registry (the ones above use the process's registry).
-HRESULT loadRegTypeLib(ClassRegistry& registry, const Guid& libid, std::uint16_t major, std::uint16_t minor,
-                       LCID lcid, ITypeLib** lib);
+HRESULT loadRegTypeLib(ClassRegistry& registry, const Guid& libid, std::uint16_t major, std::uint16_t minor, LCID lcid,
+                       ITypeLib** lib);
 HRESULT registerTypeLib(ClassRegistry& registry, ITypeLib* lib, const QString& fullPath, const QString& helpDir);
 HRESULT unregisterTypeLib(ClassRegistry& registry, const Guid& libid, std::uint16_t major, std::uint16_t minor,
                           LCID lcid);

@@ -7,19 +7,15 @@
 
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/color.h"
+#include "platform/graphics/paintercopy.h"
 #include "platform/graphics/syscolors.h"
 #include "platform/module/resources.h"
 
 #include <QGuiApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QScreen>
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
 #include <new>
 
 Q_LOGGING_CATEGORY(lcControl, "platform.control", QtWarningMsg)
@@ -30,8 +26,6 @@ namespace {
 
 // Window handles count up from 1 for the life of the process; 0 means "no window".
 std::int32_t g_lastWindowHandle = 0;
-
-constexpr std::int32_t kHimetricPerInch = 2540;
 
 // Keeps events from being fired while it lives: a load, a reset.
 class EventFreeze {
@@ -46,17 +40,14 @@ private:
 };
 
 // The low and high 16-bit words of a message parameter, signed, as points travel.
-std::int16_t lowWord(std::intptr_t v) { return std::int16_t(v & 0xFFFF); }
-std::int16_t highWord(std::intptr_t v) { return std::int16_t((v >> 16) & 0xFFFF); }
-
-// The lParam of a key message: repeat count 1, the scan code, whether the key
-// was already down (bit 30) and whether it is being released (bit 31).
-std::intptr_t keyMessageParam(const QKeyEvent& event, bool press)
+std::int16_t lowWord(std::intptr_t v)
 {
-    std::uint32_t param = 1 | (event.nativeScanCode() & 0xFF) << 16;
-    if (!press || event.isAutoRepeat()) param |= 1u << 30;
-    if (!press) param |= 1u << 31;
-    return std::intptr_t(std::int32_t(param));
+    return std::int16_t(v & 0xFFFF);
+}
+
+std::int16_t highWord(std::intptr_t v)
+{
+    return std::int16_t((v >> 16) & 0xFFFF);
 }
 
 // Whether a positive extent in HIMETRIC units, in pixels at the screen's
@@ -65,30 +56,18 @@ std::intptr_t keyMessageParam(const QKeyEvent& event, bool press)
 bool extentFitsBitmaps(QSize himetric)
 {
     const QSizeF dpi = screenDotsPerInch();
-    const auto pixels = [](int units, double dotsPerInch) {
-        return std::max<qint64>(1, qRound64(double(units) * dotsPerInch / kHimetricPerInch));
-    };
+    const auto pixels = [](int units, double dotsPerInch) { return std::max(1, himetricToPixels(units, dotsPerInch)); };
     return Bitmap::sizeAllowed(pixels(himetric.width(), dpi.width()), pixels(himetric.height(), dpi.height()));
 }
 
 } // namespace
-
-int pixelsToHimetric(int pixels, double dotsPerInch)
-{
-    return qRound(double(pixels) * kHimetricPerInch / dotsPerInch);
-}
-
-int himetricToPixels(int himetric, double dotsPerInch)
-{
-    return qRound(double(himetric) * dotsPerInch / kHimetricPerInch);
-}
 
 QSizeF screenDotsPerInch()
 {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             return {screen->logicalDotsPerInchX(), screen->logicalDotsPerInchY()};
-    return {96.0, 96.0};
+    return {kDefaultDotsPerInch, kDefaultDotsPerInch};
 }
 
 // ---- Construction ----
@@ -275,8 +254,7 @@ HRESULT COleControl::DoVerb(std::int32_t verb, IOleClientSite*, std::int32_t, QW
         switch (verb) {
         case OLEIVERB_PRIMARY:
         case OLEIVERB_SHOW:
-        case OLEIVERB_INPLACEACTIVATE:
-            return activateInPlace(parent, rect);
+        case OLEIVERB_INPLACEACTIVATE: return activateInPlace(parent, rect);
         case OLEIVERB_UIACTIVATE: {
             const HRESULT hr = activateInPlace(parent, rect);
             if (succeeded(hr) && window_) window_->setFocus(Qt::OtherFocusReason);
@@ -306,7 +284,7 @@ HRESULT COleControl::DoVerb(std::int32_t verb, IOleClientSite*, std::int32_t, QW
 
 HRESULT COleControl::GetUserClassID(CLSID* clsid)
 {
-    return GetClassID(clsid);
+    return entryPoint("GetUserClassID", [&] { return GetClassID(clsid); });
 }
 
 HRESULT COleControl::GetUserType(QString* name)
@@ -695,8 +673,7 @@ LRESULT COleControl::DefWindowProc(const WindowMessage& message)
         const QPoint local = window_->mapFromGlobal(QPoint(lowWord(message.lParam), highWord(message.lParam)));
         return window_->rect().contains(local) ? HTCLIENT : HTNOWHERE;
     }
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -737,8 +714,7 @@ void COleControl::OnEnabledChanged()
 
 void COleControl::OnAmbientPropertyChanged(DISPID id)
 {
-    if (id == DISPID_UNKNOWN || id == DISPID_AMBIENT_BACKCOLOR || id == DISPID_AMBIENT_USERMODE)
-        InvalidateControl();
+    if (id == DISPID_UNKNOWN || id == DISPID_AMBIENT_BACKCOLOR || id == DISPID_AMBIENT_USERMODE) InvalidateControl();
 }
 
 bool COleControl::OnGetDisplayString(DISPID, QString&)
@@ -857,65 +833,9 @@ void COleControl::ExchangeStockProps(CPropExchange& px)
     }
 }
 
-namespace {
-
-// The image a painter draws straight into, when a copy there may be a plain
-// memory copy: the same pixel format, `scale` device pixels per pixel, no
-// clipping, no opacity, and a placement moved by whole device pixels only;
-// with the device position of the painter's origin. Null otherwise (a
-// widget's backing store, a scaled or clipped painter, ...).
-QImage* plainCopyTarget(QPainter& painter, int scale, QPoint& origin)
-{
-    QPaintDevice* device = painter.device();
-    if (!device || device->devType() != QInternal::Image) return nullptr;
-    const QPaintEngine* engine = painter.paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster) return nullptr;
-    auto* image = static_cast<QImage*>(device);
-    if (image->format() != QImage::Format_RGB32 || image->devicePixelRatio() != qreal(scale)) return nullptr;
-    if (painter.hasClipping() || painter.opacity() != 1.0) return nullptr;
-    // Logical to device pixels: the density's scale and a whole-pixel move.
-    const QTransform transform = painter.deviceTransform();
-    if (transform.type() > QTransform::TxScale || transform.m11() != scale || transform.m22() != scale)
-        return nullptr;
-    const qreal dx = transform.dx(), dy = transform.dy();
-    if (dx != std::floor(dx) || dy != std::floor(dy)) return nullptr;
-    origin = QPoint(int(dx), int(dy));
-    return image;
-}
-
-} // namespace
-
 void COleControl::CopyBitmapToTarget(QPainter& target, const QPoint& at, const Bitmap& bitmap, int scale)
 {
-    if (bitmap.isNull() || scale < 1) return;
-    QPoint device;
-    if (QImage* image = plainCopyTarget(target, scale, device)) {
-        // Row by row into the image's own memory: what the painter's copy in
-        // the source composition mode writes, without its set-up.
-        const QPoint origin = at * scale + device;
-        const QRect placed = QRect(origin, bitmap.size()).intersected(image->rect());
-        if (placed.isEmpty()) return;
-        const QPoint from = placed.topLeft() - origin;
-        const auto bytes = std::size_t(placed.width()) * sizeof(QRgb);
-        const qsizetype stride = image->bytesPerLine();
-        uchar* row = image->bits() + placed.top() * stride + placed.left() * qsizetype(sizeof(QRgb));
-        const QImage& pixels = bitmap.image();
-        const qsizetype sourceStride = pixels.bytesPerLine();
-        const uchar* source = pixels.constBits() + from.y() * sourceStride + from.x() * qsizetype(sizeof(QRgb));
-        for (int y = 0; y < placed.height(); ++y, row += stride, source += sourceStride)
-            std::memcpy(row, source, bytes);
-        return;
-    }
-    // A view of the bitmap's pixels, so that giving it its density copies
-    // nothing (a copy shared with the bitmap would be copied whole).
-    const QImage& pixels = bitmap.image();
-    QImage image(pixels.constBits(), pixels.width(), pixels.height(), pixels.bytesPerLine(), pixels.format());
-    image.setDevicePixelRatio(scale);
-    target.save();
-    target.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    target.setCompositionMode(QPainter::CompositionMode_Source);
-    target.drawImage(at, image);
-    target.restore();
+    copyBitmapToPainter(target, at, bitmap, scale);
 }
 
 // ---- The window ----
@@ -964,87 +884,6 @@ void COleControl::destroyWindow()
         window_ = nullptr;
         window->detachControl();
     }
-}
-
-WindowMessage COleControl::keyMessage(const QKeyEvent& event, bool press)
-{
-    const bool system = event.modifiers() & Qt::AltModifier;
-    WindowMessage key;
-    key.message = press ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
-    key.wParam = virtualKeyFromQt(event.key(), event.modifiers());
-    key.lParam = keyMessageParam(event, press);
-    return key;
-}
-
-bool COleControl::windowPreTranslateKey(const QKeyEvent& event, bool press)
-{
-    keyShift_ = shiftStateFromQt(event.modifiers());
-    const WindowMessage key = keyMessage(event, press);
-    return key.wParam != 0 && PreTranslateMessage(key);
-}
-
-void COleControl::windowKey(const QKeyEvent& event, bool press)
-{
-    keyShift_ = shiftStateFromQt(event.modifiers());
-    const WindowMessage key = keyMessage(event, press);
-    if (key.wParam != 0) SendWindowMessage(key);
-    // A typed character follows its key-down as a message of its own, which
-    // gets its own look before the container.
-    if (press && key.message == WM_KEYDOWN && !event.text().isEmpty()) {
-        const char16_t ch = event.text().at(0).unicode();
-        if (ch < 0x8000) {
-            const WindowMessage character{WM_CHAR, std::uintptr_t(ch), key.lParam};
-            if (!PreTranslateMessage(character)) SendWindowMessage(character);
-        }
-    }
-}
-
-void COleControl::windowMousePress(QMouseEvent& event, bool doubleClick)
-{
-    const QPoint pos = event.position().toPoint();
-    const std::int16_t shift = shiftStateFromQt(event.modifiers());
-    if (event.button() == Qt::LeftButton) {
-        if (doubleClick) {
-            // The second press of a double click: DblClick takes the place of
-            // MouseDown, and its release makes no Click.
-            leftAfterDoubleClick_ = true;
-            leftPressedInside_ = false;
-            FireEvent(DISPID_DBLCLICK);
-            return;
-        }
-        leftPressedInside_ = true;
-        leftAfterDoubleClick_ = false;
-    }
-    FireEvent(DISPID_MOUSEDOWN, {Variant::fromI2(mouseButtonsFromQt(event.button())), Variant::fromI2(shift),
-                                 Variant::fromI4(pos.x()), Variant::fromI4(pos.y())});
-}
-
-void COleControl::windowMouseRelease(QMouseEvent& event)
-{
-    const QPoint pos = event.position().toPoint();
-    FireEvent(DISPID_MOUSEUP, {Variant::fromI2(mouseButtonsFromQt(event.button())),
-                               Variant::fromI2(shiftStateFromQt(event.modifiers())), Variant::fromI4(pos.x()),
-                               Variant::fromI4(pos.y())});
-    if (event.button() != Qt::LeftButton) return;
-    const bool click = leftPressedInside_ && !leftAfterDoubleClick_ && window_ && window_->rect().contains(pos);
-    leftPressedInside_ = false;
-    leftAfterDoubleClick_ = false;
-    if (click) FireEvent(DISPID_CLICK);
-}
-
-void COleControl::windowMouseMove(QMouseEvent& event)
-{
-    windowPointerEntered();
-    const QPoint pos = event.position().toPoint();
-    FireEvent(DISPID_MOUSEMOVE, {Variant::fromI2(mouseButtonsFromQt(event.buttons())),
-                                 Variant::fromI2(shiftStateFromQt(event.modifiers())), Variant::fromI4(pos.x()),
-                                 Variant::fromI4(pos.y())});
-}
-
-void COleControl::windowPointerEntered()
-{
-    const auto lParam = std::intptr_t(std::uint32_t(HTCLIENT) | std::uint32_t(WM_MOUSEMOVE) << 16);
-    SendWindowMessage({WM_SETCURSOR, std::uintptr_t(GetHwnd()), lParam});
 }
 
 } // namespace platform

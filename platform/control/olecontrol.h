@@ -6,6 +6,7 @@
 #include "platform/control/objectfactory.h"
 #include "platform/control/propexchange.h"
 #include "platform/graphics/bitmap.h"
+#include "platform/graphics/himetric.h"
 #include "platform/ole/oleinterfaces.h"
 
 #include <QCursor>
@@ -37,10 +38,9 @@ enum StockPropertyBits : std::uint32_t {
 // The hit-test answer for a point outside the window.
 constexpr std::int32_t HTNOWHERE = 0;
 
-// Pixels and HIMETRIC units (1/100 mm) at the screen's resolution (96 pixels
-// per inch when there is no screen): 71 x 95 pixels are 1879 x 2514 at 96.
-int pixelsToHimetric(int pixels, double dotsPerInch);
-int himetricToPixels(int himetric, double dotsPerInch);
+// The screen's resolution in dots per inch, at which a control's extent in
+// HIMETRIC units (platform/graphics/himetric.h) converts to its pixels; 96
+// when there is no screen.
 QSizeF screenDotsPerInch();
 
 // The control base: the object a host creates, talks to through the control
@@ -61,11 +61,16 @@ QSizeF screenDotsPerInch();
 // and turns mouse and keyboard input into the stock events. A control that
 // was never activated has no window and is drawn through IViewObject::Draw.
 //
-// Every interface method is an entry point: it makes the control's module
-// current, and no exception leaves it.
-class COleControl : public ComObject<IDispatch, IConnectionPointContainer, IOleObject, IOleInPlaceObject,
-                                     IOleInPlaceActiveObject, IViewObject, IPersistStreamInit, IOleControl,
-                                     ISpecifyPropertyPages, IProvideClassInfo> {
+// An interface method that runs code beyond this class's own fields (the
+// derived control's overridables, its GetClassID through GetUserClassID, the
+// dispatch table) is an entry point: it makes the control's module current,
+// and no exception leaves it. The few that only read or write this class's
+// fields answer directly (GetClientSite, SetExtent, GetExtent, GetWindow,
+// IsDirty, FreezeEvents), as do the derived control's GetClassID and
+// GetMiscStatus, which answer constants.
+class COleControl
+    : public ComObject<IDispatch, IConnectionPointContainer, IOleObject, IOleInPlaceObject, IOleInPlaceActiveObject,
+                       IViewObject, IPersistStreamInit, IOleControl, ISpecifyPropertyPages, IProvideClassInfo> {
 public:
     // IDispatch
     HRESULT GetTypeInfoCount(std::uint32_t* count) override;
@@ -308,7 +313,8 @@ protected:
 
     // Copies a composed image to a drawing target in one step, at `at`. A
     // bitmap of `scale` device pixels per pixel (a denser screen) covers
-    // 1 / scale of its size in the target's coordinates, pixel for pixel.
+    // 1 / scale of its size in the target's coordinates, pixel for pixel
+    // (copyBitmapToPainter, platform/graphics/paintercopy.h).
     static void CopyBitmapToTarget(QPainter& target, const QPoint& at, const Bitmap& bitmap, int scale = 1);
 
     // The module the control belongs to (current while its entry points run).
@@ -326,7 +332,8 @@ private:
     ComPtr<IOleInPlaceSite> inPlaceSite() const;
     QSize pixelSize() const;
 
-    // Input from the control's window.
+    // Input from the control's window, turned into window messages and stock
+    // events (olecontrolinput.cpp).
     static WindowMessage keyMessage(const QKeyEvent& event, bool press);
     // The look before the container (PreTranslateMessage) at a key press or release.
     bool windowPreTranslateKey(const QKeyEvent& event, bool press);

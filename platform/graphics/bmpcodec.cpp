@@ -14,7 +14,7 @@ namespace platform {
 namespace {
 
 // Why an image was rejected, for whoever debugs a damaged resource.
-Q_LOGGING_CATEGORY(lcBmp, "vorbix.platform.graphics.bmp", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcBmp, "platform.graphics", QtWarningMsg)
 
 constexpr qsizetype kFileHeaderSize = 14;
 constexpr std::uint32_t kInfoHeaderSize = 40;

@@ -10,6 +10,7 @@
 #include "platform/automation/connection.h"
 #include "platform/automation/stream.h"
 #include "platform/graphics/bitmap.h"
+#include "platform/graphics/himetric.h"
 #include "platform/ole/oleinterfaces.h"
 
 #include <QMetaProperty>
@@ -26,8 +27,6 @@
 namespace platform {
 
 namespace {
-
-constexpr double himetricPerInch = 2540.0;
 
 QString hex(HRESULT hr)
 {
@@ -820,18 +819,12 @@ void ControlWidget::paintEvent(QPaintEvent*)
 // Extents are in HIMETRIC units (1/100 mm), converted at the screen's resolution.
 QSize ControlWidget::pixelsFromHimetric(const QSize& himetric) const
 {
-    // In floating point and clamped: a stored extent may be any 32-bit number.
-    const auto pixels = [](int units, int dpi) {
-        const double p = std::round(double(units) * dpi / himetricPerInch);
-        return int(std::clamp(p, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
-    };
-    return {pixels(himetric.width(), logicalDpiX()), pixels(himetric.height(), logicalDpiY())};
+    return {himetricToPixels(himetric.width(), logicalDpiX()), himetricToPixels(himetric.height(), logicalDpiY())};
 }
 
 QSize ControlWidget::himetricFromPixels(const QSize& pixels) const
 {
-    return {qRound(pixels.width() * himetricPerInch / logicalDpiX()),
-            qRound(pixels.height() * himetricPerInch / logicalDpiY())};
+    return {pixelsToHimetric(pixels.width(), logicalDpiX()), pixelsToHimetric(pixels.height(), logicalDpiY())};
 }
 
 // Keeps the control's extent and place in step with the widget's size. A

@@ -1,5 +1,7 @@
 #include "containerwindow.h"
 
+#include "eventlog.h"
+#include "propertytext.h"
 #include "storedcontrol.h"
 
 #include "platform/hosting/classlookup.h"
@@ -7,13 +9,11 @@
 #include "platform/ole/oleinterfaces.h"
 
 #include <QComboBox>
-#include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,7 +23,6 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QSplitter>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 using namespace platform;
@@ -32,42 +31,11 @@ namespace qvcontainer {
 
 namespace {
 
-// The log keeps this many lines; mouse moves would otherwise grow it without end.
-constexpr int maxLogLines = 5000;
 constexpr int formMargin = 12;
-
-QString hex(HRESULT hr)
-{
-    return QStringLiteral("0x%1").arg(QString::number(std::uint32_t(hr), 16).toUpper(), 8, QLatin1Char('0'));
-}
 
 QString clsidText(const CLSID& clsid)
 {
     return QString::fromStdString(clsid.toString());
-}
-
-// "error 380: Invalid property value" for an automation error a control
-// raised; the description and status otherwise.
-QString errorText(const ControlError& e)
-{
-    const auto code = std::uint32_t(e.scode);
-    if ((code & 0xFFFF0000u) == 0x800A0000u) {
-        const QString description = e.description.isEmpty() ? QStringLiteral("(no description)") : e.description;
-        return QStringLiteral("error %1: %2").arg(code & 0xFFFFu).arg(description);
-    }
-    return QStringLiteral("%1 (%2)").arg(e.description, hex(e.scode));
-}
-
-QString valueText(const QVariant& value)
-{
-    if (!value.isValid()) return QStringLiteral("(empty)");
-    if (value.canConvert<ComPtr<IPicture>>() && value.metaType() == QMetaType::fromType<ComPtr<IPicture>>())
-        return value.value<ComPtr<IPicture>>() ? QStringLiteral("(Picture)") : QStringLiteral("(None)");
-    if (value.metaType() == QMetaType::fromType<ComPtr<IDispatch>>()
-        || value.metaType() == QMetaType::fromType<ComPtr<IUnknown>>())
-        return QStringLiteral("(Object)");
-    if (value.typeId() == QMetaType::Bool) return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    return value.toString();
 }
 
 } // namespace
@@ -122,22 +90,10 @@ ContainerWindow::ContainerWindow(QWidget* parent) : QMainWindow(parent)
     auto* formScroll = new QScrollArea;
     formScroll->setWidget(form_);
     formScroll->setWidgetResizable(true);
-    events_ = new QListWidget;
-    events_->setObjectName(QStringLiteral("eventLog"));
-    auto* logPanel = new QWidget;
-    auto* logLayout = new QVBoxLayout(logPanel);
-    logLayout->setContentsMargins(0, 0, 0, 0);
-    auto* logHeader = new QHBoxLayout;
-    logHeader->addWidget(new QLabel(QStringLiteral("Events:")));
-    logHeader->addStretch();
-    auto* clearLog = new QPushButton(QStringLiteral("Clear"));
-    connect(clearLog, &QPushButton::clicked, this, &ContainerWindow::clearEventLog);
-    logHeader->addWidget(clearLog);
-    logLayout->addLayout(logHeader);
-    logLayout->addWidget(events_);
+    events_ = new EventLog;
     auto* centre = new QSplitter(Qt::Vertical);
     centre->addWidget(formScroll);
-    centre->addWidget(logPanel);
+    centre->addWidget(events_);
     centre->setSizes({320, 280});
 
     // Right: the selected control.
@@ -147,16 +103,10 @@ ContainerWindow::ContainerWindow(QWidget* parent) : QMainWindow(parent)
     selector_->setObjectName(QStringLiteral("selector"));
     connect(selector_, &QComboBox::activated, this, [this](int index) { select(index); });
     inspectorLayout->addWidget(selector_);
-    properties_ = new QTableWidget(0, 3);
-    properties_->setObjectName(QStringLiteral("properties"));
-    properties_->setHorizontalHeaderLabels({QStringLiteral("Property"), QStringLiteral("Value"), QStringLiteral("Type")});
-    properties_->verticalHeader()->hide();
-    properties_->horizontalHeader()->setStretchLastSection(true);
-    connect(properties_, &QTableWidget::itemChanged, this, &ContainerWindow::onValueItemChanged);
-    inspectorLayout->addWidget(properties_, 1);
-    methodBox_ = new QGroupBox(QStringLiteral("Methods"));
-    methodLayout_ = new QHBoxLayout(methodBox_);
-    inspectorLayout->addWidget(methodBox_);
+    inspector_ = new PropertyInspector;
+    connect(inspector_, &PropertyInspector::message, this, &ContainerWindow::showMessage);
+    connect(inspector_, &PropertyInspector::methodChosen, this, &ContainerWindow::invokeMethod);
+    inspectorLayout->addWidget(inspector_, 1);
 
     auto* actions = new QHBoxLayout;
     auto addAction = [&](const QString& text, const char* name, auto slot) {
@@ -248,8 +198,8 @@ ControlWidget* ContainerWindow::insertControl(const QString& clsidOrProgId)
 ControlWidget* ContainerWindow::adopt(ControlWidget* widget)
 {
     Hosted hosted{widget, describeControl(widget->controlUnknown().get())};
-    const QString className = hosted.description.className.isEmpty() ? QStringLiteral("Control")
-                                                                     : hosted.description.className;
+    const QString className =
+        hosted.description.className.isEmpty() ? QStringLiteral("Control") : hosted.description.className;
     widget->setObjectName(uniqueName(className));
 
     // Placed to the right of the last control, on the form's top row.
@@ -264,7 +214,7 @@ ControlWidget* ContainerWindow::adopt(ControlWidget* widget)
     connect(widget, &ControlWidget::controlEvent, this,
             [this, widget](const QString& name, ControlEventArgs& args) { logEvent(widget, name, args); });
     connect(widget, &ControlWidget::propertyChanged, this, [this, widget] {
-        if (selectedControl() == widget) refreshPropertyValues();
+        if (selectedControl() == widget) inspector_->refreshValues();
     });
     controls_.push_back(std::move(hosted));
     showMessage(QStringLiteral("Inserted %1 (%2).").arg(widget->objectName(), clsidText(widget->classId())));
@@ -342,18 +292,7 @@ void ContainerWindow::insertFromEditor()
 
 void ContainerWindow::logEvent(ControlWidget* widget, const QString& name, const ControlEventArgs& args)
 {
-    QStringList arguments;
-    for (qsizetype i = 0; i < args.count(); ++i) {
-        const auto& a = args.at(i);
-        arguments << QStringLiteral("%1=%2").arg(a.name.isEmpty() ? QString::number(i) : a.name, valueText(a.value));
-    }
-    const QString event = name.isEmpty() ? QStringLiteral("event %1").arg(args.dispId()) : name;
-    const QString line = QStringLiteral("%1  %2  %3(%4)")
-                             .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz")), widget->objectName(),
-                                  event, arguments.join(QStringLiteral(", ")));
-    events_->addItem(line);
-    while (events_->count() > maxLogLines) delete events_->takeItem(0);
-    events_->scrollToBottom();
+    events_->log(widget->objectName(), name, args);
 
     // Pressing a control selects it, as a form designer does.
     if (args.dispId() == DISPID_MOUSEDOWN) {
@@ -364,9 +303,7 @@ void ContainerWindow::logEvent(ControlWidget* widget, const QString& name, const
 
 QStringList ContainerWindow::eventLog() const
 {
-    QStringList lines;
-    for (int i = 0; i < events_->count(); ++i) lines << events_->item(i)->text();
-    return lines;
+    return events_->lines();
 }
 
 void ContainerWindow::clearEventLog()
@@ -397,195 +334,30 @@ QString ContainerWindow::message() const
 
 void ContainerWindow::rebuildInspector()
 {
-    updatingTable_ = true;
-    properties_->setRowCount(0);
-    const ControlDescription& d = selectedDescription();
-    properties_->setRowCount(int(d.properties.size()));
-    for (int row = 0; row < int(d.properties.size()); ++row) {
-        const PropertyDescription& p = d.properties[std::size_t(row)];
-        auto* nameItem = new QTableWidgetItem(p.name);
-        nameItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        nameItem->setToolTip(QStringLiteral("dispatch id %1").arg(p.id));
-        properties_->setItem(row, NameColumn, nameItem);
-        auto* typeItem = new QTableWidgetItem(p.typeName.isEmpty() ? QString() : p.typeName);
-        typeItem->setFlags(Qt::ItemIsEnabled);
-        properties_->setItem(row, TypeColumn, typeItem);
-
-        const bool isBool = p.type == VT_BOOL;
-        if (p.isEnumeration() || isBool) {
-            auto* combo = new QComboBox;
-            if (isBool) {
-                combo->addItem(QStringLiteral("True"), true);
-                combo->addItem(QStringLiteral("False"), false);
-            } else {
-                for (const auto& [constant, value] : p.constants)
-                    combo->addItem(QStringLiteral("%1 - %2").arg(value).arg(constant), value);
-            }
-            const QString name = p.name;
-            connect(combo, &QComboBox::activated, this, [this, name, combo](int index) {
-                const PropertyDescription* prop = selectedDescription().property(name);
-                if (prop && !updatingTable_) writeValue(*prop, combo->itemData(index));
-            });
-            properties_->setCellWidget(row, ValueColumn, combo);
-        } else {
-            auto* valueItem = new QTableWidgetItem;
-            if (p.isObject()) valueItem->setFlags(Qt::ItemIsEnabled);
-            properties_->setItem(row, ValueColumn, valueItem);
-        }
-    }
-    updatingTable_ = false;
-    refreshPropertyValues();
-    properties_->resizeColumnToContents(NameColumn);
-    properties_->setColumnWidth(ValueColumn, std::max(properties_->columnWidth(ValueColumn), 170));
-
-    // One button per method.
-    while (QLayoutItem* item = methodLayout_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    for (const MethodDescription& m : d.methods) {
-        auto* button = new QPushButton(m.name);
-        button->setObjectName(m.name);
-        button->setEnabled(m.parameters.empty());
-        const QString name = m.name;
-        connect(button, &QPushButton::clicked, this, [this, name] { invokeMethod(name); });
-        methodLayout_->addWidget(button);
-    }
-    methodBox_->setVisible(!d.methods.empty());
+    inspector_->showControl(selectedControl(), selectedDescription());
     if (!selectedControl()) drawing_->clear();
+    const ControlDescription& d = selectedDescription();
     if (!d.error.isEmpty() && selectedControl()) showMessage(d.error, true);
 }
 
-void ContainerWindow::refreshPropertyValues()
+QTableWidget* ContainerWindow::propertyTable() const
 {
-    ControlWidget* widget = selectedControl();
-    const ControlDescription& d = selectedDescription();
-    if (!widget) return;
-    // Reading must not overwrite the message of a refused write.
-    const bool wasError = messageIsError_;
-    const QString text = message();
-    for (int row = 0; row < int(d.properties.size()) && row < properties_->rowCount(); ++row) {
-        const PropertyDescription& p = d.properties[std::size_t(row)];
-        setRowValue(row, p, widget->property(p.name));
-    }
-    showMessage(text, wasError);
-}
-
-void ContainerWindow::setRowValue(int row, const PropertyDescription& p, const QVariant& value)
-{
-    const bool wasUpdating = updatingTable_;
-    updatingTable_ = true;
-    if (auto* combo = qobject_cast<QComboBox*>(properties_->cellWidget(row, ValueColumn))) {
-        int index = -1;
-        for (int i = 0; i < combo->count(); ++i)
-            if (combo->itemData(i) == value
-                || (p.type != VT_BOOL && combo->itemData(i).toInt() == value.toInt() && value.isValid()))
-                index = i;
-        combo->setCurrentIndex(index);
-    } else if (QTableWidgetItem* item = properties_->item(row, ValueColumn)) {
-        QString text = valueText(value);
-        if (p.typeName == QLatin1String("OLE_COLOR") || p.typeName == QLatin1String("OLE_HANDLE"))
-            text = QStringLiteral("0x%1").arg(QString::number(value.toUInt(), 16).toUpper(), 8, QLatin1Char('0'));
-        item->setText(text);
-    }
-    updatingTable_ = wasUpdating;
+    return inspector_->table();
 }
 
 int ContainerWindow::propertyRow(const QString& name) const
 {
-    const ControlDescription& d = selectedDescription();
-    for (int row = 0; row < int(d.properties.size()); ++row)
-        if (d.properties[std::size_t(row)].name.compare(name, Qt::CaseInsensitive) == 0) return row;
-    return -1;
+    return inspector_->propertyRow(name);
 }
 
 QString ContainerWindow::propertyText(const QString& name) const
 {
-    const int row = propertyRow(name);
-    if (row < 0) return {};
-    if (auto* combo = qobject_cast<QComboBox*>(properties_->cellWidget(row, ValueColumn))) return combo->currentText();
-    const QTableWidgetItem* item = properties_->item(row, ValueColumn);
-    return item ? item->text() : QString();
-}
-
-void ContainerWindow::onValueItemChanged(QTableWidgetItem* item)
-{
-    if (updatingTable_ || !item || item->column() != ValueColumn) return;
-    const ControlDescription& d = selectedDescription();
-    if (item->row() >= int(d.properties.size())) return;
-    const PropertyDescription p = d.properties[std::size_t(item->row())];
-    writeProperty(p.name, item->text());
+    return inspector_->propertyText(name);
 }
 
 bool ContainerWindow::writeProperty(const QString& name, const QString& text)
 {
-    ControlWidget* widget = selectedControl();
-    const PropertyDescription* p = selectedDescription().property(name);
-    if (!widget || !p) {
-        showMessage(QStringLiteral("The selected control has no property %1.").arg(name), true);
-        return false;
-    }
-    const QString t = text.trimmed();
-    QVariant value;
-    bool ok = true;
-    if (p->isObject()) {
-        showMessage(QStringLiteral("%1 takes a picture: set it on the control's property pages.").arg(p->name), true);
-        refreshPropertyValues();
-        return false;
-    } else if (p->type == VT_BSTR) {
-        value = text;
-    } else if (p->type == VT_BOOL) {
-        if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || t == QLatin1String("-1"))
-            value = true;
-        else if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || t == QLatin1String("0"))
-            value = false;
-        else
-            ok = false;
-    } else {
-        // An enumeration constant by name, or a number: decimal, 0x… or &H…& hexadecimal.
-        for (const auto& [constant, number] : p->constants)
-            if (constant.compare(t, Qt::CaseInsensitive) == 0) value = number;
-        if (!value.isValid()) {
-            QString digits = t;
-            int base = 10;
-            if (digits.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
-                digits = digits.mid(2);
-                base = 16;
-            } else if (digits.startsWith(QLatin1String("&H"), Qt::CaseInsensitive)) {
-                digits = digits.mid(2);
-                if (digits.endsWith(QLatin1Char('&'))) digits.chop(1);
-                base = 16;
-            }
-            const qlonglong number = digits.toLongLong(&ok, base);
-            // 32-bit values go over signed, keeping the bits of an unsigned colour.
-            if (ok && number >= -2147483648LL && number <= 0xFFFFFFFFLL)
-                value = static_cast<int>(static_cast<std::uint32_t>(number));
-            else
-                ok = false;
-        }
-    }
-    if (!ok) {
-        showMessage(QStringLiteral("%1.%2: \"%3\" is no %4 value.")
-                        .arg(widget->objectName(), p->name, text, p->typeName.isEmpty() ? QStringLiteral("valid") : p->typeName),
-                    true);
-        refreshPropertyValues();
-        return false;
-    }
-    return writeValue(*p, value);
-}
-
-bool ContainerWindow::writeValue(const PropertyDescription& p, const QVariant& value)
-{
-    ControlWidget* widget = selectedControl();
-    if (!widget) return false;
-    const bool ok = widget->setProperty(p.name, value);
-    if (ok)
-        showMessage(QStringLiteral("%1.%2 = %3").arg(widget->objectName(), p.name, valueText(value)));
-    else
-        showControlError(QStringLiteral("%1.%2 refused %3").arg(widget->objectName(), p.name, valueText(value)), *widget);
-    // The table shows what the control holds now, whether it took the value or not.
-    refreshPropertyValues();
-    return ok;
+    return inspector_->writeProperty(name, text);
 }
 
 // Methods and pages ------------------------------------------------------------------
@@ -617,7 +389,7 @@ bool ContainerWindow::showPropertyPages()
         showControlError(QStringLiteral("%1 cannot show its property pages").arg(widget->objectName()), *widget);
         return false;
     }
-    refreshPropertyValues();
+    inspector_->refreshValues();
     return true;
 }
 
@@ -716,7 +488,7 @@ QImage ContainerWindow::drawSelected(const QSize& size)
     const HRESULT hr = view->Draw(DVASPECT_CONTENT, painter, image.rect(), false);
     painter.end();
     if (failed(hr)) {
-        showMessage(QStringLiteral("%1 could not draw itself (%2).").arg(widget->objectName(), hex(hr)), true);
+        showMessage(QStringLiteral("%1 could not draw itself (%2).").arg(widget->objectName(), hresultText(hr)), true);
         return {};
     }
     drawing_->setPixmap(QPixmap::fromImage(image));

@@ -2,6 +2,7 @@
 
 #include "controlcatalog.h"
 #include "controldescription.h"
+#include "propertyinspector.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -15,17 +16,15 @@ class QLineEdit;
 class QListWidget;
 class QSpinBox;
 class QTableWidget;
-class QTableWidgetItem;
-class QWidget;
-class QHBoxLayout;
 
 namespace platform {
 class ControlWidget;
 class ControlEventArgs;
-}
+} // namespace platform
 
 namespace qvcontainer {
 
+class EventLog;
 class FormArea;
 
 // The control test container: lists the control classes the registry and
@@ -37,12 +36,16 @@ class FormArea;
 // other controls stay as they are.
 //
 // Every action of the window is also a public function, so that tests drive
-// it without file dialogs.
+// it without file dialogs. The property table is a PropertyInspector, the
+// event log an EventLog; the texts of values and errors are propertytext.h's.
 class ContainerWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    enum PropertyColumn { NameColumn, ValueColumn, TypeColumn };
+    using PropertyColumn = qvcontainer::PropertyColumn;
+    static constexpr PropertyColumn NameColumn = qvcontainer::NameColumn;
+    static constexpr PropertyColumn ValueColumn = qvcontainer::ValueColumn;
+    static constexpr PropertyColumn TypeColumn = qvcontainer::TypeColumn;
 
     explicit ContainerWindow(QWidget* parent = nullptr);
     ~ContainerWindow() override;
@@ -63,7 +66,7 @@ public:
 
     // The property table of the selected control; its value cells hold a
     // combo box for enumerations and booleans, editable text otherwise.
-    QTableWidget* propertyTable() const { return properties_; }
+    QTableWidget* propertyTable() const;
     int propertyRow(const QString& name) const;
     // Writes a property as the table does when a cell is edited: text is
     // read as the property's type. False when refused (the message says why).
@@ -103,10 +106,6 @@ private:
     void showControlError(const QString& what, const platform::ControlWidget& widget);
     void rebuildSelector();
     void rebuildInspector();
-    void refreshPropertyValues();
-    void setRowValue(int row, const PropertyDescription& p, const QVariant& value);
-    void onValueItemChanged(QTableWidgetItem* item);
-    bool writeValue(const PropertyDescription& p, const QVariant& value);
     void insertFromEditor();
     void saveWithDialog();
     void loadWithDialog();
@@ -116,7 +115,6 @@ private:
     std::vector<KnownControl> catalog_;
     std::vector<Hosted> controls_;
     int selected_ = -1;
-    bool updatingTable_ = false;
     bool messageIsError_ = false;
     ControlDescription none_;
 
@@ -124,13 +122,11 @@ private:
     QLineEdit* classEdit_ = nullptr;
     FormArea* form_ = nullptr;
     QComboBox* selector_ = nullptr;
-    QTableWidget* properties_ = nullptr;
-    QWidget* methodBox_ = nullptr;
-    QHBoxLayout* methodLayout_ = nullptr;
+    PropertyInspector* inspector_ = nullptr;
     QSpinBox* drawWidth_ = nullptr;
     QSpinBox* drawHeight_ = nullptr;
     QLabel* drawing_ = nullptr;
-    QListWidget* events_ = nullptr;
+    EventLog* events_ = nullptr;
     QLabel* message_ = nullptr;
     int nextNumber_ = 1;
 };

@@ -1,0 +1,7 @@
+#include "tablelog.h"
+
+namespace vorbix {
+
+Q_LOGGING_CATEGORY(lcTable, "vorbix.table", QtWarningMsg)
+
+} // namespace vorbix

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QObject>
+
+class QWidget;
+
+namespace vorbix {
+
+// The pictures the table shows from its first frame, decoded from the
+// program's resources: the table picture, the title logo and every size of
+// the window icon. Decoding touches no widget, so it may run on another
+// thread while the window is built.
+struct TablePictures {
+    QImage table;
+    QImage title;
+    QList<QImage> icon;
+};
+TablePictures decodeTablePictures();
+
+// Paints the table picture unscaled from the top-left corner of the client
+// area, under every control.
+class TablePainter final : public QObject {
+public:
+    TablePainter(QWidget* surface, QImage picture);
+
+    void setPicture(const QImage& picture);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* surface_;
+    QImage picture_;
+};
+
+} // namespace vorbix
