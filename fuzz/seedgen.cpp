@@ -11,11 +11,11 @@
 
 #include "platform/automation/picture.h"
 #include "platform/automation/stream.h"
+#include "platform/graphics/metafilerecorder.h"
 
 #include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QPicture>
 #include <QtEndian>
 
 #include <cstdio>
@@ -94,16 +94,15 @@ int main(int argc, char** argv)
         return writePicture(picture, args[2]);
     }
     if (verb == QLatin1String("metafile") && args.size() == 2) {
-        QPicture drawing;
-        {
-            QPainter painter(&drawing);
+        const auto drawing = recordMetafile(QSize(24, 16), [](QPainter& painter) {
             painter.setPen(QPen(Qt::darkGreen, 2));
             painter.setBrush(Qt::yellow);
             painter.drawEllipse(QRect(2, 2, 20, 12));
             painter.drawLine(0, 15, 23, 0);
             painter.drawText(QPoint(4, 14), QStringLiteral("Q"));
-        }
-        return writePicture(createMetafilePicture(drawing, QSize(24, 16)), args[1]);
+        });
+        if (!drawing) return fail(QStringLiteral("the drawing is beyond a metafile's budgets"));
+        return writePicture(createMetafilePicture(*drawing), args[1]);
     }
     if (verb == QLatin1String("empty-picture") && args.size() == 2)
         return writePicture(createEmptyPicture(), args[1]);
