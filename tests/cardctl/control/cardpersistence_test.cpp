@@ -418,10 +418,12 @@ TEST(CardPersistence, HostileStoredData_loadsWithItsBadPartReplaced_andEverythin
         {"a MouseIcon that is a 16384 x 16384 metafile",
          storedCard(cardExtent, bitmap, storedPictureProperty(metafileForm(16384, 16384))), true, PICTYPE_BITMAP,
          PICTYPE_NONE},
+        // Kept as stored; no pointer is made from them.
         {"a MouseIcon that is a small metafile",
-         storedCard(cardExtent, bitmap, storedPictureProperty(metafileForm(10, 10))), true, PICTYPE_BITMAP, PICTYPE_NONE},
+         storedCard(cardExtent, bitmap, storedPictureProperty(metafileForm(10, 10))), true, PICTYPE_BITMAP,
+         PICTYPE_METAFILE},
         {"a MouseIcon that is a bitmap", storedCard(cardExtent, none, bitmap), true, PICTYPE_UNINITIALIZED,
-         PICTYPE_NONE},
+         PICTYPE_BITMAP},
         {"a CustomBack in the earlier QPicture form, whose pen claims 4 billion dashes",
          storedCard(cardExtent, storedPictureProperty(hostilePenMetafileForm()), icon), true, PICTYPE_NONE,
          PICTYPE_ICON},
@@ -445,3 +447,25 @@ TEST(CardPersistence, HostileStoredData_loadsWithItsBadPartReplaced_andEverythin
     }
 }
 
+TEST(CardPersistence, StoredMouseIconThatIsNoIcon_isKeptAsStored_soLoadThenSaveGivesTheSameBytes)
+{
+    QImage smallBitmap(8, 8, QImage::Format_RGB32);
+    smallBitmap.fill(Qt::blue);
+    const QByteArray none(1, '\xFF');
+    const struct {
+        const char* what;
+        QByteArray mouseIcon;
+        std::int16_t type;
+    } cases[] = {
+        {"a bitmap", storedPictureProperty(pictureForm(createBitmapPicture(smallBitmap).get())), PICTYPE_BITMAP},
+        {"a metafile", storedPictureProperty(metafileForm(10, 10)), PICTYPE_METAFILE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray stored = storedCard(QSize(1879, 2514), none, c.mouseIcon);
+        HostedCard card(newCard, false);
+        ASSERT_EQ(load(card, stored), S_OK);
+        EXPECT_EQ(pictureType(card.get(DISPID_MouseIcon)), c.type);
+        EXPECT_EQ(save(card).toHex(' '), stored.toHex(' '));
+    }
+}
