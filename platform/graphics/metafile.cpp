@@ -39,6 +39,30 @@ double fontPixels(const Font& font)
     return font.unit == SizeUnit::Points ? font.size * 96.0 / 72.0 : font.size;
 }
 
+// How much of the segment from a to b lies inside `r` (Liang and Barsky's
+// clipping).
+double lengthInside(const QPointF& a, const QPointF& b, const QRectF& r)
+{
+    if (r.isEmpty()) return 0;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    double t0 = 0, t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return 0;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1) return 0;
+    }
+    return (t1 - t0) * std::hypot(dx, dy);
+}
+
 template <class... F>
 struct Overloaded : F... {
     using F::operator()...;
@@ -80,18 +104,78 @@ qint64 MetafileChecker::areaCost(const QRectF& device) const
     return pixelsOf(device.intersected(state_.visible));
 }
 
-// A straight stroke costs about its length inside what is visible times the
-// pen's width; no stroke inside a frame is longer than the frame's width and
-// height together.
-qint64 MetafileChecker::segmentCost(const QPointF& a, const QPointF& b) const
+double MetafileChecker::rawPenWidth() const
+{
+    if (!state_.pen) return 0;
+    if (state_.penCosmetic) return std::max(1.0, state_.penWidth);
+    return state_.penWidth * std::max(std::abs(state_.scaleX), std::abs(state_.scaleY));
+}
+
+// A shape the rasterizer fills in one pass, its edges `length` long inside
+// what is visible. Antialiased, its cost grows with the square of that
+// length, as its edges may cross each other at will; apart, shapes add up.
+void MetafileChecker::addShape(double length, Cost& cost) const
+{
+    cost.edges += qint64(std::ceil(length));
+    cost.shapes += length * length;
+}
+
+// A stroked segment covers about its visible length times the pen's width;
+// answers that length.
+double MetafileChecker::strokeSegment(const QPointF& a, const QPointF& b, Cost& cost) const
 {
     const double width = devicePenWidth();
     const double margin = width / 2 + 1;
-    const QRectF reach = QRectF(a, b).normalized().adjusted(-margin, -margin, margin, margin);
-    if (!reach.intersects(state_.visible)) return 1;
-    const double length = std::min(std::hypot(b.x() - a.x(), b.y() - a.y()),
-                                   state_.visible.width() + state_.visible.height());
-    return qint64(std::ceil((length + width + 2) * (width + 2)));
+    const double length = lengthInside(a, b, state_.visible.adjusted(-margin, -margin, margin, margin));
+    cost.edges += 1;
+    if (length > 0) cost.pixels += qint64(std::ceil((length + width + 2) * (width + 2)));
+    return length;
+}
+
+// A stroke whose segments are `length` long together: for a pen wider than a
+// pixel, its outline is one shape twice that long; thin pens are drawn line
+// by line.
+void MetafileChecker::endStroke(double length, Cost& cost) const
+{
+    if (rawPenWidth() > 1)
+        addShape(2 * length, cost);
+    else
+        cost.edges += qint64(std::ceil(length));
+}
+
+// A path stroked with the pen, from point to point, closed or not.
+void MetafileChecker::addStroke(const std::vector<QPointF>& device, bool closed, Cost& cost) const
+{
+    if (!state_.pen || device.empty()) return;
+    double total = 0;
+    for (std::size_t i = 1; i < device.size(); ++i) total += strokeSegment(device[i - 1], device[i], cost);
+    if (closed && device.size() > 2) total += strokeSegment(device.back(), device.front(), cost);
+    endStroke(total, cost);
+}
+
+// A shape filled with the brush, from point to point and back.
+void MetafileChecker::addFill(const std::vector<QPointF>& device, Cost& cost) const
+{
+    if (!state_.brush || device.size() < 3) return;
+    double total = 0;
+    QPointF low = device.front(), high = device.front();
+    for (std::size_t i = 0; i < device.size(); ++i) {
+        total += lengthInside(device[i], device[(i + 1) % device.size()], state_.visible);
+        low = QPointF(std::min(low.x(), device[i].x()), std::min(low.y(), device[i].y()));
+        high = QPointF(std::max(high.x(), device[i].x()), std::max(high.y(), device[i].y()));
+        cost.edges += 1;
+    }
+    cost.pixels += areaCost(QRectF(low, high));
+    addShape(total, cost);
+}
+
+// A rectangle, or an ellipse by the rectangle it fits: each is a shape of its own.
+void MetafileChecker::addBox(const QRectF& device, Cost& cost) const
+{
+    const std::vector<QPointF> corners = {device.topLeft(), device.topRight(), device.bottomRight(),
+                                          device.bottomLeft()};
+    addFill(corners, cost);
+    addStroke(corners, true, cost);
 }
 
 MetafileChecker::Verdict MetafileChecker::add(const Record& record, QString* why)
@@ -102,10 +186,11 @@ MetafileChecker::Verdict MetafileChecker::add(const Record& record, QString* why
 
     State next = state_;
     qint64 points = 0;
-    qint64 cost = 0;
+    Cost cost;
     qint64 imagePixels = 0;
     qint64 textUnits = 0;
     const QString* newFamily = nullptr;
+    const Font* newFont = nullptr;
     enum { Keep, Push, Pop } stack = Keep;
 
     const auto toDevice = [this](const QPointF& p, QPointF& device) {
@@ -113,19 +198,12 @@ MetafileChecker::Verdict MetafileChecker::add(const Record& record, QString* why
         device = QPointF(p.x() * state_.scaleX + state_.dx, p.y() * state_.scaleY + state_.dy);
         return inRange(device.x()) && inRange(device.y());
     };
-    const auto strokedPath = [&](const std::vector<QPointF>& pts, bool closed, QString& error) {
-        QPointF first, previous;
-        for (std::size_t i = 0; i < pts.size(); ++i) {
-            QPointF device;
-            if (!toDevice(pts[i], device)) {
-                error = QStringLiteral("a point lies out of range");
-                return;
-            }
-            if (i == 0) first = device;
-            else if (state_.pen) cost += segmentCost(previous, device);
-            previous = device;
-        }
-        if (closed && pts.size() > 2 && state_.pen) cost += segmentCost(previous, first);
+    // A polyline's or polygon's points in the device; false when one is out of range.
+    const auto devicePoints = [&](const std::vector<QPointF>& pts, std::vector<QPointF>& device) {
+        device.resize(pts.size());
+        for (std::size_t i = 0; i < pts.size(); ++i)
+            if (!toDevice(pts[i], device[i])) return false;
+        return true;
     };
 
     QString error;
@@ -172,31 +250,37 @@ MetafileChecker::Verdict MetafileChecker::add(const Record& record, QString* why
             },
             [&](const ClearClip&) { next.visible = frame_; },
             [&](const Rects& r) {
-                const double margin = devicePenWidth() / 2 + 1;
                 for (const QRectF& rect : r.rects) {
                     QRectF device;
                     if (!deviceRect(rect, device)) {
                         error = QStringLiteral("a rectangle lies out of range");
                         return;
                     }
-                    if (state_.brush) cost += areaCost(device);
-                    if (state_.pen) cost += areaCost(device.adjusted(-margin, -margin, margin, margin));
+                    addBox(device, cost);
                     points += 4;
                 }
             },
             [&](const Lines& r) {
+                // Stroked as one path.
+                double total = 0;
                 for (const QLineF& line : r.lines) {
                     QPointF a, b;
                     if (!toDevice(line.p1(), a) || !toDevice(line.p2(), b)) {
                         error = QStringLiteral("a line lies out of range");
                         return;
                     }
-                    if (state_.pen) cost += segmentCost(a, b);
+                    if (state_.pen) total += strokeSegment(a, b, cost);
                     points += 2;
                 }
+                if (state_.pen) endStroke(total, cost);
             },
             [&](const Polyline& r) {
-                strokedPath(r.points, false, error);
+                std::vector<QPointF> device;
+                if (!devicePoints(r.points, device)) {
+                    error = QStringLiteral("a point lies out of range");
+                    return;
+                }
+                addStroke(device, false, cost);
                 points += qint64(r.points.size());
             },
             [&](const Polygon& r) {
@@ -204,15 +288,13 @@ MetafileChecker::Verdict MetafileChecker::add(const Record& record, QString* why
                     error = QStringLiteral("a polygon has an unknown fill rule");
                     return;
                 }
-                strokedPath(r.points, true, error);
-                if (!error.isEmpty()) return;
-                if (state_.brush && !r.points.empty()) {
-                    QRectF bounds(r.points.front(), QSizeF(0, 0));
-                    for (const QPointF& p : r.points) bounds |= QRectF(p, QSizeF(0, 0));
-                    QRectF device;
-                    deviceRect(bounds, device);
-                    cost += areaCost(device);
+                std::vector<QPointF> device;
+                if (!devicePoints(r.points, device)) {
+                    error = QStringLiteral("a point lies out of range");
+                    return;
                 }
+                addFill(device, cost);
+                addStroke(device, true, cost);
                 points += qint64(r.points.size());
             },
             [&](const Ellipse& r) {
@@ -221,9 +303,7 @@ MetafileChecker::Verdict MetafileChecker::add(const Record& record, QString* why
                     error = QStringLiteral("an ellipse lies out of range");
                     return;
                 }
-                const double margin = devicePenWidth() / 2 + 1;
-                if (state_.brush) cost += areaCost(device);
-                if (state_.pen) cost += areaCost(device.adjusted(-margin, -margin, margin, margin));
+                addBox(device, cost);
                 points += 4;
             },
             [&](const Text& r) {
@@ -253,10 +333,11 @@ MetafileChecker::Verdict MetafileChecker::add(const Record& record, QString* why
                 const double size = pixels * scale;
                 const QRectF device(origin.x() - size, origin.y() - 2 * size, (double(r.text.size()) + 2) * 2 * size,
                                     4 * size);
-                if (state_.pen) cost += areaCost(device);
+                if (state_.pen) cost.pixels += areaCost(device);
                 textUnits = r.text.size();
                 if (std::find(families_.begin(), families_.end(), font.family) == families_.end())
                     newFamily = &font.family;
+                if (std::find(fonts_.begin(), fonts_.end(), font) == fonts_.end()) newFont = &font;
             },
             [&](const Image& r) {
                 if (r.pixels.isNull() || !Bitmap::sizeAllowed(r.pixels.size())
@@ -269,7 +350,7 @@ MetafileChecker::Verdict MetafileChecker::add(const Record& record, QString* why
                     error = QStringLiteral("an image's place lies out of range");
                     return;
                 }
-                cost += areaCost(device);
+                cost.pixels += areaCost(device);
                 imagePixels = qint64(r.pixels.width()) * r.pixels.height();
             },
         },
@@ -286,15 +367,25 @@ MetafileChecker::Verdict MetafileChecker::add(const Record& record, QString* why
         return refuse(Verdict::OverBudget, why, QStringLiteral("more than %1 units of text").arg(kMaxTextUnits));
     if (newFamily && qsizetype(families_.size()) >= kMaxFamilies)
         return refuse(Verdict::OverBudget, why, QStringLiteral("more than %1 font families").arg(kMaxFamilies));
-    if (coverage_ + cost > kMaxCoverage)
+    if (newFont && qsizetype(fonts_.size()) >= kMaxFonts)
+        return refuse(Verdict::OverBudget, why, QStringLiteral("more than %1 fonts").arg(kMaxFonts));
+    if (coverage_ + cost.pixels > kMaxCoverage)
         return refuse(Verdict::OverBudget, why, QStringLiteral("drawing that covers more than %1 pixels").arg(kMaxCoverage));
+    if (edges_ + cost.edges > kMaxEdgeLength)
+        return refuse(Verdict::OverBudget, why,
+                      QStringLiteral("shapes whose edges are longer than %1 pixels together").arg(kMaxEdgeLength));
+    if (shapes_ + cost.shapes > kMaxShapeWeight)
+        return refuse(Verdict::OverBudget, why, QStringLiteral("shapes whose edges are too long each"));
 
     ++records_;
     points_ += points;
     imagePixels_ += imagePixels;
     textUnits_ += textUnits;
-    coverage_ += cost;
+    coverage_ += cost.pixels;
+    edges_ += cost.edges;
+    shapes_ += cost.shapes;
     if (newFamily) families_.push_back(*newFamily);
+    if (newFont) fonts_.push_back(*newFont);
     switch (stack) {
     case Push:
         saved_.push_back(state_);

@@ -133,13 +133,23 @@ inline constexpr qint64 kMaxImagePixels = qint64(16) * 1024 * 1024;
 inline constexpr qint64 kMaxTextUnits = 65536;
 inline constexpr int kMaxRunUnits = 4096;
 inline constexpr int kMaxFamilyUnits = 128;
-// Different family names: finding a font for a name the system lacks is slow.
+// Different family names (finding a font for a name the system lacks is
+// slow), and different fonts (family, size, weight and style: each is a font
+// engine made anew).
 inline constexpr int kMaxFamilies = 8;
+inline constexpr int kMaxFonts = 64;
 inline constexpr int kMaxSaveDepth = 64;
 // Pixels the drawing may touch inside the frame, estimated per record from
 // its device-space extent (a line: its length times the pen's width): 64
 // times a 1024 x 2048 frame.
 inline constexpr qint64 kMaxCoverage = qint64(1) << 27;
+// The length of the edges of every shape inside the frame and clip (a stroke
+// wider than a pixel counts twice, for its outline): what filling costs.
+inline constexpr qint64 kMaxEdgeLength = qint64(1) << 19;
+// The sum over shapes of the square of each one's edge length: antialiased,
+// a shape whose edges cross each other at will costs with that square. One
+// shape may have edges of 2^17 pixels, four of 2^16.
+inline constexpr double kMaxShapeWeight = double(qint64(1) << 34);
 // Every coordinate, before and after the transform, and every pen width and
 // font size in device pixels.
 inline constexpr double kMaxCoordinate = 1 << 20;
@@ -194,19 +204,35 @@ private:
     Verdict refuse(Verdict verdict, QString* why, const QString& reason) const;
     bool deviceRect(const QRectF& logical, QRectF& device) const;
     double devicePenWidth() const;
+    // What drawing costs: the pixels it covers, the length of the edges the
+    // rasterizer walks, and the sum of the squares of each shape's edge length.
+    struct Cost {
+        qint64 pixels = 0;
+        qint64 edges = 0;
+        double shapes = 0;
+    };
+    double rawPenWidth() const;
     qint64 areaCost(const QRectF& device) const;
-    qint64 segmentCost(const QPointF& a, const QPointF& b) const;
+    void addShape(double length, Cost& cost) const;
+    double strokeSegment(const QPointF& a, const QPointF& b, Cost& cost) const;
+    void endStroke(double length, Cost& cost) const;
+    void addStroke(const std::vector<QPointF>& device, bool closed, Cost& cost) const;
+    void addFill(const std::vector<QPointF>& device, Cost& cost) const;
+    void addBox(const QRectF& device, Cost& cost) const;
 
     QRectF frame_;
     bool frameOk_ = false;
     State state_;
     std::vector<State> saved_;
     std::vector<QString> families_;
+    std::vector<metafile::Font> fonts_;
     qint64 records_ = 0;
     qint64 points_ = 0;
     qint64 imagePixels_ = 0;
     qint64 textUnits_ = 0;
     qint64 coverage_ = 0;
+    qint64 edges_ = 0;
+    double shapes_ = 0;
 };
 
 } // namespace platform

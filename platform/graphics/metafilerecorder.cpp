@@ -314,7 +314,9 @@ private:
             if (!addRecord(SetBrush{*brush})) return failed_;
             brush_ = *brush;
         }
-        return addRecord(drawing) || failed_;
+        // A drawing that would cost more than the budgets allow may still fit
+        // as an image of what it draws.
+        return addRecord(drawing, false) || failed_;
     }
 
     // Draws with the painter's whole state into an image of the part of the
@@ -369,12 +371,14 @@ private:
         addRecord(Image{target, pixels});
     }
 
-    bool addRecord(const Record& r)
+    // Adds a record the checker accepts. A refusal over the budgets ends the
+    // recording, unless `budgetsFinal` is false: the caller has another way.
+    bool addRecord(const Record& r, bool budgetsFinal = true)
     {
         if (failed_) return false;
         switch (checker_.add(r)) {
         case MetafileChecker::Verdict::Accepted: out_.records.push_back(r); return true;
-        case MetafileChecker::Verdict::OverBudget: failed_ = true; return false;
+        case MetafileChecker::Verdict::OverBudget: failed_ = budgetsFinal; return false;
         case MetafileChecker::Verdict::Invalid: return false;
         }
         return false;

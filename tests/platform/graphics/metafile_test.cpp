@@ -282,13 +282,25 @@ TEST(MetafileRecorder, DrawingBeyondTheBudgets_givesNoMetafile)
     EXPECT_FALSE(recordMetafile(QSize(10, 10), [](QPainter& p) {
         for (int i = 0; i < 70000; ++i) p.fillRect(i % 10, 0, 1, 1, QColor(i % 2 ? Qt::red : Qt::blue));
     })) << "70,000 rectangles of changing colour";
-    const QImage tile(1024, 1024, QImage::Format_RGB32);
-    EXPECT_FALSE(recordMetafile(QSize(10, 10), [&](QPainter& p) {
-        for (int i = 0; i < 17; ++i) p.drawImage(QRect(0, 0, 2, 2), tile);
-    })) << "17 images of 1024 x 1024 pixels";
-    EXPECT_TRUE(recordMetafile(QSize(10, 10), [&](QPainter& p) {
-        for (int i = 0; i < 16; ++i) p.drawImage(QRect(0, 0, 2, 2), tile);
-    })) << "16 such images";
+
+    // A drawing that is sound but costs more than is left is recorded as what
+    // it draws: the 17th image of 1000 x 1000 pixels as one of 2 x 2.
+    QImage tile(1000, 1000, QImage::Format_RGB32);
+    tile.fill(Qt::red);
+    const auto images = recordMetafile(QSize(10, 10), [&](QPainter& p) {
+        for (int i = 0; i < 17; ++i) p.drawImage(QRect(i % 8, 0, 2, 2), tile);
+    });
+    ASSERT_TRUE(images);
+    int large = 0;
+    QSize last;
+    for (const Record& r : images->records) {
+        if (const auto* image = std::get_if<Image>(&r)) {
+            large += image->pixels.size() == QSize(1000, 1000) ? 1 : 0;
+            last = image->pixels.size();
+        }
+    }
+    EXPECT_EQ(large, 16);
+    EXPECT_EQ(last, QSize(2, 2));
 }
 
 namespace {
@@ -521,6 +533,14 @@ TEST(MetafileChecker, EachBudget_acceptsItsLastUnit_andRefusesTheNext)
              return r;
          },
          text(QStringLiteral("I"), 1), Verdict::OverBudget},
+        {"64 fonts", QSize(8, 8),
+         [&] {
+             std::vector<Record> r;
+             for (int i = 0; i < 65; ++i)
+                 r.push_back(Text{QPointF(0, 5), Font{{}, double(1 + i % 64), SizeUnit::Pixels, 400, FontStyle::Normal}, {}});
+             return r;
+         },
+         Text{QPointF(0, 5), Font{{}, 1, SizeUnit::Pixels, 401, FontStyle::Normal}, {}}, Verdict::OverBudget},
         {"saves 64 deep", QSize(8, 8), [] { return std::vector<Record>(64, Save{}); }, Save{}, Verdict::OverBudget},
         // A 1024 x 1024 fill costs 1025 x 1025: 127 of them fit in 2^27.
         {"2^27 pixels covered", QSize(1024, 1024),
@@ -530,6 +550,21 @@ TEST(MetafileChecker, EachBudget_acceptsItsLastUnit_andRefusesTheNext)
              return r;
          },
          Rects{{QRectF(0, 0, 1024, 1024)}}, Verdict::OverBudget},
+        // A line across the frame is seen for 11 pixels (the frame and the
+        // pen's reach each side) and costs one more as an edge: 12.
+        {"2^19 pixels of edges", QSize(8, 8),
+         [] { return std::vector<Record>{Lines{std::vector<QLineF>(43690, QLineF(-100, 4, 100, 4))}}; },
+         Lines{{QLineF(-100, 4, 100, 4)}}, Verdict::OverBudget},
+        // 32 edges of 4096 pixels in one shape: 2^17, whose square is the budget.
+        {"one shape of 2^17 pixels of edges", QSize(4096, 4096),
+         [] {
+             std::vector<QPointF> zigzag;
+             for (int i = 0; i < 32; ++i) zigzag.emplace_back(i % 2 ? 4096 : 0, 1);
+             return std::vector<Record>{SetPen{Pen{0, 1, PenStyle::None}},
+                                        SetBrush{Brush{0xFF000000u, BrushStyle::Solid}},
+                                        Polygon{FillRule::OddEven, zigzag}};
+         },
+         Polygon{FillRule::OddEven, {QPointF(0, 2), QPointF(1, 2), QPointF(0, 2), QPointF(1, 2)}}, Verdict::OverBudget},
         {"coordinates to 2^20", QSize(8, 8), [] { return std::vector<Record>{Lines{{QLineF(0, 0, 1048576, 0)}}}; },
          Lines{{QLineF(0, 0, 1048576.5, 0)}}, Verdict::Invalid},
         {"scales to 2^16", QSize(8, 8), [] { return std::vector<Record>{SetTransform{65536, 1.0 / 65536, 0, 0}}; },
