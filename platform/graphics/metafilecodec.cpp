@@ -15,7 +15,6 @@ namespace {
 constexpr char kTag[4] = {'Q', 'V', 'M', 'F'};
 constexpr std::uint16_t kVersion = 1;
 constexpr std::uint16_t kEnhancedFlag = 0x0001;
-constexpr qsizetype kHeaderSize = 20;
 constexpr qsizetype kRecordHeaderSize = 8;
 
 // Record kinds in the stored form.
@@ -41,28 +40,17 @@ template <class... F>
 struct Overloaded : F... {
     using F::operator()...;
 };
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
 
 // ---- Writing ----
 
 class Writer {
 public:
     void u8(std::uint8_t v) { out.append(char(v)); }
-    void u16(std::uint16_t v)
-    {
-        u8(std::uint8_t(v));
-        u8(std::uint8_t(v >> 8));
-    }
-    void u32(std::uint32_t v)
-    {
-        u16(std::uint16_t(v));
-        u16(std::uint16_t(v >> 16));
-    }
-    void f64(double v)
-    {
-        const auto bits = std::bit_cast<std::uint64_t>(v);
-        u32(std::uint32_t(bits));
-        u32(std::uint32_t(bits >> 32));
-    }
+    void u16(std::uint16_t v) { little(v, 2); }
+    void u32(std::uint32_t v) { little(v, 4); }
+    void f64(double v) { little(std::bit_cast<std::uint64_t>(v), 8); }
     void rect(const QRectF& r)
     {
         f64(r.x());
@@ -84,8 +72,21 @@ public:
         u32(std::uint32_t(b.size()));
         out.append(b);
     }
+    // Writes `v` in `n` bytes little-endian at `at`, over what is there.
+    void patch(qsizetype at, std::uint64_t v, int n)
+    {
+        for (int i = 0; i < n; ++i) out[at + i] = char(v >> (8 * i) & 0xFF);
+    }
 
     QByteArray out;
+
+private:
+    void little(std::uint64_t v, int n)
+    {
+        char bytes[8];
+        for (int i = 0; i < n; ++i) bytes[i] = char(v >> (8 * i) & 0xFF);
+        out.append(bytes, n);
+    }
 };
 
 // An image's colours as a 24-bit BMP, and for one that is not opaque its
@@ -117,95 +118,95 @@ std::pair<QByteArray, QByteArray> imageFiles(const QImage& pixels)
 
 void writeRecord(Writer& w, const Record& record)
 {
-    Writer body;
+    // The header first, its kind and length filled in once the contents are written.
+    const qsizetype header = w.out.size();
+    w.out.append(kRecordHeaderSize, '\0');
     const Kind kind = std::visit(
         Overloaded{
             [&](const SetPen& r) {
-                body.u32(r.pen.color);
-                body.f64(r.pen.width);
-                body.u8(std::uint8_t(r.pen.style));
-                body.u8(std::uint8_t(r.pen.cap));
-                body.u8(std::uint8_t(r.pen.join));
-                body.u8(r.pen.cosmetic ? 1 : 0);
-                body.f64(r.pen.miterLimit);
+                w.u32(r.pen.color);
+                w.f64(r.pen.width);
+                w.u8(std::uint8_t(r.pen.style));
+                w.u8(std::uint8_t(r.pen.cap));
+                w.u8(std::uint8_t(r.pen.join));
+                w.u8(r.pen.cosmetic ? 1 : 0);
+                w.f64(r.pen.miterLimit);
                 return KindSetPen;
             },
             [&](const SetBrush& r) {
-                body.u32(r.brush.color);
-                body.u8(std::uint8_t(r.brush.style));
+                w.u32(r.brush.color);
+                w.u8(std::uint8_t(r.brush.style));
                 return KindSetBrush;
             },
             [&](const SetHints& r) {
-                body.u32(r.hints);
+                w.u32(r.hints);
                 return KindSetHints;
             },
             [&](const Save&) { return KindSave; },
             [&](const Restore&) { return KindRestore; },
             [&](const SetTransform& r) {
-                body.f64(r.scaleX);
-                body.f64(r.scaleY);
-                body.f64(r.dx);
-                body.f64(r.dy);
+                w.f64(r.scaleX);
+                w.f64(r.scaleY);
+                w.f64(r.dx);
+                w.f64(r.dy);
                 return KindSetTransform;
             },
             [&](const SetClipRect& r) {
-                body.rect(r.rect);
+                w.rect(r.rect);
                 return KindSetClipRect;
             },
             [&](const ClearClip&) { return KindClearClip; },
             [&](const Rects& r) {
-                body.u32(std::uint32_t(r.rects.size()));
-                for (const QRectF& rect : r.rects) body.rect(rect);
+                w.u32(std::uint32_t(r.rects.size()));
+                for (const QRectF& rect : r.rects) w.rect(rect);
                 return KindRects;
             },
             [&](const Lines& r) {
-                body.u32(std::uint32_t(r.lines.size()));
+                w.u32(std::uint32_t(r.lines.size()));
                 for (const QLineF& line : r.lines) {
-                    body.point(line.p1());
-                    body.point(line.p2());
+                    w.point(line.p1());
+                    w.point(line.p2());
                 }
                 return KindLines;
             },
             [&](const Polyline& r) {
-                body.u32(std::uint32_t(r.points.size()));
-                for (const QPointF& p : r.points) body.point(p);
+                w.u32(std::uint32_t(r.points.size()));
+                for (const QPointF& p : r.points) w.point(p);
                 return KindPolyline;
             },
             [&](const Polygon& r) {
-                body.u8(std::uint8_t(r.rule));
-                body.u32(std::uint32_t(r.points.size()));
-                for (const QPointF& p : r.points) body.point(p);
+                w.u8(std::uint8_t(r.rule));
+                w.u32(std::uint32_t(r.points.size()));
+                for (const QPointF& p : r.points) w.point(p);
                 return KindPolygon;
             },
             [&](const Ellipse& r) {
-                body.rect(r.rect);
+                w.rect(r.rect);
                 return KindEllipse;
             },
             [&](const Text& r) {
-                body.point(r.origin);
-                body.f64(r.font.size);
-                body.u8(std::uint8_t(r.font.unit));
-                body.u8(std::uint8_t(r.font.style));
-                body.u16(r.font.weight);
-                body.u16(std::uint16_t(r.font.family.size()));
-                body.u16(std::uint16_t(r.text.size()));
-                body.units(r.font.family);
-                body.units(r.text);
+                w.point(r.origin);
+                w.f64(r.font.size);
+                w.u8(std::uint8_t(r.font.unit));
+                w.u8(std::uint8_t(r.font.style));
+                w.u16(r.font.weight);
+                w.u16(std::uint16_t(r.font.family.size()));
+                w.u16(std::uint16_t(r.text.size()));
+                w.units(r.font.family);
+                w.units(r.text);
                 return KindText;
             },
             [&](const Image& r) {
-                body.rect(r.target);
+                w.rect(r.target);
                 const auto [colour, alpha] = imageFiles(r.pixels);
-                body.bytes(colour);
-                body.bytes(alpha);
+                w.bytes(colour);
+                w.bytes(alpha);
                 return KindImage;
             },
         },
         record);
-    w.u16(kind);
-    w.u16(0);
-    w.u32(std::uint32_t(body.out.size()));
-    w.out.append(body.out);
+    w.patch(header, kind, 2);
+    w.patch(header + 4, std::uint64_t(w.out.size() - header - kRecordHeaderSize), 4);
 }
 
 // ---- Reading ----
@@ -319,7 +320,9 @@ QString readImage(Reader& r, const MetafileChecker& checker, Image& out)
 // One record's contents (`r` holds exactly them) into `out`.
 QString readRecord(std::uint16_t kind, Reader& r, const MetafileChecker& checker, Record& out)
 {
-    const QString cut = QStringLiteral("a record of kind %1 is not the length its contents take").arg(kind);
+    const auto cut = [kind] {
+        return QStringLiteral("a record of kind %1 is not the length its contents take").arg(kind);
+    };
     switch (kind) {
     case KindSetPen: {
         Pen pen;
@@ -359,7 +362,7 @@ QString readRecord(std::uint16_t kind, Reader& r, const MetafileChecker& checker
     case KindRects:
     case KindLines: {
         std::uint32_t count = 0;
-        if (!countFills(r, count, 32)) return cut;
+        if (!countFills(r, count, 32)) return cut();
         if (kind == KindRects) {
             Rects rects;
             rects.rects.reserve(count);
@@ -380,7 +383,7 @@ QString readRecord(std::uint16_t kind, Reader& r, const MetafileChecker& checker
     case KindPolygon: {
         const FillRule rule = kind == KindPolygon ? FillRule(r.u8()) : FillRule::OddEven;
         std::uint32_t count = 0;
-        if (!countFills(r, count, 16)) return cut;
+        if (!countFills(r, count, 16)) return cut();
         std::vector<QPointF> points;
         points.reserve(count);
         for (std::uint32_t i = 0; i < count; ++i) points.push_back(r.point());
@@ -400,7 +403,7 @@ QString readRecord(std::uint16_t kind, Reader& r, const MetafileChecker& checker
         text.font.weight = r.u16();
         const std::uint16_t familyUnits = r.u16();
         const std::uint16_t textUnits = r.u16();
-        if (!r.ok() || qint64(familyUnits + textUnits) * 2 != qint64(r.left())) return cut;
+        if (!r.ok() || qint64(familyUnits + textUnits) * 2 != qint64(r.left())) return cut();
         if (familyUnits > kMaxFamilyUnits || textUnits > kMaxRunUnits)
             return QStringLiteral("a text run or its family name is too long");
         text.font.family = r.units(familyUnits);
@@ -416,7 +419,7 @@ QString readRecord(std::uint16_t kind, Reader& r, const MetafileChecker& checker
     }
     default: return QStringLiteral("records of kind %1 are not known").arg(kind);
     }
-    if (!r.ok() || r.left() != 0) return cut;
+    if (!r.ok() || r.left() != 0) return cut();
     return {};
 }
 

@@ -133,18 +133,10 @@ public:
         if (dirty & DirtyClipPath) updateClip(s.clipOperation(), s.clipPath(), s.transform());
     }
 
-    void drawRects(const QRect* rects, int count) override
-    {
-        std::vector<QRectF> list(rects, rects + count);
-        drawRectList(std::move(list));
-    }
+    void drawRects(const QRect* rects, int count) override { drawRectList(std::vector<QRectF>(rects, rects + count)); }
     void drawRects(const QRectF* rects, int count) override { drawRectList(std::vector<QRectF>(rects, rects + count)); }
 
-    void drawLines(const QLine* lines, int count) override
-    {
-        std::vector<QLineF> list(lines, lines + count);
-        drawLineList(std::move(list));
-    }
+    void drawLines(const QLine* lines, int count) override { drawLineList(std::vector<QLineF>(lines, lines + count)); }
     void drawLines(const QLineF* lines, int count) override { drawLineList(std::vector<QLineF>(lines, lines + count)); }
 
     void drawEllipse(const QRect& r) override { drawEllipse(QRectF(r)); }
@@ -155,8 +147,7 @@ public:
 
     void drawPolygon(const QPoint* points, int count, PolygonDrawMode mode) override
     {
-        std::vector<QPointF> list(points, points + count);
-        drawPointList(std::move(list), mode);
+        drawPointList(std::vector<QPointF>(points, points + count), mode);
     }
     void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override
     {
@@ -169,7 +160,7 @@ public:
     }
     void drawPoints(const QPoint* points, int count) override
     {
-        const QPolygonF list = QPolygon(QList<QPoint>(points, points + count));
+        const QPolygonF list(QList<QPointF>(points, points + count));
         fallback(list.boundingRect(), [&list](QPainter& p) { p.drawPoints(list); });
     }
     void drawPoints(const QPointF* points, int count) override

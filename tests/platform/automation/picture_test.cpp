@@ -6,6 +6,8 @@
 #include "platform/graphics/bmpcodec.h"
 #include "platform/graphics/metafilerecorder.h"
 
+#include "fuzz/hostilepictures.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -343,91 +345,6 @@ QImage rendered(IPicture* picture, QSize size)
     return image;
 }
 
-QByteArray le16(std::uint16_t v)
-{
-    return QByteArray(1, char(v & 0xFF)) + QByteArray(1, char(v >> 8));
-}
-
-QByteArray be16(std::uint16_t v)
-{
-    return QByteArray(1, char(v >> 8)) + QByteArray(1, char(v & 0xFF));
-}
-
-QByteArray be32(std::uint32_t v)
-{
-    return be16(std::uint16_t(v >> 16)) + be16(std::uint16_t(v));
-}
-
-QByteArray beDouble(double v)
-{
-    std::uint64_t bits;
-    std::memcpy(&bits, &v, 8);
-    return be32(std::uint32_t(bits >> 32)) + be32(std::uint32_t(bits));
-}
-
-QByteArray leDouble(double v)
-{
-    std::uint64_t bits;
-    std::memcpy(&bits, &v, 8);
-    return le32(std::uint32_t(bits)) + le32(std::uint32_t(bits >> 32));
-}
-
-QByteArray storedContent(const QByteArray& content)
-{
-    return QByteArray("lt\0\0", 4) + le32(std::uint32_t(content.size())) + content;
-}
-
-// A metafile in the platform's earlier stored form, built by hand: "QVWM",
-// width and height, then a recording in Qt's QPicture layout (big-endian:
-// "QPIC", a checksum of what follows the checksum, format 6.4, the opening
-// record with its record count, then records of a code and a length byte, or
-// 255 and a 4-byte length).
-QByteArray qpictureForm(const QByteArray& records, std::uint32_t recordCount)
-{
-    QByteArray recording = QByteArray("QPIC") + be16(0) + be16(20) + be16(0);
-    recording += QByteArray(1, char(30)) + QByteArray(1, char(20)) + be32(0) + be32(0) + be32(6) + be32(6)
-                 + be32(recordCount) + records;
-    const quint16 sum = qChecksum(QByteArrayView(recording).sliced(6));
-    recording.replace(4, 2, be16(sum));
-    return storedContent(QByteArray("QVWM") + le32(6) + le32(6) + recording);
-}
-
-QByteArray qpictureRecord(std::uint8_t code, const QByteArray& contents)
-{
-    if (contents.size() < 255) return QByteArray(1, char(code)) + QByteArray(1, char(contents.size())) + contents;
-    return QByteArray(1, char(code)) + QByteArray(1, char(255)) + be32(std::uint32_t(contents.size())) + contents;
-}
-
-// A QPicture pen record that claims 0xFFFFFFF0 dash entries and holds two.
-QByteArray qpictureHostilePen()
-{
-    QByteArray brush = QByteArray(1, char(1)) + QByteArray(11, '\x01');
-    for (int i = 0; i < 9; ++i) brush += beDouble(i % 4 == 0 ? 1.0 : 0.0);
-    return qpictureRecord(46, be16(0x0110) + QByteArray(1, '\0') + beDouble(1) + brush + beDouble(2)
-                                  + be32(0xFFFFFFF0u) + beDouble(1) + beDouble(2) + QByteArray(1, '\0'));
-}
-
-// A metafile in this platform's stored form, built by hand: "QVMF", version 1,
-// no flags, the frame, the record count, then the records as given.
-QByteArray metafileForm(QSize frame, std::uint32_t count, const QByteArray& records)
-{
-    return storedContent(QByteArray("QVMF") + le16(1) + le16(0) + le32(std::uint32_t(frame.width()))
-                         + le32(std::uint32_t(frame.height())) + le32(count) + records);
-}
-
-QByteArray metafileRecord(std::uint16_t kind, const QByteArray& contents)
-{
-    return le16(kind) + le16(0) + le32(std::uint32_t(contents.size())) + contents;
-}
-
-QByteArray repeated(const QByteArray& piece, int times)
-{
-    QByteArray out;
-    out.reserve(piece.size() * times);
-    for (int i = 0; i < times; ++i) out += piece;
-    return out;
-}
-
 } // namespace
 
 TEST(Picture, EveryMetafileThePlatformWrites_reloadsAndDrawsTheSame_pixelForPixel)
@@ -554,66 +471,13 @@ TEST(Picture, EveryMetafileThePlatformWrites_reloadsAndDrawsTheSame_pixelForPixe
 
 TEST(Picture, HostileStoredMetafiles_inTheEarlierAndTheCurrentForm_areInvalidOrLoadWithinBudgets)
 {
-    // The earlier form: a QPicture recording, which Qt would replay. The four
-    // pictures that hurt a host inside that replay, rebuilt.
-    const QByteArray endThenSaves =
-        qpictureForm(qpictureRecord(31, {}) + repeated(qpictureRecord(32, {}), 200000), 200002);
-    const QByteArray endThenPen = qpictureForm(qpictureRecord(31, {}) + qpictureHostilePen(), 2);
-    // An image record whose PNG has a header of bit depth 3 and a private
-    // chunk; the chunk's payload holds the hostile pen.
-    const QByteArray pen = qpictureHostilePen();
-    const QByteArray png = QByteArray("\x89PNG\r\n\x1A\n", 8) + be32(13) + "IHDR" + be32(4) + be32(4)
-                           + QByteArray("\x03\x00\x00\x00\x00", 5) + be32(0) + be32(std::uint32_t(pen.size()))
-                           + "prVt" + pen + be32(0) + be32(0) + "IEND" + be32(0);
-    const QByteArray earlyEndingPng = qpictureForm(
-        qpictureRecord(18, repeated(beDouble(0), 4) + be32(1) + png + repeated(beDouble(0), 4) + be32(0)), 1);
-    QByteArray clipRects;
-    for (int i = 0; i < 150000; ++i) clipRects += be32(std::uint32_t(i % 6)) + be32(std::uint32_t(i % 5)) + be32(1) + be32(1);
-    const QByteArray clipRegion =
-        qpictureForm(qpictureRecord(61, be32(std::uint32_t(8 + clipRects.size())) + be32(10) + be32(150000) + clipRects
-                                            + QByteArray(1, '\x01')),
-                     1);
-
-    // The same in the current form's spirit.
-    const QByteArray save = metafileRecord(4, {});
-    const QByteArray clip = metafileRecord(7, leDouble(1) + leDouble(1) + leDouble(4) + leDouble(4));
-    const QByteArray line = metafileRecord(17, le32(1) + leDouble(0) + leDouble(0) + leDouble(6) + leDouble(6));
-    // A BMP of 4 x 4 pixels whose pixels stop after its headers; a whole line
-    // record follows inside the image's length.
-    const QByteArray bmp = saveBmp(Bitmap(4, 4));
-    const QByteArray earlyEndingBmp = bmp.left(54) + line;
-    const QByteArray image = metafileRecord(22, repeated(leDouble(2), 4) + le32(std::uint32_t(earlyEndingBmp.size()))
-                                                    + earlyEndingBmp + le32(0));
-
-    const struct {
-        const char* what;
-        QByteArray data;
-        HRESULT hr;
-    } cases[] = {
-        {"earlier form: End first, then 200,000 nested saves", endThenSaves, CTL_E_INVALIDPICTURE},
-        {"earlier form: End first, then a pen claiming 0xFFFFFFF0 dashes", endThenPen, CTL_E_INVALIDPICTURE},
-        {"earlier form: a PNG that stops early", earlyEndingPng, CTL_E_INVALIDPICTURE},
-        {"earlier form: a clip region of 150,000 rectangles", clipRegion, CTL_E_INVALIDPICTURE},
-        {"a line, then 200,000 saves past the record count", metafileForm({6, 6}, 1, line + repeated(save, 200000)),
-         CTL_E_INVALIDPICTURE},
-        {"200,000 nested saves", metafileForm({6, 6}, 200000, repeated(save, 200000)), CTL_E_INVALIDPICTURE},
-        {"65 nested saves", metafileForm({6, 6}, 65, repeated(save, 65)), CTL_E_INVALIDPICTURE},
-        {"64 nested saves", metafileForm({6, 6}, 64, repeated(save, 64)), S_OK},
-        {"a polyline claiming 0xFFFFFFF0 points",
-         metafileForm({6, 6}, 1, metafileRecord(18, le32(0xFFFFFFF0u) + leDouble(1) + leDouble(2))), CTL_E_INVALIDPICTURE},
-        {"a record claiming 4 GB", metafileForm({6, 6}, 1, le16(18) + le16(0) + le32(0xFFFFFFF0u) + le32(1)),
-         CTL_E_INVALIDPICTURE},
-        {"an image whose BMP stops early", metafileForm({6, 6}, 1, image), CTL_E_INVALIDPICTURE},
-        {"150,000 clip rectangles", metafileForm({6, 6}, 150000, repeated(clip, 150000)), CTL_E_INVALIDPICTURE},
-        {"65,536 clip rectangles", metafileForm({6, 6}, 65536, repeated(clip, 65536)), S_OK},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (const auto& c : hostilepictures::all()) {
+        SCOPED_TRACE(c.description);
         auto picture = createBitmapPicture(saveBmp(twoByTwo()));
-        auto stream = createMemoryStream(c.data);
-        EXPECT_EQ(picture.query<IPersistStream>()->Load(stream.get()), c.hr);
-        EXPECT_EQ(typeOf(picture.get()), c.hr == S_OK ? PICTYPE_METAFILE : PICTYPE_NONE);
-        if (c.hr == S_OK) {
+        auto stream = createMemoryStream(c.stored);
+        EXPECT_EQ(picture.query<IPersistStream>()->Load(stream.get()), c.loads ? S_OK : CTL_E_INVALIDPICTURE);
+        EXPECT_EQ(typeOf(picture.get()), c.loads ? PICTYPE_METAFILE : PICTYPE_NONE);
+        if (c.loads) {
             EXPECT_FALSE(rendered(picture.get(), QSize(6, 6)).isNull());
         }
     }
@@ -629,6 +493,8 @@ void keepWarnings(QtMsgType type, const QMessageLogContext&, const QString& mess
 
 TEST(Picture, MetafileInTheEarlierQPictureForm_isInvalid_withAWarningThatSaysSo)
 {
+    using hostilepictures::qpictureForm;
+    using hostilepictures::qpictureRecord;
     const QByteArray line = qpictureForm(qpictureRecord(31, {}), 1);
     warnings.clear();
     const QtMessageHandler previous = qInstallMessageHandler(keepWarnings);
@@ -672,6 +538,10 @@ extern "C" void* malloc(std::size_t size)
 
 TEST(Picture, HostileCounts_areRefusedWithoutAskingForTheMemoryTheyClaim)
 {
+    using hostilepictures::leDouble;
+    using hostilepictures::metafileForm;
+    using hostilepictures::metafileRecord;
+    using hostilepictures::repeated;
     // Each claims far more than it holds: 64 GB of points, 256 MB of
     // records, an image of 4096 x 4096 in a few bytes.
     QByteArray bigBmp = saveBmp(Bitmap(2, 2));
