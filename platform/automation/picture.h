@@ -3,8 +3,6 @@
 #include "stream.h"
 #include "variant.h"
 
-#include "platform/graphics/metafile.h"
-
 #include <QImage>
 #include <QPainter>
 #include <QRect>
@@ -13,6 +11,7 @@
 namespace platform {
 
 class Bitmap;
+struct Metafile;
 
 enum PictureType : std::int16_t {
     PICTYPE_UNINITIALIZED = -1,
