@@ -150,8 +150,9 @@ inline constexpr qint64 kMaxEdgeLength = qint64(1) << 19;
 // a shape whose edges cross each other at will costs with that square. One
 // shape may have edges of 2^17 pixels, four of 2^16.
 inline constexpr double kMaxShapeWeight = double(qint64(1) << 34);
-// Every coordinate, before and after the transform, and every pen width and
-// font size in device pixels.
+// The most any coordinate may be, before and after the transform; the most a
+// scale, a pen's width and a font's size in device pixels, and a miter limit
+// may be.
 inline constexpr double kMaxCoordinate = 1 << 20;
 inline constexpr double kMaxScale = 1 << 16;
 inline constexpr double kMaxWidth = 1 << 14;
