@@ -366,6 +366,56 @@ TEST(PropExchange, SaveIntoAStreamThatFills_reportsItsFailure_andKeepsThePicture
     }
 }
 
+// A host's own picture object: it draws, but has no stored form of its own
+// (no IPersistStream).
+class UnsavablePicture final : public ComObject<IPicture> {
+public:
+    HRESULT get_Type(std::int16_t* type) override
+    {
+        *type = PICTYPE_BITMAP;
+        return S_OK;
+    }
+    HRESULT get_Width(std::int32_t* width) override
+    {
+        *width = 79;
+        return S_OK;
+    }
+    HRESULT get_Height(std::int32_t* height) override
+    {
+        *height = 53;
+        return S_OK;
+    }
+    HRESULT Render(QPainter& painter, const QRect& target) override
+    {
+        painter.fillRect(target, Qt::green);
+        return S_OK;
+    }
+    const Bitmap* BitmapHandle() override { return nullptr; }
+    QImage Image() override { return testImage(); }
+    HRESULT get_Palette(QList<QRgb>* palette) override
+    {
+        palette->clear();
+        return S_OK;
+    }
+
+private:
+    ~UnsavablePicture() override = default;
+};
+
+TEST(PropExchange, SaveOfAPictureThatCannotSaveItself_failsAsAFailingStreamDoes_andKeepsThePicture)
+{
+    const QByteArray full = save(*fullGauge());
+    auto gauge = fullGauge();
+    const auto own = makeComObject<UnsavablePicture>();
+    gauge->picture.setPicture(own.get());
+    auto stream = createMemoryStream();
+    EXPECT_EQ(gauge->Save(stream.get(), true), E_NOINTERFACE);
+    EXPECT_EQ(gauge->picture.picture(), own.get()) << "the host's picture is kept";
+    EXPECT_EQ(gauge->IsDirty(), S_OK) << "a failed save leaves the control modified";
+    // The save stops where the picture begins: no 0xFF standing for "no picture".
+    EXPECT_EQ(streamBytes(stream.get()).toHex(' '), full.left(kIconEnd).toHex(' '));
+}
+
 TEST(PropExchange, Save_clearsTheModifiedFlagOnlyWhenAskedAndOnlyOnSuccess)
 {
     auto gauge = fullGauge();
