@@ -6,6 +6,7 @@
 #include "tableaccessibility.h"
 #include "tablepictures.h"
 #include "tablerules.h"
+#include "wagerbar.h"
 
 #include "game/windows/formabout.h"
 #include "game/windows/formoptions.h"
@@ -26,7 +27,6 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLayout>
-#include <QMouseEvent>
 #include <QPixmap>
 #include <QScreen>
 #include <QScrollBar>
@@ -50,21 +50,6 @@ const QString atmTitle = QStringLiteral("Built-In ATM");
 const QString noMoreThanCash = QStringLiteral(
     "You can not wager more than the total amount of cash you have!  If you need more cash, press the ATM button "
     "(it's the dollar sign next to the CASH box) to get more.");
-
-// A scroll bar reports a press on an arrow or in its track as the button goes
-// down, and steps again and again for as long as it stays down. A modal box
-// opened from that report takes the mouse, so the bar would never see the
-// release and would go on stepping behind the box and after it. Giving the
-// bar its release first ends the press: no repeat, no pressed look, and a
-// dragged thumb is let go where it stands. A bar that is not pressed takes
-// no notice.
-void releaseScrollBar(QScrollBar* bar)
-{
-    const QPointF centre = QRectF(bar->rect()).center();
-    QMouseEvent release(QEvent::MouseButtonRelease, centre, bar->mapToGlobal(centre), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(bar, &release);
-}
 
 } // namespace
 
@@ -136,6 +121,7 @@ void FormMain::connectHandlers()
     connect(ui_->Command3, &QPushButton::clicked, this, &FormMain::Command3_Click);
     connect(ui_->Command4, &QPushButton::clicked, this, &FormMain::Command4_Click);
     connect(ui_->Command5, &QPushButton::clicked, this, &FormMain::Command5_Click);
+    wagerBar_ = new vorbix::WagerBar(ui_->VScroll1);
     connect(ui_->VScroll1, &QScrollBar::valueChanged, this, &FormMain::VScroll1_Change);
     connect(&Timer1, &QTimer::timeout, this, &FormMain::Timer1_Timer);
     connect(&Timer2, &QTimer::timeout, this, &FormMain::Timer2_Timer);
@@ -161,6 +147,8 @@ void FormMain::Form_Load()
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     show();
+    // The first thing to do is to bet, not to read the WON box.
+    ui_->Command3->setFocus();
 
     Update_for_Deal();
     cards_.turnAllFaceDown();
@@ -271,14 +259,20 @@ void FormMain::Timer1_Timer()
     case vorbix::StepBeforeFirstRound: break;
     case vorbix::StepTieTest: Check_for_Vorbix(); return;
     case vorbix::StepScoreVorbixRound: Do_Score(); return;
-    case vorbix::StepCloseRound:
+    case vorbix::StepCloseRound: {
+        // The focus on Attack or Surrender would pass on to whatever follows
+        // them once they are disabled; the next thing to do is to bet.
+        const QWidget* focused = focusWidget();
+        const bool choiceFocused = focused == ui_->Command1 || focused == ui_->Command2;
         setBettingEnabled(true);
+        if (choiceFocused) ui_->Command3->setFocus();
         ui_->Command1->setEnabled(false);
         ui_->Command2->setEnabled(false);
         Dealing = 0;
         Deal_Step = vorbix::StepBeforeFirstRound;
         Update_for_Deal();
         break;
+    }
     default: return;
     }
     // The closing rule: between rounds the sequence rests at the first card.
@@ -353,7 +347,7 @@ void FormMain::VScroll1_Change()
     const double t = rules::wagerAtPosition(ui_->VScroll1->value());
     if (rules::wagerRefused(t, Cash)) {
         // One press, one refusal: the bar is let go before the box opens.
-        releaseScrollBar(ui_->VScroll1);
+        wagerBar_->letGo();
         messageBox(noMoreThanCash, vorbixTitle);
         const std::optional<int> position = rules::positionForCash(Cash);
         if (!position) {
