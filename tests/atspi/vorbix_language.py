@@ -211,8 +211,11 @@ def read(program, locale):
 
         # Cash out: its message, with the money as the game writes it.
         press(buttons[texts["buttons"][4]])
-        box = wait_for("the cash-out message", lambda: boxes(app), 10)[0]
-        title, text, box_buttons = read_box(box)
+        def complete(box):
+            found = read_box(box)
+            return found if found[0] and found[1] and found[2] else None
+        title, text, box_buttons = wait_for("the cash-out message",
+                                            lambda: next(filter(None, map(complete, boxes(app))), None), 10)
         expect("the cash-out box's title", title, "Vorbix!")
         expect("the cash-out message", text, texts["cash out"])
         expect("the cash-out box's buttons", sorted(box_buttons), [texts["ok"]])
@@ -222,18 +225,22 @@ def read(program, locale):
 
         # The ATM's input box, with Qt's own buttons, and Cancel's message.
         press(buttons[texts["buttons"][3]])
-        box = wait_for("the ATM's input box", lambda: boxes(app), 10)[0]
-        title, prompt, box_buttons = read_box(box)
+        title, prompt, box_buttons = wait_for("the ATM's input box",
+                                              lambda: next(filter(None, map(complete, boxes(app))), None), 10)
         expect("the ATM's title", title, texts["atm title"])
         expect("the ATM's prompt", prompt, texts["atm prompt"])
         expect("the ATM's buttons", sorted(box_buttons), sorted([texts["ok"], texts["cancel"]]))
         press(box_buttons[texts["cancel"]])
+        # The input box closes, then the message opens; a box is read once
+        # it has its title, text and button.
         def message():
-            open_boxes = boxes(app)
-            if not open_boxes:
-                return None
-            found = read_box(open_boxes[0])
-            return found if found[1] != prompt else None
+            for open_box in boxes(app):
+                if any(a.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY) for a in walk(open_box)):
+                    continue
+                found = read_box(open_box)
+                if found[0] and found[1] and found[2]:
+                    return found
+            return None
         title, text, box_buttons = wait_for("the message after Cancel", message, 10)
         expect("the ATM message's title", title, texts["atm title"])
         expect("the ATM message", text, texts["no money"])
