@@ -169,11 +169,11 @@ Siehe vorbix(6).
     <name>OptionsAccessibility</name>
     <message>
         <source>Red Checks</source>
-        <translation>Rotes Karo</translation>
+        <translation>Rot kariert</translation>
     </message>
     <message>
         <source>Blue Checks</source>
-        <translation>Blaues Karo</translation>
+        <translation>Blau kariert</translation>
     </message>
     <message>
         <source>Red Hatch</source>
