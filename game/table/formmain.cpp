@@ -45,9 +45,12 @@ const QString FormMain::cardClassId = vorbix::cardClassId;
 
 namespace {
 
+// The game's name, the same in every language.
 const QString vorbixTitle = QStringLiteral("Vorbix!");
-const QString atmTitle = QStringLiteral("Built-In ATM");
-const QString noMoreThanCash = QStringLiteral(
+const char* const atmTitle = QT_TRANSLATE_NOOP("FormMain", "Built-In ATM");
+//: "CASH box": the box captioned "CASH:"; name it by that caption's translation.
+const char* const noMoreThanCash = QT_TRANSLATE_NOOP(
+    "FormMain",
     "You can not wager more than the total amount of cash you have!  If you need more cash, press the ATM button "
     "(it's the dollar sign next to the CASH box) to get more.");
 
@@ -224,7 +227,7 @@ void FormMain::messageBox(const QString& text, const QString& title)
 void FormMain::Command3_Click()
 {
     if (rules::betRefused(Wager, Cash)) {
-        messageBox(noMoreThanCash, vorbixTitle);
+        messageBox(tr(noMoreThanCash), vorbixTitle);
         return;
     }
     Sound_Play(vorbix::CueBetAccepted);
@@ -292,8 +295,8 @@ void FormMain::Check_for_Vorbix()
 void FormMain::Command2_Click()
 {
     if (rules::attackRefused(Wager, Cash)) {
-        messageBox(QStringLiteral("You can not wager more than the total amount of cash you have!  You have no "
-                                  "choice but to surrender."),
+        messageBox(tr("You can not wager more than the total amount of cash you have!  You have no "
+                      "choice but to surrender."),
                    vorbixTitle);
         return;
     }
@@ -348,7 +351,7 @@ void FormMain::VScroll1_Change()
     if (rules::wagerRefused(t, Cash)) {
         // One press, one refusal: the bar is let go before the box opens.
         wagerBar_->letGo();
-        messageBox(noMoreThanCash, vorbixTitle);
+        messageBox(tr(noMoreThanCash), vorbixTitle);
         const std::optional<int> position = rules::positionForCash(Cash);
         if (!position) {
             // No position can stand for a wager within Cash: rest at the
@@ -368,12 +371,12 @@ void FormMain::VScroll1_Change()
 void FormMain::Command4_Click()
 {
     const QString answer = platform::modalBoxes().inputBox(
-        QStringLiteral("You have unlimited funds available through the ATM. (How's that for a fantasy?)  Please "
-                       "indicate how much cash you want to withdraw."),
-        atmTitle, Number_Text(100).trimmed());
+        tr("You have unlimited funds available through the ATM. (How's that for a fantasy?)  Please "
+           "indicate how much cash you want to withdraw."),
+        tr(atmTitle), Number_Text(100).trimmed());
     const std::optional<rules::Withdrawal> withdrawal = rules::withdraw(answer, ATM_Debt, Cash);
     if (!withdrawal) {
-        messageBox(QStringLiteral("No money withdrawn."), atmTitle);
+        messageBox(tr("No money withdrawn."), tr(atmTitle));
         return;
     }
     ATM_Debt = withdrawal->debt;
@@ -384,11 +387,12 @@ void FormMain::Command4_Click()
 void FormMain::cashOut()
 {
     Sound_Play(vorbix::CueMessage);
+    //: %1 is the cash taken home and %2 the debt to the ATM, as the game writes
+    //: numbers (" 150", with the blank of a positive number), after "$".
     platform::modalBoxes().messageBox(
-        QStringLiteral("Changing Up and Cashing Out.  You're taking home $") + Number_Text(Cash)
-            + QStringLiteral(" dollars.  [Keep in mind you owe $") + Number_Text(ATM_Debt)
-            + QStringLiteral(" dollars to your ATM when you get home.]  Thanks for playing 'Vorbix!'.  Click OK to "
-                             "start a new game."),
+        tr("Changing Up and Cashing Out.  You're taking home $%1 dollars.  [Keep in mind you owe $%2 dollars to your "
+           "ATM when you get home.]  Thanks for playing 'Vorbix!'.  Click OK to start a new game.")
+            .arg(Number_Text(Cash), Number_Text(ATM_Debt)),
         vorbixTitle);
     Wager = rules::startingWager;
     Cash = rules::startingCash;

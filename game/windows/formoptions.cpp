@@ -56,14 +56,14 @@ constexpr int Label2Count = 12;
 } // namespace
 
 FormOptions::FormOptions(TableLook& table, QWidget* parent)
-    : SideWindow(QStringLiteral(" Options..."), ClientTwips, parent)
+    : SideWindow(tr(" Options..."), ClientTwips, parent)
     , table_(table)
 {
     ssTab1_ = new TabControl(TabsPerRow, TabHeightPixels, this);
     ssTab1_->setObjectName(QStringLiteral("SSTab1"));
     ssTab1_->setGeometry(pixelsFromTwips(SSTab1Twips));
-    QWidget* cardStyle = ssTab1_->addPage(QStringLiteral("Card Style"));
-    QWidget* background = ssTab1_->addPage(QStringLiteral("Background"));
+    QWidget* cardStyle = ssTab1_->addPage(tr("Card Style"));
+    QWidget* background = ssTab1_->addPage(tr("Background"));
 
     for (int i = 0; i < CardCount; ++i) {
         auto* card = new platform::ControlWidget(cardStyle);
@@ -103,7 +103,7 @@ FormOptions::FormOptions(TableLook& table, QWidget* parent)
 
     // The button lies over the empty right half of the tab strip. Enter must
     // not press it: it is neither the default button nor a default candidate.
-    command1_ = new QPushButton(QStringLiteral("OK"), this);
+    command1_ = new QPushButton(tr("OK"), this);
     command1_->setObjectName(QStringLiteral("Command1"));
     command1_->setAutoDefault(false);
     command1_->setDefault(false);
