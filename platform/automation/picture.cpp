@@ -16,7 +16,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -43,6 +45,11 @@ std::int32_t himetricOf(int pixels)
 {
     return pixelsToHimetric(pixels, kDefaultDotsPerInch);
 }
+
+// An icon file's directory: a 6-byte header, then one 16-byte entry per image.
+constexpr qsizetype kIconDirHeader = 6;
+constexpr qsizetype kIconDirEntry = 16;
+constexpr qsizetype kIconEntryImageAt = 12; // where in an entry the image's offset is
 
 bool isIconData(QByteArrayView d)
 {
@@ -395,11 +402,18 @@ ComPtr<IPicture> loadPictureData(const QByteArray& data, const QByteArray& forma
         QImage icon = decodeIcon(data);
         if (icon.isNull()) {
             // Icons with palettized or PNG-compressed images: Qt's reader, largest image.
+            // Qt's reader takes the directory's count (up to 65,535) on trust and
+            // seeks, with a warning, for every entry or image past the end of the
+            // data; only entries within the data that point into it are read.
             QBuffer buffer;
             buffer.setData(data);
             QImageReader reader(&buffer, "ico");
-            for (int i = 0; i < std::max(1, reader.imageCount()); ++i) {
-                if (i > 0 && !reader.jumpToNextImage()) break;
+            const qsizetype fit = (data.size() - kIconDirHeader) / kIconDirEntry;
+            const int count = int(std::min<qsizetype>(reader.imageCount(), fit));
+            for (int i = 0; i < count; ++i) {
+                const qsizetype imageAt = qFromLittleEndian<quint32>(data.constData() + kIconDirHeader
+                                                                     + i * kIconDirEntry + kIconEntryImageAt);
+                if (imageAt >= data.size() || !reader.jumpToImage(i)) continue;
                 const QImage next = reader.read();
                 if (next.width() * qint64(next.height()) > icon.width() * qint64(icon.height())) icon = next;
             }

@@ -507,6 +507,36 @@ TEST(Picture, MetafileInTheEarlierQPictureForm_isInvalid_withAWarningThatSaysSo)
     EXPECT_TRUE(warnings[0].contains(QStringLiteral("QPicture"))) << warnings[0].toStdString();
 }
 
+TEST(Picture, IconFileClaimingMoreImagesThanItHolds_readsThoseItHolds_withoutAWarningPerClaim)
+{
+    // A 2 x 2 one-bit icon (so Qt's reader reads it) whose directory claims
+    // 65,535 images. The four further entries that fit in the file are made of
+    // the image's own bytes, and each points past the end of the file.
+    const auto le16 = [](std::uint16_t v) { return le32(v).left(2); };
+    const QByteArray file = le16(0) + le16(1) + le16(0xFFFF)
+        + QByteArray("\x02\x02\x02\x00", 4) + le16(1) + le16(1) + le32(64) + le32(22) // the one real entry
+        + le32(40) + le32(2) + le32(4) + le16(1) + le16(1) + le32(0) + le32(16) + le32(0) + le32(0x7FFFFFFF)
+        + le32(0) + le32(0)                                   // the image's header
+        + le32(0) + QByteArray("\xFF\xFF\xFF\x00", 4)       // black, white
+        + le32(0x40) + le32(0x80)                             // its rows, bottom-up: white on one diagonal
+        + le32(0) + QByteArray("\x00\xFF\xFF\xFF", 4);      // its mask: opaque
+    ASSERT_EQ(file.size(), 86);
+
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepWarnings);
+    QString why;
+    const ComPtr<IPicture> picture = loadPictureData(file, "ico", &why);
+    qInstallMessageHandler(previous);
+    ASSERT_TRUE(picture) << why.toStdString();
+    EXPECT_EQ(typeOf(picture.get()), PICTYPE_ICON);
+    const QImage image = picture->Image();
+    ASSERT_EQ(image.size(), QSize(2, 2));
+    EXPECT_EQ(image.pixel(0, 0), qRgba(255, 255, 255, 255));
+    EXPECT_EQ(image.pixel(1, 0), qRgba(0, 0, 0, 255));
+    EXPECT_EQ(image.pixel(1, 1), qRgba(255, 255, 255, 255));
+    EXPECT_EQ(warnings.size(), 0) << warnings.value(0).toStdString();
+}
+
 // The largest single request that reaches malloc while `watching` is set:
 // what a reader asks for is seen even when the allocator refuses it, or grants
 // address space it never touches. A sanitizer's runtime owns malloc itself;
