@@ -17,7 +17,7 @@ import os
 import subprocess
 import sys
 
-from vorbix_round import Failure, find, find_app, fresh, press, pyatspi, wait_for, walk
+from vorbix_round import Failure, find, find_app, fresh, open_boxes, press, pyatspi, read_box, stop, wait_for, walk
 
 NBSP = "\u00a0"
 
@@ -115,35 +115,6 @@ TEXTS = {
 QT_TRANSLATIONS = "/usr/share/qt6/translations"
 
 
-def boxes(app):
-    """The program's dialogs that are open now."""
-    found = []
-    for i in range(app.childCount):
-        try:
-            w = app.getChildAtIndex(i)
-            if w is not None and w.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT) \
-                    and fresh(w).getState().contains(pyatspi.STATE_SHOWING):
-                found.append(w)
-        except Exception:
-            continue
-    return found
-
-
-def read_box(box):
-    """A box's title, its text (the longest label) and its buttons by name."""
-    labels, buttons = [], {}
-    for acc in walk(box):
-        try:
-            role = acc.getRole()
-            if role == pyatspi.ROLE_LABEL and acc.name:
-                labels.append(acc.name)
-            elif role == pyatspi.ROLE_PUSH_BUTTON:
-                buttons[acc.name] = acc
-        except Exception:
-            continue
-    return fresh(box).name, max(labels, key=len) if labels else "", buttons
-
-
 def expect(what, got, wanted):
     if got != wanted:
         raise Failure("%s reads %r, expected %r" % (what, got, wanted))
@@ -215,18 +186,18 @@ def read(program, locale):
             found = read_box(box)
             return found if found[0] and found[1] and found[2] else None
         title, text, box_buttons = wait_for("the cash-out message",
-                                            lambda: next(filter(None, map(complete, boxes(app))), None), 10)
+                                            lambda: next(filter(None, map(complete, open_boxes(app))), None), 10)
         expect("the cash-out box's title", title, "Vorbix!")
         expect("the cash-out message", text, texts["cash out"])
         expect("the cash-out box's buttons", sorted(box_buttons), [texts["ok"]])
         press(box_buttons[texts["ok"]])
-        wait_for("the message to close", lambda: not boxes(app), 10)
+        wait_for("the message to close", lambda: not open_boxes(app), 10)
         print("cash out:", text)
 
         # The ATM's input box, with Qt's own buttons, and Cancel's message.
         press(buttons[texts["buttons"][3]])
         title, prompt, box_buttons = wait_for("the ATM's input box",
-                                              lambda: next(filter(None, map(complete, boxes(app))), None), 10)
+                                              lambda: next(filter(None, map(complete, open_boxes(app))), None), 10)
         expect("the ATM's title", title, texts["atm title"])
         expect("the ATM's prompt", prompt, texts["atm prompt"])
         expect("the ATM's buttons", sorted(box_buttons), sorted([texts["ok"], texts["cancel"]]))
@@ -234,7 +205,7 @@ def read(program, locale):
         # The input box closes, then the message opens; a box is read once
         # it has its title, text and button.
         def message():
-            for open_box in boxes(app):
+            for open_box in open_boxes(app):
                 if any(a.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY) for a in walk(open_box)):
                     continue
                 found = read_box(open_box)
@@ -245,15 +216,10 @@ def read(program, locale):
         expect("the ATM message's title", title, texts["atm title"])
         expect("the ATM message", text, texts["no money"])
         press(box_buttons[texts["ok"]])
-        wait_for("the message to close", lambda: not boxes(app), 10)
+        wait_for("the message to close", lambda: not open_boxes(app), 10)
         print("ATM:", prompt, "/", text)
     finally:
-        game.terminate()
-        try:
-            game.wait(10)
-        except subprocess.TimeoutExpired:
-            game.kill()
-            game.wait(5)
+        stop(game)
 
 
 def main():

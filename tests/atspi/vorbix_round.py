@@ -114,6 +114,50 @@ def press(acc):
     raise Failure("no press action on " + acc.name)
 
 
+def open_boxes(app):
+    """The program's dialogs that are showing now."""
+    found = []
+    try:
+        count = app.childCount
+    except Exception:
+        return found
+    for i in range(count):
+        try:
+            w = app.getChildAtIndex(i)
+            if w is not None and w.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT) and showing(w):
+                found.append(w)
+        except Exception:
+            continue
+    return found
+
+
+def read_box(box):
+    """A box's title, its text (the longest label) and its buttons by name."""
+    labels, buttons = [], {}
+    for acc in walk(box):
+        try:
+            role = acc.getRole()
+            if role == pyatspi.ROLE_LABEL and acc.name:
+                labels.append(acc.name)
+            elif role == pyatspi.ROLE_PUSH_BUTTON:
+                buttons[acc.name] = acc
+        except Exception:
+            continue
+    return fresh(box).name, max(labels, key=len) if labels else "", buttons
+
+
+def stop(process):
+    """Ends the program: asked first, killed if it does not go."""
+    if process.poll() is not None:
+        return
+    process.terminate()
+    try:
+        process.wait(10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait(5)
+
+
 def box_amount(box):
     """A money box's text, "$ 105.00" or "$-5.00", as a number."""
     text = fresh(box).queryText().getText(0, -1)
@@ -243,12 +287,7 @@ def play(program):
             raise Failure("WAGER reads %g after the round, the bet was %g" % (wager_after, wager))
         print("after the round: CASH %g, as the rules give" % expected)
     finally:
-        game.terminate()
-        try:
-            game.wait(10)
-        except subprocess.TimeoutExpired:
-            game.kill()
-            game.wait(5)
+        stop(game)
 
 
 def main():

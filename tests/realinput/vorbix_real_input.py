@@ -42,7 +42,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "atspi"))
 from vorbix_round import (Failure, box_amount, card_value, find, find_app, fresh,  # noqa: E402
-                          player_wins, press, sensitive, showing, wait_for, walk)
+                          open_boxes, player_wins, press, read_box, sensitive, showing, stop, wait_for, walk)
 
 import pyatspi  # noqa: E402  (vorbix_round has skipped where it is missing)
 
@@ -139,13 +139,7 @@ class Game:
         self.boxes_seen = 0
 
     def close(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait(5)
+        stop(self.process)
 
     # ---- reading ----
 
@@ -159,35 +153,10 @@ class Game:
         return None
 
     def boxes(self):
-        """The dialogs of the program that are open now."""
-        found = []
-        try:
-            count = self.app.childCount
-        except Exception:
-            return found
-        for i in range(count):
-            try:
-                w = self.app.getChildAtIndex(i)
-                if w is not None and w.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT) and showing(w):
-                    found.append(w)
-            except Exception:
-                continue
-        return found
+        return open_boxes(self.app)
 
     def read_box(self, box):
-        """A box's title, its text (the longest label), and its buttons."""
-        labels, buttons = [], {}
-        for acc in walk(box):
-            try:
-                role = acc.getRole()
-                if role == pyatspi.ROLE_LABEL and acc.name:
-                    labels.append(acc.name)
-                elif role == pyatspi.ROLE_PUSH_BUTTON:
-                    buttons[acc.name] = acc
-            except Exception:
-                continue
-        text = max(labels, key=len) if labels else ""
-        return fresh(box).name, text, buttons
+        return read_box(box)
 
     def check_money(self, won=None):
         """The three boxes and the bar against the money the rules give."""
