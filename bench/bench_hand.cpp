@@ -2,7 +2,10 @@
 //
 // - Cards: 52 cards created by class id through the host kit (QvCardDeck),
 //   each set to one face of the deck, in a window, timed from the first card's
-//   creation to the window's first painted frame;
+//   creation to the window's first painted frame. The host holds the card's
+//   class while it creates them (ClassObjectHold), as the kit has a host that
+//   places many controls of one class do; CardsUnheld creates them without,
+//   each card looking its class up (no goal);
 // - Labels: the same window with 52 plain QLabels showing the same 52 card
 //   pictures, cut from the same card sheet, decoded once per hand, timed the
 //   same way.
@@ -17,6 +20,8 @@
 // Without a display the hands are shown on Qt's offscreen platform.
 
 #include "cardctl/control/cardmodel.h"
+
+#include "platform/hosting/classobjecthold.h"
 
 #include <qvcardhost/qvcarddeck.h>
 
@@ -113,7 +118,7 @@ std::unique_ptr<QWidget> newWindow()
 
 // The 52 cards, each created by class id through the host kit. False when
 // the card library cannot be found or loaded.
-bool placeCards(QWidget& window)
+bool placeCardsUnheld(QWidget& window)
 {
     for (int k = 0; k < handSize; ++k) {
         auto* card = new QvCardDeck(&window);
@@ -123,6 +128,13 @@ bool placeCards(QWidget& window)
         card->move(placeOf(k));
     }
     return true;
+}
+
+// The same with the card's class held while they are created.
+bool placeCards(QWidget& window)
+{
+    const platform::ClassObjectHold hold(QString::fromLatin1(QvCardDeck::classId));
+    return placeCardsUnheld(window);
 }
 
 // The 52 labels, with the pictures cut from one decoding of the sheet.
@@ -163,6 +175,7 @@ void Hand(benchmark::State& state, bool (*place)(QWidget&))
 }
 BENCHMARK_CAPTURE(Hand, Cards, &placeCards)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Hand, Labels, &placeLabels)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Hand, CardsUnheld, &placeCardsUnheld)->Unit(benchmark::kMillisecond);
 
 double heapInUse()
 {
@@ -272,6 +285,11 @@ int main(int argc, char** argv)
         std::printf("52 cards / 52 labels to the first frame: %.2f in wall time, %.2f in CPU time (goal: at most "
                     "1.5)\n",
                     wallCards / wallLabels, cpuCards / cpuLabels);
+    const double wallUnheld = RatioReporter::median(reporter.wallTimes, "Hand/CardsUnheld");
+    const double cpuUnheld = RatioReporter::median(reporter.cpuTimes, "Hand/CardsUnheld");
+    if (wallUnheld > 0 && wallLabels > 0 && cpuUnheld > 0 && cpuLabels > 0)
+        std::printf("52 cards, each looking its class up / 52 labels: %.2f in wall time, %.2f in CPU time (no goal)\n",
+                    wallUnheld / wallLabels, cpuUnheld / cpuLabels);
     if (reporter.heapCounted)
         std::printf("heap the 52 cards hold beyond the card sheet and mask: %.0f KiB (goal: at most 1024 KiB)\n",
                     reporter.beyondSheet / 1024);

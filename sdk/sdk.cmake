@@ -33,6 +33,7 @@ set(sdk_headers
   platform/automation/picture.h
   platform/automation/stream.h
   platform/automation/variant.h
+  platform/hosting/classobjecthold.h
   platform/hosting/controleventargs.h
   platform/hosting/controlwidget.h
   platform/hosting/variantconversion.h)

@@ -1,5 +1,6 @@
 #include "classlookup.h"
 
+#include "classobjecthold.h"
 #include "hostinglog.h"
 
 #include "platform/module/library.h"
@@ -156,6 +157,21 @@ HRESULT loadControlLibrary(const std::filesystem::path& path, LoadedLibrary* ent
     return S_OK;
 }
 
+// The class objects that ClassObjectHolds on this thread hold, innermost last.
+struct HeldClassObject {
+    const ClassObjectHold* hold;
+    CLSID clsid;
+    IClassFactory* factory;
+};
+thread_local std::vector<HeldClassObject> heldClassObjects;
+
+IClassFactory* heldClassObject(const CLSID& clsid)
+{
+    for (auto held = heldClassObjects.rbegin(); held != heldClassObjects.rend(); ++held)
+        if (held->clsid == clsid) return held->factory;
+    return nullptr;
+}
+
 } // namespace
 
 std::optional<ClassManifest> readClassManifest(const std::filesystem::path& file, QString* why)
@@ -310,6 +326,16 @@ HRESULT getClassObject(const CLSID& clsid, const IID& iid, void** object, QStrin
 {
     if (!object) return E_POINTER;
     *object = nullptr;
+    if (IClassFactory* held = heldClassObject(clsid)) {
+        const HRESULT hr = held->QueryInterface(iid, object);
+        if (failed(hr)) {
+            *object = nullptr;
+            setWhy(why, QStringLiteral("the held class object of %1 does not offer the interface asked for (0x%2)")
+                            .arg(QString::fromStdString(clsid.toString()))
+                            .arg(std::uint32_t(hr), 8, 16, QLatin1Char('0')));
+        }
+        return hr;
+    }
     ClassLocation location;
     HRESULT hr = locateClass(clsid, &location, why);
     if (failed(hr)) return hr;
@@ -385,6 +411,37 @@ std::vector<std::filesystem::path> loadedControlLibraries()
     std::vector<std::filesystem::path> paths;
     for (const auto& lib : table.libraries) paths.push_back(lib.path);
     return paths;
+}
+
+ClassObjectHold::ClassObjectHold(const CLSID& clsid)
+{
+    hold(clsid);
+}
+
+ClassObjectHold::ClassObjectHold(const QString& clsidOrProgId)
+{
+    CLSID clsid;
+    result_ = classIdFromString(clsidOrProgId, &clsid);
+    if (succeeded(result_))
+        hold(clsid);
+    else
+        error_ = QStringLiteral("no control class is known as \"%1\"").arg(clsidOrProgId);
+}
+
+void ClassObjectHold::hold(const CLSID& clsid)
+{
+    clsid_ = clsid;
+    result_ = getClassObject(clsid, IClassFactory::iid, factory_.putVoid(), &error_);
+    if (failed(result_)) {
+        factory_ = nullptr;
+        return;
+    }
+    heldClassObjects.push_back({this, clsid, factory_.get()});
+}
+
+ClassObjectHold::~ClassObjectHold()
+{
+    std::erase_if(heldClassObjects, [this](const HeldClassObject& held) { return held.hold == this; });
 }
 
 } // namespace platform
