@@ -25,6 +25,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${VORBIX_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The game's own translations are inside the program; Qt's, for the standard
+# buttons of its boxes (Cancel in the ATM's box), come from Debian.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
 # The private libraries are found by the RUNPATH $ORIGIN; dpkg-shlibdeps is
 # told where they lie in the package so it asks no other package for them. It
 # runs in the package's staging folder, so the path is relative to that.

@@ -305,16 +305,14 @@ void CQvCardsCtrl::DoPropExchange(CPropExchange& px)
     // fails keeps the pictures; the exchange reports the failure to the host.
     if (!PX_Picture(px, "CustomBack", m_customBack) && px.IsLoading()) m_customBack.createEmpty();
     if (!PX_Picture(px, "MouseIcon", m_mouseIcon) && px.IsLoading()) m_mouseIcon.createEmpty();
-    // Stored data is held to the MouseIcon setter's rule: a pointer picture is
-    // an icon or nothing. Any other kind (a bitmap, or a metafile of any size)
-    // would be rendered again for every mouse move; it gives an empty picture.
+    // A stored MouseIcon that is not an icon is kept as it is, so that the
+    // host's data saves again unchanged; the pointer handling makes no
+    // pointer from it.
     if (px.IsLoading()) {
         const auto type = m_mouseIcon.type();
-        if (type != PICTYPE_UNINITIALIZED && type != PICTYPE_NONE && type != PICTYPE_ICON) {
+        if (type != PICTYPE_UNINITIALIZED && type != PICTYPE_NONE && type != PICTYPE_ICON)
             qCWarning(lcQvCards) << "stored MouseIcon is not an icon (picture type" << type
-                                 << "); the control has no pointer icon";
-            m_mouseIcon.createEmpty();
-        }
+                                 << "); no pointer is made from it";
     }
     ForgetIconPointer();
 }

@@ -134,7 +134,10 @@ const std::optional<QCursor>& CQvBaseCtrl::iconPointer()
     if (!m_iconPointer || m_iconPointer->source.get() != icon) {
         IconPointer made;
         made.source.reset(icon);
-        if (icon) {
+        // Only an icon makes a pointer: stored data may hold any kind of
+        // picture here, which the setter would have refused.
+        std::int16_t type = PICTYPE_UNINITIALIZED;
+        if (icon && succeeded(icon->get_Type(&type)) && type == PICTYPE_ICON) {
             const QImage image = icon->Image();
             if (!image.isNull()) made.pointer = QCursor(QPixmap::fromImage(image));
         }

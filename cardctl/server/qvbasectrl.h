@@ -81,9 +81,10 @@ protected:
     void ForgetIconPointer();
 
 private:
-    // The pointer made from m_mouseIcon (none for an empty picture), made on
-    // the first request that needs it and kept for the picture it was made
-    // from: a pointer request comes with every mouse move.
+    // The pointer made from m_mouseIcon (none for an empty picture or one
+    // that is not an icon), made on the first request that needs it and kept
+    // for the picture it was made from: a pointer request comes with every
+    // mouse move.
     struct IconPointer {
         platform::ComPtr<platform::IPicture> source;
         std::optional<QCursor> pointer;

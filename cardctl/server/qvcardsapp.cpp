@@ -6,6 +6,7 @@
 #include "cardctl/control/qvcardsids.h"
 
 #include "platform/control/registration.h"
+#include "platform/registry/classregistry.h"
 #include "platform/registry/privateprofile.h"
 
 using namespace platform;
@@ -43,20 +44,34 @@ bool CCardsPropPageFactory::UpdateRegistry(bool doRegister)
 
 HRESULT RegisterServer(ModuleState& module)
 {
+    // One lock over the whole registration: another process that registers
+    // or unregisters at the same time, or looks a class up, sees all of it or
+    // none of it.
+    RegistryTransaction whole;
     char helpDir[helpDirSize] = {};
     privateProfileString(QStringLiteral("Files"), QString::fromLatin1(HelpFileName), QString(), helpDir, sizeof helpDir,
                          QStringLiteral("WINHELP.INI"));
+    HRESULT result = S_OK;
     if (!AfxOleRegisterTypeLib(module.instance(), LIBID_Qvcd200Lib, QString(), QString::fromLocal8Bit(helpDir)))
-        return SELFREG_E_TYPELIB;
-    if (!COleObjectFactory::UpdateRegistryAll(module, true)) return SELFREG_E_CLASS;
-    return S_OK;
+        result = SELFREG_E_TYPELIB;
+    else if (!COleObjectFactory::UpdateRegistryAll(module, true))
+        result = SELFREG_E_CLASS;
+    // Entries that could not be written were not written at all, the type
+    // library's first.
+    if (!whole.commit()) return SELFREG_E_TYPELIB;
+    return result;
 }
 
 HRESULT UnregisterServer(ModuleState& module)
 {
-    if (!AfxOleUnregisterTypeLib(LIBID_Qvcd200Lib, 0, 0, 0)) return SELFREG_E_TYPELIB;
-    if (!COleObjectFactory::UpdateRegistryAll(module, false)) return SELFREG_E_CLASS;
-    return S_OK;
+    RegistryTransaction whole;
+    HRESULT result = S_OK;
+    if (!AfxOleUnregisterTypeLib(LIBID_Qvcd200Lib, 0, 0, 0))
+        result = SELFREG_E_TYPELIB;
+    else if (!COleObjectFactory::UpdateRegistryAll(module, false))
+        result = SELFREG_E_CLASS;
+    if (!whole.commit()) return SELFREG_E_TYPELIB;
+    return result;
 }
 
 } // namespace qvcards

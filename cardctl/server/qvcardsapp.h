@@ -31,10 +31,14 @@ public:
 // type library from the library's own file, with the help folder that
 // WINHELP.INI names for the help file, then every class object's entries.
 // SELFREG_E_TYPELIB when the type library fails (no class is touched then),
-// SELFREG_E_CLASS when a class fails (what was done stays done).
+// SELFREG_E_CLASS when a class fails (what was done stays done). The whole
+// registration holds the registry's lock and reaches the registry file in
+// one write; when that write fails nothing is registered, and the answer is
+// SELFREG_E_TYPELIB.
 platform::HRESULT RegisterServer(platform::ModuleState& module);
 
-// What DllUnregisterServer does: the type library's entries, then every class's.
+// What DllUnregisterServer does: the type library's entries, then every
+// class's, under one lock and in one write as registration is.
 platform::HRESULT UnregisterServer(platform::ModuleState& module);
 
 } // namespace qvcards

@@ -1,5 +1,9 @@
 #include "commandline.h"
 
+#include "translations.h"
+
+#include <QtGlobal>
+
 #include <algorithm>
 #include <array>
 
@@ -20,21 +24,31 @@ bool among(const std::array<const char*, N>& names, const QString& name)
     return std::any_of(names.begin(), names.end(), [&](const char* n) { return name == QLatin1String(n); });
 }
 
-CommandLine refuse(const QString& why)
+// The texts are printed before the application, which would carry the
+// translators, exists: they are marked for translation here and translated
+// through the translations the program has loaded.
+QString text(const vorbix::Translations* translations, const char* sourceText)
 {
-    return {CommandLine::Action::Refuse, why + QStringLiteral(" (try 'vorbix --help')")};
+    return translations ? translations->text("CommandLine", sourceText) : QString::fromUtf8(sourceText);
+}
+
+CommandLine refuse(const vorbix::Translations* translations, const char* why, const QString& argument)
+{
+    return {CommandLine::Action::Refuse, text(translations, why).arg(argument)};
 }
 
 } // namespace
 
-CommandLine readCommandLine(const QStringList& arguments)
+CommandLine readCommandLine(const QStringList& arguments, const vorbix::Translations* translations)
 {
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& arg = arguments[i];
         if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) return {CommandLine::Action::ShowHelp, {}};
         if (arg == QLatin1String("--version")) return {CommandLine::Action::ShowVersion, {}};
         if (!arg.startsWith(QLatin1Char('-')) || arg == QLatin1String("-") || arg == QLatin1String("--"))
-            return refuse(QStringLiteral("vorbix: unexpected argument '%1'").arg(arg));
+            return refuse(translations,
+                          QT_TRANSLATE_NOOP("CommandLine", "vorbix: unexpected argument '%1' (try 'vorbix --help')"),
+                          arg);
 
         QString name = arg.mid(arg.startsWith(QLatin1String("--")) ? 2 : 1);
         const qsizetype eq = name.indexOf(QLatin1Char('='));
@@ -42,28 +56,32 @@ CommandLine readCommandLine(const QStringList& arguments)
         if (valueAttached) name.truncate(eq);
         if (among(qtOptionsWithValue, name)) {
             if (!valueAttached && ++i >= arguments.size())
-                return refuse(QStringLiteral("vorbix: option '%1' needs a value").arg(arg));
+                return refuse(
+                    translations,
+                    QT_TRANSLATE_NOOP("CommandLine", "vorbix: option '%1' needs a value (try 'vorbix --help')"), arg);
             continue;
         }
         if (among(qtFlags, name) && !valueAttached) continue;
-        return refuse(QStringLiteral("vorbix: unknown option '%1'").arg(arg));
+        return refuse(translations,
+                      QT_TRANSLATE_NOOP("CommandLine", "vorbix: unknown option '%1' (try 'vorbix --help')"), arg);
     }
     return {};
 }
 
-QString helpText()
+QString helpText(const vorbix::Translations* translations)
 {
-    return QStringLiteral(
-        "Usage: vorbix [Qt options]\n"
-        "A casino card game: beat the dealer's card, or go to vorbix on a tie.\n"
-        "\n"
-        "  -h, --help     show this help and exit\n"
-        "      --version  show the version and exit\n"
-        "\n"
-        "Qt's usual options are taken too, such as -platform <name> and -style <name>.\n"
-        "The class registry is $QVPLATFORM_REGISTRY, else ~/.config/qvplatform/classes.ini;\n"
-        "the card control library beside the program serves where it names none.\n"
-        "See vorbix(6).\n");
+    return text(translations,
+                QT_TRANSLATE_NOOP("CommandLine",
+                                  "Usage: vorbix [Qt options]\n"
+                                  "A casino card game: beat the dealer's card, or go to vorbix on a tie.\n"
+                                  "\n"
+                                  "  -h, --help     show this help and exit\n"
+                                  "      --version  show the version and exit\n"
+                                  "\n"
+                                  "Qt's usual options are taken too, such as -platform <name> and -style <name>.\n"
+                                  "The class registry is $QVPLATFORM_REGISTRY, else ~/.config/qvplatform/classes.ini;\n"
+                                  "the card control library beside the program serves where it names none.\n"
+                                  "See vorbix(6).\n"));
 }
 
 QString versionText()

@@ -6,6 +6,7 @@
 #include "tableaccessibility.h"
 #include "tablepictures.h"
 #include "tablerules.h"
+#include "wagerbar.h"
 
 #include "game/windows/formabout.h"
 #include "game/windows/formoptions.h"
@@ -26,7 +27,6 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLayout>
-#include <QMouseEvent>
 #include <QPixmap>
 #include <QScreen>
 #include <QScrollBar>
@@ -45,26 +45,14 @@ const QString FormMain::cardClassId = vorbix::cardClassId;
 
 namespace {
 
+// The game's name, the same in every language.
 const QString vorbixTitle = QStringLiteral("Vorbix!");
-const QString atmTitle = QStringLiteral("Built-In ATM");
-const QString noMoreThanCash = QStringLiteral(
+const char* const atmTitle = QT_TRANSLATE_NOOP("FormMain", "Built-In ATM");
+//: "CASH box": the box captioned "CASH:"; name it by that caption's translation.
+const char* const noMoreThanCash = QT_TRANSLATE_NOOP(
+    "FormMain",
     "You can not wager more than the total amount of cash you have!  If you need more cash, press the ATM button "
     "(it's the dollar sign next to the CASH box) to get more.");
-
-// A scroll bar reports a press on an arrow or in its track as the button goes
-// down, and steps again and again for as long as it stays down. A modal box
-// opened from that report takes the mouse, so the bar would never see the
-// release and would go on stepping behind the box and after it. Giving the
-// bar its release first ends the press: no repeat, no pressed look, and a
-// dragged thumb is let go where it stands. A bar that is not pressed takes
-// no notice.
-void releaseScrollBar(QScrollBar* bar)
-{
-    const QPointF centre = QRectF(bar->rect()).center();
-    QMouseEvent release(QEvent::MouseButtonRelease, centre, bar->mapToGlobal(centre), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(bar, &release);
-}
 
 } // namespace
 
@@ -136,6 +124,7 @@ void FormMain::connectHandlers()
     connect(ui_->Command3, &QPushButton::clicked, this, &FormMain::Command3_Click);
     connect(ui_->Command4, &QPushButton::clicked, this, &FormMain::Command4_Click);
     connect(ui_->Command5, &QPushButton::clicked, this, &FormMain::Command5_Click);
+    wagerBar_ = new vorbix::WagerBar(ui_->VScroll1);
     connect(ui_->VScroll1, &QScrollBar::valueChanged, this, &FormMain::VScroll1_Change);
     connect(&Timer1, &QTimer::timeout, this, &FormMain::Timer1_Timer);
     connect(&Timer2, &QTimer::timeout, this, &FormMain::Timer2_Timer);
@@ -161,6 +150,8 @@ void FormMain::Form_Load()
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     show();
+    // The first thing to do is to bet, not to read the WON box.
+    ui_->Command3->setFocus();
 
     Update_for_Deal();
     cards_.turnAllFaceDown();
@@ -236,7 +227,7 @@ void FormMain::messageBox(const QString& text, const QString& title)
 void FormMain::Command3_Click()
 {
     if (rules::betRefused(Wager, Cash)) {
-        messageBox(noMoreThanCash, vorbixTitle);
+        messageBox(tr(noMoreThanCash), vorbixTitle);
         return;
     }
     Sound_Play(vorbix::CueBetAccepted);
@@ -271,14 +262,20 @@ void FormMain::Timer1_Timer()
     case vorbix::StepBeforeFirstRound: break;
     case vorbix::StepTieTest: Check_for_Vorbix(); return;
     case vorbix::StepScoreVorbixRound: Do_Score(); return;
-    case vorbix::StepCloseRound:
+    case vorbix::StepCloseRound: {
+        // The focus on Attack or Surrender would pass on to whatever follows
+        // them once they are disabled; the next thing to do is to bet.
+        const QWidget* focused = focusWidget();
+        const bool choiceFocused = focused == ui_->Command1 || focused == ui_->Command2;
         setBettingEnabled(true);
+        if (choiceFocused) ui_->Command3->setFocus();
         ui_->Command1->setEnabled(false);
         ui_->Command2->setEnabled(false);
         Dealing = 0;
         Deal_Step = vorbix::StepBeforeFirstRound;
         Update_for_Deal();
         break;
+    }
     default: return;
     }
     // The closing rule: between rounds the sequence rests at the first card.
@@ -298,8 +295,8 @@ void FormMain::Check_for_Vorbix()
 void FormMain::Command2_Click()
 {
     if (rules::attackRefused(Wager, Cash)) {
-        messageBox(QStringLiteral("You can not wager more than the total amount of cash you have!  You have no "
-                                  "choice but to surrender."),
+        messageBox(tr("You can not wager more than the total amount of cash you have!  You have no "
+                      "choice but to surrender."),
                    vorbixTitle);
         return;
     }
@@ -353,8 +350,8 @@ void FormMain::VScroll1_Change()
     const double t = rules::wagerAtPosition(ui_->VScroll1->value());
     if (rules::wagerRefused(t, Cash)) {
         // One press, one refusal: the bar is let go before the box opens.
-        releaseScrollBar(ui_->VScroll1);
-        messageBox(noMoreThanCash, vorbixTitle);
+        wagerBar_->letGo();
+        messageBox(tr(noMoreThanCash), vorbixTitle);
         const std::optional<int> position = rules::positionForCash(Cash);
         if (!position) {
             // No position can stand for a wager within Cash: rest at the
@@ -374,12 +371,12 @@ void FormMain::VScroll1_Change()
 void FormMain::Command4_Click()
 {
     const QString answer = platform::modalBoxes().inputBox(
-        QStringLiteral("You have unlimited funds available through the ATM. (How's that for a fantasy?)  Please "
-                       "indicate how much cash you want to withdraw."),
-        atmTitle, Number_Text(100).trimmed());
+        tr("You have unlimited funds available through the ATM. (How's that for a fantasy?)  Please "
+           "indicate how much cash you want to withdraw."),
+        tr(atmTitle), Number_Text(100).trimmed());
     const std::optional<rules::Withdrawal> withdrawal = rules::withdraw(answer, ATM_Debt, Cash);
     if (!withdrawal) {
-        messageBox(QStringLiteral("No money withdrawn."), atmTitle);
+        messageBox(tr("No money withdrawn."), tr(atmTitle));
         return;
     }
     ATM_Debt = withdrawal->debt;
@@ -390,11 +387,12 @@ void FormMain::Command4_Click()
 void FormMain::cashOut()
 {
     Sound_Play(vorbix::CueMessage);
+    //: %1 is the cash taken home and %2 the debt to the ATM, as the game writes
+    //: numbers (" 150", with the blank of a positive number), after "$".
     platform::modalBoxes().messageBox(
-        QStringLiteral("Changing Up and Cashing Out.  You're taking home $") + Number_Text(Cash)
-            + QStringLiteral(" dollars.  [Keep in mind you owe $") + Number_Text(ATM_Debt)
-            + QStringLiteral(" dollars to your ATM when you get home.]  Thanks for playing 'Vorbix!'.  Click OK to "
-                             "start a new game."),
+        tr("Changing Up and Cashing Out.  You're taking home $%1 dollars.  [Keep in mind you owe $%2 dollars to your "
+           "ATM when you get home.]  Thanks for playing 'Vorbix!'.  Click OK to start a new game.")
+            .arg(Number_Text(Cash), Number_Text(ATM_Debt)),
         vorbixTitle);
     Wager = rules::startingWager;
     Cash = rules::startingCash;

@@ -28,6 +28,7 @@ class ControlWidget;
 namespace vorbix {
 struct TablePictures;
 class TablePainter;
+class WagerBar;
 } // namespace vorbix
 
 // The card table: the game's only main window. It holds the whole state of the
@@ -53,6 +54,7 @@ class TablePainter;
 //   Command5                  cash out ("\/")
 //   Command4                  the ATM ("$")
 //   VScroll1                  the wager bar: position p stands for 501 - p
+//                             (keys and readers: wagerbar.h)
 //   Command3                  "Place Your Bet", the default button
 //   Command2, Command1        "Attack" and "Surrender", enabled by a tie
 //   Line1(0), Line1(1)        the etched rule between the panel and the cards
@@ -170,6 +172,7 @@ private:
     std::array<QFrame*, 2> line1_{};
     QImage background_;
     vorbix::TablePainter* tablePainter_ = nullptr;
+    vorbix::WagerBar* wagerBar_ = nullptr;
     QPointer<QDialog> aboutWindow_;
     QPointer<QDialog> optionsWindow_;
 };

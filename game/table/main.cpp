@@ -1,5 +1,6 @@
 #include "game/table/commandline.h"
 #include "game/table/formmain.h"
+#include "game/table/translations.h"
 
 #include <QApplication>
 
@@ -8,12 +9,13 @@
 int main(int argc, char** argv)
 {
     // The command line is read before QApplication, which would need a display.
+    vorbix::Translations translations;
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    const CommandLine line = readCommandLine(arguments);
+    const CommandLine line = readCommandLine(arguments, &translations);
     switch (line.action) {
     case CommandLine::Action::ShowHelp:
-        std::fputs(helpText().toLocal8Bit().constData(), stdout);
+        std::fputs(helpText(&translations).toLocal8Bit().constData(), stdout);
         return 0;
     case CommandLine::Action::ShowVersion:
         std::fputs(versionText().toLocal8Bit().constData(), stdout);
@@ -26,6 +28,7 @@ int main(int argc, char** argv)
     }
 
     QApplication app(argc, argv);
+    translations.install();
     FormMain form;
     form.Form_Load();
     return app.exec();

@@ -5,6 +5,7 @@
 
 #include "platform/hosting/controlwidget.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace vorbix {
@@ -13,26 +14,27 @@ const char* tableCardRole(int index)
 {
     static const char* const roles[] = {
         nullptr,
-        "Your card",
-        "Dealer's card",
-        "Your first face-down vorbix card",
-        "Your second face-down vorbix card",
-        "Your vorbix card",
-        "Dealer's first face-down vorbix card",
-        "Dealer's second face-down vorbix card",
-        "Dealer's vorbix card",
+        QT_TRANSLATE_NOOP("TableAccessibility", "Your card"),
+        QT_TRANSLATE_NOOP("TableAccessibility", "Dealer's card"),
+        QT_TRANSLATE_NOOP("TableAccessibility", "Your first face-down vorbix card"),
+        QT_TRANSLATE_NOOP("TableAccessibility", "Your second face-down vorbix card"),
+        QT_TRANSLATE_NOOP("TableAccessibility", "Your vorbix card"),
+        QT_TRANSLATE_NOOP("TableAccessibility", "Dealer's first face-down vorbix card"),
+        QT_TRANSLATE_NOOP("TableAccessibility", "Dealer's second face-down vorbix card"),
+        QT_TRANSLATE_NOOP("TableAccessibility", "Dealer's vorbix card"),
     };
     return index >= 1 && index <= 8 ? roles[index] : nullptr;
 }
 
 namespace {
 
-// A caption as a name: "CASH:" names the CASH box.
+// A caption as a name: "CASH:" names the CASH box, and French "MISE :",
+// with its blank before the colon, the box "MISE".
 QString captionName(const QLabel* caption)
 {
     QString name = caption->text().trimmed();
     if (name.endsWith(QLatin1Char(':'))) name.chop(1);
-    return name;
+    return name.trimmed();
 }
 
 } // namespace
@@ -60,7 +62,7 @@ void nameTableForReaders(FormMain& form)
 
     for (int index = 1; index <= 8; ++index)
         if (platform::ControlWidget* card = form.Card(index))
-            card->setAccessibleName(QString::fromUtf8(tableCardRole(index)));
+            card->setAccessibleName(QCoreApplication::translate("TableAccessibility", tableCardRole(index)));
 }
 
 } // namespace vorbix

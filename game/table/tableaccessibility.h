@@ -13,7 +13,8 @@ namespace vorbix {
 void nameTableForReaders(FormMain& form);
 
 // The place of table card `index` (1 to 8) in a round: "Your card",
-// "Dealer's card", "Your vorbix card", ...
+// "Dealer's card", "Your vorbix card", ... as written; a reader hears it in
+// the player's language.
 const char* tableCardRole(int index);
 
 } // namespace vorbix

@@ -40,6 +40,9 @@ void TableCards::create(QWidget* parent, const std::array<QWidget*, 9>& places)
         card->setIndex(static_cast<int>(index));
         card->setGeometry(place->geometry());
         card->stackUnder(place);
+        // A table card takes clicks the game does nothing with: the Tab key
+        // passes it by.
+        card->setTabStop(false);
         if (!card->setControl(cardClassId, stored))
             qCWarning(lcTable) << "table card" << index << "could not be created:" << card->lastError().description;
         delete place;

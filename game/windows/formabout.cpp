@@ -46,7 +46,7 @@ QLabel* panelLine(const QString& text, const QFont& font, QWidget* panel)
 } // namespace
 
 FormAbout::FormAbout(TableLook& table, QWidget* parent)
-    : SideWindow(QStringLiteral("About Vorbix!"), ClientTwips, parent)
+    : SideWindow(tr("About Vorbix!"), ClientTwips, parent)
     , table_(table)
 {
     picture2_ = new PictureBox(this);
@@ -63,19 +63,19 @@ FormAbout::FormAbout(TableLook& table, QWidget* parent)
     auto* lines = new QVBoxLayout(picture3_);
     lines->setContentsMargins(2, 4, 2, 4);
     lines->setSpacing(0);
-    lines->addWidget(panelLine(QStringLiteral("Vorbix! by Zolvane"), arialFont(9, true), picture3_));
-    lines->addWidget(panelLine(QStringLiteral("A casino card game for one player"), arialFont(6.75, false), picture3_));
+    lines->addWidget(panelLine(tr("Vorbix! by Zolvane"), arialFont(9, true), picture3_));
+    lines->addWidget(panelLine(tr("A casino card game for one player"), arialFont(6.75, false), picture3_));
     lines->addWidget(panelLine(QStringLiteral("Copyright \u00A9 Zolvane"), arialFont(6.75, false), picture3_));
 
-    command1_ = new QPushButton(QStringLiteral("OK"), this);
+    command1_ = new QPushButton(tr("OK"), this);
     command1_->setObjectName(QStringLiteral("Command1"));
     command1_->setGeometry(pixelsFromTwips(Command1Twips));
     command1_->setDefault(true);
     connect(command1_, &QPushButton::clicked, this, &FormAbout::Command1_Click);
 
     // Transparent: the table's picture shows through.
-    label2_ = new QLabel(QStringLiteral("Visit Zolvane on the web at www.zolvane.example for new downloads "
-                                        "and updates!"),
+    label2_ = new QLabel(tr("Visit Zolvane on the web at www.zolvane.example for new downloads "
+                            "and updates!"),
                          this);
     label2_->setObjectName(QStringLiteral("Label2"));
     label2_->setGeometry(pixelsFromTwips(Label2Twips));

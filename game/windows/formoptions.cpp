@@ -6,6 +6,7 @@
 #include "tabcontrol.h"
 #include "windowslog.h"
 
+#include "platform/hosting/controleventargs.h"
 #include "platform/hosting/controlwidget.h"
 
 #include <QFile>
@@ -55,14 +56,14 @@ constexpr int Label2Count = 12;
 } // namespace
 
 FormOptions::FormOptions(TableLook& table, QWidget* parent)
-    : SideWindow(QStringLiteral(" Options..."), ClientTwips, parent)
+    : SideWindow(tr(" Options..."), ClientTwips, parent)
     , table_(table)
 {
     ssTab1_ = new TabControl(TabsPerRow, TabHeightPixels, this);
     ssTab1_->setObjectName(QStringLiteral("SSTab1"));
     ssTab1_->setGeometry(pixelsFromTwips(SSTab1Twips));
-    QWidget* cardStyle = ssTab1_->addPage(QStringLiteral("Card Style"));
-    QWidget* background = ssTab1_->addPage(QStringLiteral("Background"));
+    QWidget* cardStyle = ssTab1_->addPage(tr("Card Style"));
+    QWidget* background = ssTab1_->addPage(tr("Background"));
 
     for (int i = 0; i < CardCount; ++i) {
         auto* card = new platform::ControlWidget(cardStyle);
@@ -73,6 +74,12 @@ FormOptions::FormOptions(TableLook& table, QWidget* parent)
         ssTab1_->place(card, pixelsFromTwips(QRect(CardTwips[i], QSize(CardWidthTwips, CardHeightTwips))));
         connect(card, &platform::ControlWidget::clicked, this,
                 [this, card] { QvCardDeck1_Click(static_cast<std::int16_t>(card->index())); });
+        connect(card, &platform::ControlWidget::controlEvent, this,
+                [this, card](const QString& event, platform::ControlEventArgs& args) {
+                    if (event != QLatin1String("KeyPress")) return;
+                    auto KeyAscii = static_cast<std::int16_t>(args.value(0).toInt());
+                    QvCardDeck1_KeyPress(static_cast<std::int16_t>(card->index()), KeyAscii);
+                });
         qvCardDeck1_[i] = card;
     }
 
@@ -83,15 +90,20 @@ FormOptions::FormOptions(TableLook& table, QWidget* parent)
         box->setPicture(loadPicture(QString::fromLatin1(PictureSlots[i].file)));
         ssTab1_->place(box, pixelsFromTwips(QRect(PictureSlots[i].leftTwips, PictureTopTwips, PictureWidthTwips,
                                                   PictureHeightTwips)));
+        box->setFocusPolicy(Qt::StrongFocus);
         connect(box, &PictureBox::clicked, this,
                 [this, box] { Picture1_Click(static_cast<std::int16_t>(box->index())); });
         picture1_[i] = box;
     }
+    // The Tab key goes through the pictures as they stand, left to right.
+    QWidget::setTabOrder(picture1_[Cloth], picture1_[Brick]);
+    QWidget::setTabOrder(picture1_[Brick], picture1_[Marble]);
+    QWidget::setTabOrder(picture1_[Marble], picture1_[Wood]);
     ssTab1_->setCurrentIndex(0);
 
     // The button lies over the empty right half of the tab strip. Enter must
     // not press it: it is neither the default button nor a default candidate.
-    command1_ = new QPushButton(QStringLiteral("OK"), this);
+    command1_ = new QPushButton(tr("OK"), this);
     command1_->setObjectName(QStringLiteral("Command1"));
     command1_->setAutoDefault(false);
     command1_->setDefault(false);
@@ -139,6 +151,13 @@ void FormOptions::QvCardDeck1_Click(std::int16_t Index)
         if (platform::ControlWidget* card = table_.card(number))
             card->setProperty("CardBack", static_cast<int>(Index));
     }
+}
+
+void FormOptions::QvCardDeck1_KeyPress(std::int16_t Index, std::int16_t& KeyAscii)
+{
+    // Space or Enter on a focused back chooses it, as a click does.
+    if (KeyAscii == 13 || KeyAscii == 32)
+        QvCardDeck1_Click(Index);
 }
 
 void FormOptions::Picture1_Click(std::int16_t Index)

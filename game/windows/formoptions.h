@@ -26,6 +26,10 @@ class TabControl;
 //
 // The fourteen cards are card controls created by class id through the
 // platform's control hosting and restored from the window's stored data.
+//
+// Without a mouse: the backs and the pictures are Tab stops, in reading
+// order, and Space or Enter on one does what a click does; Ctrl+Tab and
+// Ctrl+Shift+Tab switch the tabs; Space or Enter presses the focused OK.
 class FormOptions : public SideWindow {
     Q_OBJECT
 
@@ -52,6 +56,7 @@ public:
 public slots:
     void Form_Load();
     void QvCardDeck1_Click(std::int16_t Index);
+    void QvCardDeck1_KeyPress(std::int16_t Index, std::int16_t& KeyAscii);
     void Picture1_Click(std::int16_t Index);
     void Command1_Click();
 

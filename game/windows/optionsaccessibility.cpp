@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 
 namespace vorbix {
 
@@ -14,15 +15,32 @@ const char* optionsBackName(int index)
 {
     // The fourteen backs of the card control, in its numbering.
     static const char* const names[] = {
-        "Red Checks", "Blue Checks", "Red Hatch", "Blue Hatch", "Robot",  "Roses", "Leaves 1",
-        "Leaves 2",   "Fish",        "Conch Shell", "Castle",  "Beach", "Hand",  "Custom",
+        QT_TRANSLATE_NOOP("OptionsAccessibility", "Red Checks"),
+        QT_TRANSLATE_NOOP("OptionsAccessibility", "Blue Checks"),
+        QT_TRANSLATE_NOOP("OptionsAccessibility", "Red Hatch"),
+        QT_TRANSLATE_NOOP("OptionsAccessibility", "Blue Hatch"),
+        QT_TRANSLATE_NOOP("OptionsAccessibility", "Robot"),
+        QT_TRANSLATE_NOOP("OptionsAccessibility", "Roses"),
+        QT_TRANSLATE_NOOP("OptionsAccessibility", "Leaves 1"),
+        QT_TRANSLATE_NOOP("OptionsAccessibility", "Leaves 2"),
+        QT_TRANSLATE_NOOP("OptionsAccessibility", "Fish"),
+        QT_TRANSLATE_NOOP("OptionsAccessibility", "Conch Shell"),
+        QT_TRANSLATE_NOOP("OptionsAccessibility", "Castle"),
+        QT_TRANSLATE_NOOP("OptionsAccessibility", "Beach"),
+        QT_TRANSLATE_NOOP("OptionsAccessibility", "Hand"),
+        QT_TRANSLATE_NOOP("OptionsAccessibility", "Custom"),
     };
     return index >= 0 && index < FormOptions::CardCount ? names[index] : nullptr;
 }
 
 const char* optionsPictureName(int index)
 {
-    static const char* const names[] = {"Green cloth", "Dark blue marble", "Light brown wood", "Dark red brick wall"};
+    static const char* const names[] = {
+        QT_TRANSLATE_NOOP("OptionsAccessibility", "Green cloth"),
+        QT_TRANSLATE_NOOP("OptionsAccessibility", "Dark blue marble"),
+        QT_TRANSLATE_NOOP("OptionsAccessibility", "Light brown wood"),
+        QT_TRANSLATE_NOOP("OptionsAccessibility", "Dark red brick wall"),
+    };
     return index >= 0 && index < FormOptions::PictureCount ? names[index] : nullptr;
 }
 
@@ -77,9 +95,10 @@ void nameOptionsForReaders(FormOptions& window)
 
     for (int i = 0; i < FormOptions::CardCount; ++i)
         if (platform::ControlWidget* card = window.QvCardDeck1(i))
-            card->setAccessibleName(QString::fromLatin1(optionsBackName(i)));
+            card->setAccessibleName(QCoreApplication::translate("OptionsAccessibility", optionsBackName(i)));
     for (int i = 0; i < FormOptions::PictureCount; ++i)
-        if (PictureBox* box = window.Picture1(i)) box->setAccessibleName(QString::fromLatin1(optionsPictureName(i)));
+        if (PictureBox* box = window.Picture1(i))
+            box->setAccessibleName(QCoreApplication::translate("OptionsAccessibility", optionsPictureName(i)));
 }
 
 } // namespace vorbix

@@ -12,7 +12,7 @@ class FormOptions;
 void nameOptionsForReaders(FormOptions& window);
 
 // The back offered by card `index` (0 to 13) and the table picture of box
-// `index` (0 to 3), as a reader hears them.
+// `index` (0 to 3), as written; a reader hears them in the player's language.
 const char* optionsBackName(int index);
 const char* optionsPictureName(int index);
 

@@ -1,9 +1,19 @@
 #include "picturebox.h"
 
+#include "platform/graphics/focusmark.h"
+
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace vorbix {
+
+namespace {
+
+// The focus mark lies this many pixels inside the border.
+constexpr int focusMarkInset = 2;
+
+} // namespace
 
 PictureBox::PictureBox(QWidget* parent)
     : QFrame(parent)
@@ -21,12 +31,15 @@ void PictureBox::setPicture(const QImage& picture)
 void PictureBox::paintEvent(QPaintEvent* event)
 {
     QFrame::paintEvent(event);
-    if (picture_.isNull())
+    if (picture_.isNull() && !hasFocus())
         return;
     QPainter painter(this);
     const QRect inner = contentsRect();
     painter.setClipRect(inner);
     painter.drawImage(inner.topLeft(), picture_);
+    if (hasFocus())
+        platform::drawFocusMark(painter,
+                                inner.adjusted(focusMarkInset, focusMarkInset, -focusMarkInset, -focusMarkInset));
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event)
@@ -44,6 +57,32 @@ void PictureBox::mouseReleaseEvent(QMouseEvent* event)
     QFrame::mouseReleaseEvent(event);
     if (click)
         emit clicked();
+}
+
+void PictureBox::keyPressEvent(QKeyEvent* event)
+{
+    const bool space = event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier;
+    const bool enter = (event->key() == Qt::Key_Return && event->modifiers() == Qt::NoModifier)
+                       || (event->key() == Qt::Key_Enter && (event->modifiers() & ~Qt::KeypadModifier) == 0);
+    if (!space && !enter) {
+        QFrame::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (!event->isAutoRepeat())
+        emit clicked();
+}
+
+void PictureBox::focusInEvent(QFocusEvent* event)
+{
+    QFrame::focusInEvent(event);
+    update();
+}
+
+void PictureBox::focusOutEvent(QFocusEvent* event)
+{
+    QFrame::focusOutEvent(event);
+    update();
 }
 
 } // namespace vorbix

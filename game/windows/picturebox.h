@@ -7,7 +7,9 @@ namespace vorbix {
 
 // A picture box: a standard single (sunken) border around a picture drawn
 // unscaled from the inner top-left corner and cut off at the border. A press
-// and release of the left button over the box is a click.
+// and release of the left button over the box is a click. A box given a
+// focus policy takes the keyboard focus, shows it with the platform's focus
+// mark inside its border, and is clicked by Space and Enter too.
 class PictureBox : public QFrame {
     Q_OBJECT
 
@@ -28,6 +30,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QImage picture_;

@@ -3,6 +3,8 @@
 #include "windowslog.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
 
@@ -45,6 +47,20 @@ QImage SideWindow::loadPicture(const QString& path)
 void SideWindow::reject()
 {
     // Neither Escape nor the window manager closes the window; OK does.
+}
+
+void SideWindow::keyPressEvent(QKeyEvent* event)
+{
+    // A button that is neither the default nor a default candidate leaves
+    // Enter to its window.
+    const bool enter = (event->key() == Qt::Key_Return && event->modifiers() == Qt::NoModifier)
+                       || (event->key() == Qt::Key_Enter && (event->modifiers() & ~Qt::KeypadModifier) == 0);
+    auto* button = qobject_cast<QPushButton*>(focusWidget());
+    if (enter && button && button->isEnabled() && button->isVisible()) {
+        button->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void SideWindow::showEvent(QShowEvent* event)

@@ -11,7 +11,8 @@ namespace vorbix {
 // centred on the screen when first shown. Parented to the main window, it has
 // no task-bar button of its own. Having no close button and no cancel
 // button, it ignores Escape and the window manager's close request: only its
-// own OK button unloads it.
+// own OK button unloads it. A focused button is pressed by Enter as by Space,
+// as every button on this desktop is, whether or not it is the default.
 class SideWindow : public QDialog {
     Q_OBJECT
 
@@ -31,6 +32,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool centred_ = false;

@@ -1,5 +1,6 @@
 #include "tabcontrol.h"
 
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTabBar>
 
@@ -40,6 +41,17 @@ TabControl::TabControl(int tabsPerRow, int tabHeight, QWidget* parent)
 {
     setTabBar(new FixedTabBar(tabsPerRow, tabHeight, this));
     setTabPosition(QTabWidget::South);
+    // Shortcuts come before the focused control's own key handling.
+    const auto shortcut = [this](const QKeySequence& keys, int step) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, step] {
+            if (count() > 0) setCurrentIndex((currentIndex() + step + count()) % count());
+        });
+    };
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), 1);
+    shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1);
+    shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1);
 }
 
 QWidget* TabControl::addPage(const QString& caption)

@@ -12,6 +12,9 @@ namespace vorbix {
 // that fraction of the control's width whatever its caption, and tabs of a
 // fixed height. Controls on a page are laid out, as the form gives them,
 // relative to the tab control's own top-left corner rather than the page's.
+// Ctrl+Tab and Ctrl+Shift+Tab show the next and the previous tab wherever
+// the focus is inside the control, also on a control that takes every key
+// it is given (a card).
 class TabControl : public QTabWidget {
     Q_OBJECT
 

@@ -3,21 +3,25 @@
 #include "archive.h"
 #include "automationlog.h"
 #include "dispatchtable.h"
-#include "drawingcheck.h"
 #include "iconcodec.h"
 
 #include "platform/com/comobject.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/bmpcodec.h"
 #include "platform/graphics/himetric.h"
+#include "platform/graphics/metafilecodec.h"
+#include "platform/graphics/metafileplayer.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace platform {
 
@@ -27,9 +31,10 @@ constexpr char kMagic[4] = {'l', 't', '\0', '\0'};
 // Pictures stored by controls are a few hundred kilobytes at most; a length
 // beyond this is damage, and reading it would only waste memory.
 constexpr std::uint32_t kMaxSavedSize = 64u << 20;
-constexpr char kMetafileTag[4] = {'Q', 'V', 'W', 'M'};
-constexpr char kEnhMetafileTag[4] = {'Q', 'V', 'E', 'M'};
-constexpr qsizetype kMetafileHeader = 12; // tag, width, height
+// The tags of the metafiles this platform once stored as Qt's private
+// recording of a QPicture; such data is no longer read.
+constexpr char kQPictureMetafileTag[4] = {'Q', 'V', 'W', 'M'};
+constexpr char kQPictureEnhMetafileTag[4] = {'Q', 'V', 'E', 'M'};
 
 constexpr DISPID kDispidType = 3;
 constexpr DISPID kDispidWidth = 4;
@@ -41,16 +46,10 @@ std::int32_t himetricOf(int pixels)
     return pixelsToHimetric(pixels, kDefaultDotsPerInch);
 }
 
-std::uint32_t le32(const char* p)
-{
-    const auto* u = reinterpret_cast<const unsigned char*>(p);
-    return std::uint32_t(u[0]) | std::uint32_t(u[1]) << 8 | std::uint32_t(u[2]) << 16 | std::uint32_t(u[3]) << 24;
-}
-
-void appendLe32(QByteArray& out, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) out.append(char(v >> (8 * i) & 0xFF));
-}
+// An icon file's directory: a 6-byte header, then one 16-byte entry per image.
+constexpr qsizetype kIconDirHeader = 6;
+constexpr qsizetype kIconDirEntry = 16;
+constexpr qsizetype kIconEntryImageAt = 12; // where in an entry the image's offset is
 
 bool isIconData(QByteArrayView d)
 {
@@ -59,15 +58,13 @@ bool isIconData(QByteArrayView d)
 
 // The picture's contents, one kind at a time; an empty Content is PICTYPE_NONE.
 struct Content {
-    Content() = default; // not an aggregate: QPicture's default constructor is explicit
-
     PictureType kind = PICTYPE_NONE;
     Bitmap bitmap;
     QList<QRgb> palette;
     QByteArray bmpFile; // what a bitmap saves: the file it came from, or made on first save
     QImage icon;        // ARGB32
-    QPicture drawing;
-    QSize drawingSize;
+    std::shared_ptr<const Metafile> drawing; // checked; never changed once made
+    QByteArray storedDrawing; // what a metafile saves: the bytes it came from, or made on first save
 
     QSize pixelSize() const
     {
@@ -75,7 +72,7 @@ struct Content {
         case PICTYPE_BITMAP: return bitmap.size();
         case PICTYPE_ICON: return icon.size();
         case PICTYPE_METAFILE:
-        case PICTYPE_ENHMETAFILE: return drawingSize;
+        case PICTYPE_ENHMETAFILE: return drawing->frame;
         default: return {};
         }
     }
@@ -101,30 +98,16 @@ HRESULT bitmapContent(const QByteArray& bmpFile, Content& out)
 
 HRESULT metafileContent(const QByteArray& data, Content& out)
 {
-    if (data.size() < kMetafileHeader) return CTL_E_INVALIDPICTURE;
-    const bool enhanced = std::memcmp(data.constData(), kEnhMetafileTag, 4) == 0;
-    const qint64 w = le32(data.constData() + 4);
-    const qint64 h = le32(data.constData() + 8);
-    if (!Bitmap::sizeAllowed(w, h)) return CTL_E_INVALIDPICTURE;
-    // The recording comes from outside: checked record by record before Qt
-    // replays any of it (see drawingcheck.h).
-    const QByteArrayView recording = QByteArrayView(data).sliced(kMetafileHeader);
-    if (const QString why = checkRecordedDrawing(recording); !why.isEmpty()) {
+    auto drawing = std::make_shared<Metafile>();
+    bool enhanced = false;
+    if (const QString why = readMetafile(data, *drawing, &enhanced); !why.isEmpty()) {
         qCDebug(lcAutomation) << "metafile picture rejected:" << why;
         return CTL_E_INVALIDPICTURE;
     }
-    QPicture drawing;
-    drawing.setData(data.constData() + kMetafileHeader, uint(data.size() - kMetafileHeader));
-    // Playing checks the recording's header and checksum; a damaged one plays nothing and says so.
-    QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&probe);
-    const bool ok = drawing.play(&painter);
-    painter.end();
-    if (!ok) return CTL_E_INVALIDPICTURE;
     out = Content{};
     out.kind = enhanced ? PICTYPE_ENHMETAFILE : PICTYPE_METAFILE;
-    out.drawing = drawing;
-    out.drawingSize = QSize(int(w), int(h));
+    out.drawing = std::move(drawing);
+    out.storedDrawing = data;
     return S_OK;
 }
 
@@ -144,10 +127,13 @@ HRESULT decodeContent(const QByteArray& data, Content& out)
         out.icon = icon;
         return S_OK;
     }
+    if (isStoredMetafile(data)) return metafileContent(data, out);
     if (data.size() >= 4
-        && (std::memcmp(data.constData(), kMetafileTag, 4) == 0
-            || std::memcmp(data.constData(), kEnhMetafileTag, 4) == 0))
-        return metafileContent(data, out);
+        && (std::memcmp(data.constData(), kQPictureMetafileTag, 4) == 0
+            || std::memcmp(data.constData(), kQPictureEnhMetafileTag, 4) == 0)) {
+        qCWarning(lcAutomation) << "a metafile stored as a QPicture recording, the platform's earlier form, is no "
+                                   "longer read; the picture is left empty";
+    }
     return CTL_E_INVALIDPICTURE;
 }
 
@@ -244,15 +230,7 @@ HRESULT StdPicture::Render(QPainter& painter, const QRect& target)
     case PICTYPE_BITMAP: painter.drawImage(target, content_.bitmap.image()); break;
     case PICTYPE_ICON: painter.drawImage(target, content_.icon); break;
     case PICTYPE_METAFILE:
-    case PICTYPE_ENHMETAFILE: {
-        const QSize size = content_.drawingSize;
-        painter.save();
-        painter.translate(target.topLeft());
-        painter.scale(double(target.width()) / size.width(), double(target.height()) / size.height());
-        painter.drawPicture(0, 0, content_.drawing);
-        painter.restore();
-        break;
-    }
+    case PICTYPE_ENHMETAFILE: playMetafile(painter, *content_.drawing, QRectF(target)); break;
     default: break;
     }
     return S_OK;
@@ -265,7 +243,7 @@ QImage StdPicture::Image()
     case PICTYPE_ICON: return content_.icon;
     case PICTYPE_METAFILE:
     case PICTYPE_ENHMETAFILE: {
-        QImage image(content_.drawingSize, QImage::Format_ARGB32_Premultiplied);
+        QImage image(content_.drawing->frame, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter painter(&image);
         Render(painter, image.rect());
@@ -290,13 +268,10 @@ QByteArray StdPicture::savedContent()
         return content_.bmpFile;
     case PICTYPE_ICON: return encodeIcon(content_.icon);
     case PICTYPE_METAFILE:
-    case PICTYPE_ENHMETAFILE: {
-        QByteArray out(content_.kind == PICTYPE_METAFILE ? kMetafileTag : kEnhMetafileTag, 4);
-        appendLe32(out, std::uint32_t(content_.drawingSize.width()));
-        appendLe32(out, std::uint32_t(content_.drawingSize.height()));
-        out.append(content_.drawing.data(), qsizetype(content_.drawing.size()));
-        return out;
-    }
+    case PICTYPE_ENHMETAFILE:
+        if (content_.storedDrawing.isEmpty())
+            content_.storedDrawing = writeMetafile(*content_.drawing, content_.kind == PICTYPE_ENHMETAFILE);
+        return content_.storedDrawing;
     default: return {};
     }
 }
@@ -373,25 +348,28 @@ ComPtr<IPicture> createIconPicture(const QImage& icon)
 }
 
 namespace {
-ComPtr<IPicture> metafilePicture(PictureType kind, const QPicture& drawing, QSize sizePixels)
+ComPtr<IPicture> metafilePicture(PictureType kind, const Metafile& drawing)
 {
-    if (!Bitmap::sizeAllowed(sizePixels)) return {};
+    // Held to the same rules as a stored metafile, so that it loads again once saved.
+    if (const QString why = MetafileChecker::check(drawing); !why.isEmpty()) {
+        qCDebug(lcAutomation) << "metafile picture refused:" << why;
+        return {};
+    }
     Content c;
     c.kind = kind;
-    c.drawing = drawing;
-    c.drawingSize = sizePixels;
+    c.drawing = std::make_shared<const Metafile>(drawing);
     return pictureOf(std::move(c));
 }
 } // namespace
 
-ComPtr<IPicture> createMetafilePicture(const QPicture& drawing, QSize sizePixels)
+ComPtr<IPicture> createMetafilePicture(const Metafile& drawing)
 {
-    return metafilePicture(PICTYPE_METAFILE, drawing, sizePixels);
+    return metafilePicture(PICTYPE_METAFILE, drawing);
 }
 
-ComPtr<IPicture> createEnhMetafilePicture(const QPicture& drawing, QSize sizePixels)
+ComPtr<IPicture> createEnhMetafilePicture(const Metafile& drawing)
 {
-    return metafilePicture(PICTYPE_ENHMETAFILE, drawing, sizePixels);
+    return metafilePicture(PICTYPE_ENHMETAFILE, drawing);
 }
 
 ComPtr<IPicture> loadPictureFile(const QString& path, QString* error)
@@ -424,11 +402,18 @@ ComPtr<IPicture> loadPictureData(const QByteArray& data, const QByteArray& forma
         QImage icon = decodeIcon(data);
         if (icon.isNull()) {
             // Icons with palettized or PNG-compressed images: Qt's reader, largest image.
+            // Qt's reader takes the directory's count (up to 65,535) on trust and
+            // seeks, with a warning, for every entry or image past the end of the
+            // data; only entries within the data that point into it are read.
             QBuffer buffer;
             buffer.setData(data);
             QImageReader reader(&buffer, "ico");
-            for (int i = 0; i < std::max(1, reader.imageCount()); ++i) {
-                if (i > 0 && !reader.jumpToNextImage()) break;
+            const qsizetype fit = (data.size() - kIconDirHeader) / kIconDirEntry;
+            const int count = int(std::min<qsizetype>(reader.imageCount(), fit));
+            for (int i = 0; i < count; ++i) {
+                const qsizetype imageAt = qFromLittleEndian<quint32>(data.constData() + kIconDirHeader
+                                                                     + i * kIconDirEntry + kIconEntryImageAt);
+                if (imageAt >= data.size() || !reader.jumpToImage(i)) continue;
                 const QImage next = reader.read();
                 if (next.width() * qint64(next.height()) > icon.width() * qint64(icon.height())) icon = next;
             }

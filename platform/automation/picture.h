@@ -5,13 +5,13 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QPicture>
 #include <QRect>
 #include <QSize>
 
 namespace platform {
 
 class Bitmap;
+struct Metafile;
 
 enum PictureType : std::int16_t {
     PICTYPE_UNINITIALIZED = -1,
@@ -34,10 +34,13 @@ enum PictureType : std::int16_t {
 //     BMP file writes back the very bytes it was read from);
 //   - an icon: an ICO file image with one 32-bit image (alpha, plus the
 //     1-bit mask), at most 256 by 256 pixels;
-//   - a metafile or enhanced metafile: "QVWM" or "QVEM", the 4-byte width and
-//     height in pixels (within Bitmap's limits), then the QPicture's data,
-//     which loading checks record by record before it is ever replayed
-//     (checkRecordedDrawing).
+//   - a metafile or enhanced metafile: the platform's own list of drawing
+//     records (metafilecodec.h, docs/metafile-format.md), read whole and
+//     checked against the budgets of any one metafile before anything of it
+//     is drawn. A metafile read saves back the bytes it was read from.
+//     Metafiles stored as a QPicture recording ("QVWM", "QVEM"), the
+//     platform's earlier form, are not read: CTL_E_INVALIDPICTURE, with a
+//     warning.
 // Loading checks every length against the stream and a cap of 64 MiB before
 // it reads; damaged header or length is STG_E_READFAULT, content that does not
 // decode is CTL_E_INVALIDPICTURE, and either leaves the picture empty.
@@ -89,11 +92,12 @@ ComPtr<IPicture> createBitmapPicture(const QByteArray& bmpFile);
 ComPtr<IPicture> createBitmapPicture(const QImage& image);
 // Null for a null image or one larger than 256 by 256.
 ComPtr<IPicture> createIconPicture(const QImage& icon);
-// A recorded drawing; `sizePixels` is its extent (drawn from 0,0). Null for an
-// empty extent or one beyond Bitmap's limits.
-ComPtr<IPicture> createMetafilePicture(const QPicture& drawing, QSize sizePixels);
+// A drawing recorded as a metafile (MetafileRecorder, recordMetafile); its
+// frame is its size. Null for a drawing that a stored metafile could not
+// hold (MetafileChecker refuses it), so that whatever is made loads again.
+ComPtr<IPicture> createMetafilePicture(const Metafile& drawing);
 // The same as an enhanced metafile.
-ComPtr<IPicture> createEnhMetafilePicture(const QPicture& drawing, QSize sizePixels);
+ComPtr<IPicture> createEnhMetafilePicture(const Metafile& drawing);
 // From a picture file: .bmp as a bitmap (its bytes kept for saving), .ico and
 // .cur as an icon (the largest image), and anything else Qt reads (PNG, JPEG,
 // GIF, …) as a bitmap. Null, with `error` saying why, for what cannot be read.

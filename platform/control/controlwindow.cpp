@@ -3,11 +3,17 @@
 #include "controllog.h"
 #include "olecontrol.h"
 
+#include "platform/graphics/focusmark.h"
+
 #include <QCoreApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPushButton>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -27,6 +33,26 @@ bool isDialogKey(const QKeyEvent& key)
         return false;
     }
 }
+
+bool isReturnOrEnter(const QKeyEvent& key)
+{
+    return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+}
+
+// Whether Return would press a button of the window: a default button that
+// is shown and enabled. A dialog takes Return even without one, or with a
+// disabled one, and then does nothing with it.
+bool pressesDefaultButton(const QWidget* window)
+{
+    const QList<QPushButton*> buttons = window->findChildren<QPushButton*>();
+    return std::any_of(buttons.begin(), buttons.end(), [](const QPushButton* button) {
+        return button->isDefault() && button->isVisible() && button->isEnabled();
+    });
+}
+
+// The mark lies this many pixels inside the window's edge: inside a card's
+// outline and clear of its rounded corners.
+constexpr int focusMarkInset = 3;
 
 } // namespace
 
@@ -111,6 +137,16 @@ bool ControlWindow::handleEvent(QEvent* event)
         event->accept();
         return true;
     }
+    case QEvent::FocusIn:
+        update();
+        return QWidget::event(event);
+    case QEvent::FocusOut:
+        // A key the container took while the focus was here is done with:
+        // whatever release comes later belongs to the control again.
+        containerKey_ = 0;
+        pendingKey_.valid = false;
+        update();
+        return QWidget::event(event);
     case QEvent::KeyRelease: {
         if (!isEnabled()) return QWidget::event(event);
         auto* key = static_cast<QKeyEvent*>(event);
@@ -160,12 +196,17 @@ bool ControlWindow::offerToContainer(const QKeyEvent& key)
 {
     QWidget* container = parentWidget();
     if (!container || isWindow()) return false;
+    auto* dialog = qobject_cast<QDialog*>(window());
+    if (isReturnOrEnter(key) ? !pressesDefaultButton(window()) : !dialog) return false;
     // The application hands a key that a widget leaves on to its parent, up
     // to the window; the copy tells whether any of them took it.
     QKeyEvent copy(key.type(), key.key(), key.modifiers(), key.nativeScanCode(), key.nativeVirtualKey(),
                    key.nativeModifiers(), key.text(), key.isAutoRepeat(), key.count());
     QCoreApplication::sendEvent(container, &copy);
-    return copy.isAccepted();
+    if (!copy.isAccepted()) return false;
+    // A dialog takes Escape whether or not it closes on it; one that stays
+    // open has left the key to the control.
+    return isReturnOrEnter(key) || !dialog->isVisible();
 }
 
 void ControlWindow::paintEvent(QPaintEvent* event)
@@ -173,6 +214,16 @@ void ControlWindow::paintEvent(QPaintEvent* event)
     if (!control_) return;
     QPainter painter(this);
     control_->OnDraw(painter, rect(), event->rect());
+    if (hasFocus()) paintFocusMark(painter);
+}
+
+void ControlWindow::paintFocusMark(QPainter& painter)
+{
+    painter.save();
+    painter.resetTransform();
+    painter.setClipping(false);
+    drawFocusMark(painter, rect().adjusted(focusMarkInset, focusMarkInset, -focusMarkInset, -focusMarkInset));
+    painter.restore();
 }
 
 } // namespace platform

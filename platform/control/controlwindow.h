@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QKeyEvent;
+class QPainter;
 
 namespace platform {
 
@@ -10,7 +11,9 @@ class COleControl;
 
 // The window of a control that is active in place: a child of the
 // container's window that paints through the control's OnDraw and hands its
-// input to the control, which raises the stock events from it. Private to the
+// input to the control, which raises the stock events from it. While it holds
+// the keyboard focus it shows so, as the platform's own controls do: a dotted
+// rectangle inside its edge, over what the control drew. Private to the
 // control framework; a control reaches it as a QWidget.
 class ControlWindow final : public QWidget {
 public:
@@ -28,9 +31,14 @@ protected:
 
 private:
     bool handleEvent(QEvent* event);
-    // Return, Enter and Escape go to the container first, as any child of a
-    // dialog hands them to its dialog; true when the container took the key.
+    // Return, Enter and Escape go to the container when it will act on them,
+    // as any child of a dialog hands them to its dialog: Return and Enter when
+    // the window has a default button to press, Escape when it closes the
+    // dialog. True when the container took the key; every other time the key
+    // is the control's.
     bool offerToContainer(const QKeyEvent& key);
+    // The keyboard focus mark over what the control drew.
+    void paintFocusMark(QPainter& painter);
 
     COleControl* control_;
     int eventDepth_ = 0;
@@ -43,7 +51,7 @@ private:
         bool valid = false;
     } pendingKey_;
     // The dialog key whose press the container took: its release is the
-    // container's too.
+    // container's too, unless the focus left the window in between.
     int containerKey_ = 0;
 };
 

@@ -50,14 +50,15 @@ std::int16_t highWord(std::intptr_t v)
     return std::int16_t((v >> 16) & 0xFFFF);
 }
 
-// Whether a positive extent in HIMETRIC units, in pixels at the screen's
-// resolution, is no larger than a bitmap may be: the control is painted
-// through images of its size. (An extent under half a pixel counts as one.)
+// Whether a positive extent in HIMETRIC units is no larger than a bitmap may
+// be, in pixels at 96 pixels per inch: the control is painted through images
+// of its size. The figure alone decides, never the screen's density, so the
+// same stored bytes load the same on every screen. (An extent under half a
+// pixel counts as one.)
 bool extentFitsBitmaps(QSize himetric)
 {
-    const QSizeF dpi = screenDotsPerInch();
-    const auto pixels = [](int units, double dotsPerInch) { return std::max(1, himetricToPixels(units, dotsPerInch)); };
-    return Bitmap::sizeAllowed(pixels(himetric.width(), dpi.width()), pixels(himetric.height(), dpi.height()));
+    const auto pixels = [](int units) { return std::max(1, himetricToPixels(units, kDefaultDotsPerInch)); };
+    return Bitmap::sizeAllowed(pixels(himetric.width()), pixels(himetric.height()));
 }
 
 } // namespace

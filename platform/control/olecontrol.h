@@ -253,7 +253,7 @@ protected:
     // Paints the control into `painter` at `bounds` (the whole control);
     // `invalid` is the part that needs painting. The default fills with BackColor.
     virtual void OnDraw(QPainter& painter, const QRect& bounds, const QRect& invalid);
-    // Paints into a metafile (a QPicture). The default is OnDraw.
+    // Paints into a metafile (a painter on a metafile recorder). The default is OnDraw.
     virtual void OnDrawMetafile(QPainter& painter, const QRect& bounds);
     // Saves, loads or resets the persisted properties. This base exchanges
     // the extent and the stock properties (ExchangeExtent, ExchangeStockProps).

@@ -94,7 +94,8 @@ PropertyFrame::PropertyFrame(QWidget* parent, std::vector<ComPtr<IUnknown>> obje
     error_->hide();
     ok_ = new QPushButton(tr("OK"), this);
     cancel_ = new QPushButton(tr("Cancel"), this);
-    apply_ = new QPushButton(tr("&Apply"), this);
+    // Alt+A is left to the pages, whose "&Autosize" and the like come first.
+    apply_ = new QPushButton(tr("A&pply"), this);
     ok_->setDefault(true);
     apply_->setEnabled(false);
     connect(ok_, &QPushButton::clicked, this, &PropertyFrame::accept);

@@ -166,16 +166,23 @@ Guid guidFromBytes(const std::uint8_t* b)
 
 // Writes the flag, the class id and the picture's own form. A picture object,
 // an empty one included, is stored in full; the flag alone (0xFF) stands for
-// no picture object. Nothing here touches the holder: a failed save leaves the
-// control's pictures as they were and reports the failure through status().
+// no picture object. A picture object that cannot save itself fails the save
+// as a failing stream does: written as no picture, it would be lost while the
+// host was told all went well. Nothing here touches the holder: a failed save
+// leaves the control's pictures as they were and reports the failure through
+// status().
 bool savePicture(CPropExchange& px, const char* name, IPicture* picture)
 {
-    ComPtr<IPersistStream> persist;
-    if (picture) picture->QueryInterface(IPersistStream::iid, persist.putVoid());
-    if (!persist) {
-        if (picture) qCWarning(lcControl) << "picture property" << name << "cannot save itself; saved as no picture";
+    if (!picture) {
         std::uint8_t flag = kPictureAbsent;
         return px.exchangeBytes(&flag, 1) == CPropExchange::Outcome::Exchanged;
+    }
+    ComPtr<IPersistStream> persist;
+    const HRESULT queried = picture->QueryInterface(IPersistStream::iid, persist.putVoid());
+    if (!persist) {
+        qCWarning(lcControl) << "picture property" << name << "holds a picture object that cannot save itself";
+        px.noteFailure(failed(queried) ? queried : E_NOINTERFACE);
+        return false;
     }
     CLSID clsid;
     const HRESULT idResult = persist->GetClassID(&clsid);

@@ -115,8 +115,9 @@ bool PX_ULong(CPropExchange& px, const char* name, std::uint32_t& value, std::ui
 // resetting leaves the holder without a picture.
 //
 // Saving never changes the holder. When the stream refuses the picture's
-// bytes (or the picture cannot save itself) it returns false and the failure
-// is kept in status(), which the control's Save reports to its host.
+// bytes, or the picture object cannot save itself (it has no IPersistStream:
+// E_NOINTERFACE), it returns false and the failure is kept in status(), which
+// the control's Save reports to its host; nothing of the picture is written.
 //
 // Loading damaged data (an unknown flag, a truncated class id, a class other
 // than the standard picture, picture data the picture refuses) returns false

@@ -11,8 +11,9 @@ namespace platform {
 namespace {
 
 // The image a painter draws straight into, when a copy there may be a plain
-// memory copy: the same pixel format, `scale` device pixels per pixel, no
-// clipping, no opacity, and a placement moved by whole device pixels only;
+// memory copy: pixels of its own, the same pixel format, `scale` device
+// pixels per pixel, no clipping, no opacity, and a placement moved by whole
+// device pixels only;
 // with the device position of the painter's origin. Null otherwise (a
 // widget's backing store, a scaled or clipped painter, ...).
 QImage* plainCopyTarget(QPainter& painter, int scale, QPoint& origin)
@@ -22,6 +23,10 @@ QImage* plainCopyTarget(QPainter& painter, int scale, QPoint& origin)
     const QPaintEngine* engine = painter.paintEngine();
     if (!engine || engine->type() != QPaintEngine::Raster) return nullptr;
     auto* image = static_cast<QImage*>(device);
+    // An image that shares its pixels with another (a copy the host took
+    // while painting) would be detached by a write through bits(), and the
+    // copy would land in memory the painter no longer draws into.
+    if (!image->isDetached()) return nullptr;
     if (image->format() != QImage::Format_RGB32 || image->devicePixelRatio() != qreal(scale)) return nullptr;
     if (painter.hasClipping() || painter.opacity() != 1.0) return nullptr;
     // Logical to device pixels: the density's scale and a whole-pixel move.

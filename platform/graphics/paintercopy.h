@@ -13,8 +13,9 @@ namespace platform {
 // `scale` device pixels per pixel (a denser screen) covers 1 / scale of its
 // size in the target's coordinates, pixel for pixel. Where the painter draws
 // straight into an image of the bitmap's format with nothing in between (no
-// clipping, no opacity, a move by whole device pixels), the rows are copied
-// into the image's memory; anywhere else the painter copies them. Nothing is
+// clipping, no opacity, a move by whole device pixels) and the image shares
+// its pixels with no other, the rows are copied into the image's memory;
+// anywhere else the painter copies them. Nothing is
 // drawn for a null bitmap or a scale below 1.
 void copyBitmapToPainter(QPainter& target, const QPoint& at, const Bitmap& bitmap, int scale = 1);
 

@@ -172,6 +172,82 @@ IClassFactory* heldClassObject(const CLSID& clsid)
     return nullptr;
 }
 
+// The library a manifest in `folder` names for a class.
+bool findInManifests(const std::filesystem::path& folder, const CLSID& clsid, ClassLocation* location)
+{
+    for (const auto& manifestFile : manifestsIn(folder)) {
+        QString manifestError;
+        const auto manifest = readClassManifest(manifestFile, &manifestError);
+        if (!manifest) {
+            qCWarning(lcHosting) << "ignoring class manifest:" << manifestError;
+            continue;
+        }
+        if (std::find(manifest->classes.begin(), manifest->classes.end(), clsid) != manifest->classes.end()) {
+            *location = {libraryOfManifest(manifestFile), ClassLocation::Source::BesideProgram};
+            return true;
+        }
+    }
+    return false;
+}
+
+// The registry entries found stale in this process: they are not tried
+// again, and each is named in a warning once.
+struct StaleEntries {
+    std::mutex mutex;
+    std::vector<std::pair<CLSID, std::filesystem::path>> entries;
+
+    bool contains(const CLSID& clsid, const std::filesystem::path& library)
+    {
+        std::lock_guard lock(mutex);
+        return std::find(entries.begin(), entries.end(), std::pair(clsid, library)) != entries.end();
+    }
+
+    void add(const CLSID& clsid, const std::filesystem::path& stale, const QString& why,
+             const std::filesystem::path& instead)
+    {
+        std::lock_guard lock(mutex);
+        if (std::find(entries.begin(), entries.end(), std::pair(clsid, stale)) != entries.end()) return;
+        entries.emplace_back(clsid, stale);
+        qCWarning(lcHosting).noquote()
+            << QStringLiteral("stale registry entry CLSID\\%1\\InprocServer32: %2; using %3")
+                   .arg(QString::fromStdString(clsid.toString()), why, pathText(instead));
+    }
+};
+
+StaleEntries& staleEntries()
+{
+    static StaleEntries stale;
+    return stale;
+}
+
+// Loads the library that serves a class. A library the registry names but
+// that cannot be loaded (left by a build tree since deleted, or by an older
+// install) is a stale entry: the manifests beside the program and beside
+// this library answer for the class instead, so that a program that ships
+// its controls still finds them.
+HRESULT loadLibraryOfClass(const CLSID& clsid, LoadedLibrary* library, QString* why)
+{
+    ClassLocation location;
+    HRESULT hr = locateClass(clsid, &location, why);
+    if (failed(hr)) return hr;
+    const bool knownStale = location.source == ClassLocation::Source::Registry
+                            && staleEntries().contains(clsid, location.library);
+    QString loadWhy;
+    hr = knownStale ? CO_E_DLLNOTFOUND : loadControlLibrary(location.library, library, &loadWhy);
+    if (succeeded(hr) || location.source != ClassLocation::Source::Registry) {
+        if (failed(hr)) setWhy(why, loadWhy);
+        return hr;
+    }
+    for (const auto& folder : registrationFreeFolders()) {
+        ClassLocation beside;
+        if (!findInManifests(folder, clsid, &beside) || beside.library == location.library) continue;
+        staleEntries().add(clsid, location.library, loadWhy, beside.library);
+        return loadControlLibrary(beside.library, library, why);
+    }
+    setWhy(why, loadWhy);
+    return hr;
+}
+
 } // namespace
 
 std::optional<ClassManifest> readClassManifest(const std::filesystem::path& file, QString* why)
@@ -256,18 +332,7 @@ HRESULT locateClass(const ClassRegistry& registry, const std::filesystem::path& 
         return S_OK;
     }
 
-    for (const auto& manifestFile : manifestsIn(manifestFolder)) {
-        QString manifestError;
-        const auto manifest = readClassManifest(manifestFile, &manifestError);
-        if (!manifest) {
-            qCWarning(lcHosting) << "ignoring class manifest:" << manifestError;
-            continue;
-        }
-        if (std::find(manifest->classes.begin(), manifest->classes.end(), clsid) != manifest->classes.end()) {
-            *location = {libraryOfManifest(manifestFile), ClassLocation::Source::BesideProgram};
-            return S_OK;
-        }
-    }
+    if (findInManifests(manifestFolder, clsid, location)) return S_OK;
     setWhy(why, QStringLiteral("class %1 is not registered").arg(clsidText));
     return REGDB_E_CLASSNOTREG;
 }
@@ -336,11 +401,8 @@ HRESULT getClassObject(const CLSID& clsid, const IID& iid, void** object, QStrin
         }
         return hr;
     }
-    ClassLocation location;
-    HRESULT hr = locateClass(clsid, &location, why);
-    if (failed(hr)) return hr;
     LoadedLibrary library;
-    hr = loadControlLibrary(location.library, &library, why);
+    HRESULT hr = loadLibraryOfClass(clsid, &library, why);
     if (failed(hr)) return hr;
     hr = library.getClassObject(clsid, iid, object);
     if (failed(hr)) {
@@ -354,11 +416,8 @@ HRESULT getClassObject(const CLSID& clsid, const IID& iid, void** object, QStrin
 
 HRESULT loadClassLibrary(const CLSID& clsid, QString* why)
 {
-    ClassLocation location;
-    const HRESULT hr = locateClass(clsid, &location, why);
-    if (failed(hr)) return hr;
     LoadedLibrary library;
-    return loadControlLibrary(location.library, &library, why);
+    return loadLibraryOfClass(clsid, &library, why);
 }
 
 HRESULT createInstance(const CLSID& clsid, const IID& iid, void** object, QString* why)

@@ -6,10 +6,13 @@
 // A class is looked up in two places, in this order:
 //
 // 1. The class registry: "CLSID\{clsid}\InprocServer32" names the library.
-//    When the registry knows the class, its answer is final: a library path
-//    that is not absolute is refused (it would be resolved against whatever
-//    the current folder happens to be), and a missing file is reported as
-//    such, without looking further.
+//    A library path that is not absolute is refused (it would be resolved
+//    against whatever the current folder happens to be), without looking
+//    further. A library the registry names but that cannot be loaded (a
+//    missing file, left by a build tree since deleted or by an older install)
+//    is a stale entry: when a manifest below knows the class, its library is
+//    loaded instead, with one warning that names the stale entry; otherwise
+//    the failure to load is reported.
 //
 // 2. Registration-free, beside the program: a control library that lies in the
 //    program's folder, or in the folder of this hosting library itself (where
@@ -90,7 +93,8 @@ HRESULT classIdFromProgId(const QString& progId, CLSID* clsid);
 HRESULT classIdFromString(const QString& clsidOrProgId, CLSID* clsid);
 
 // The class object of a class as `iid`, loading its library (by absolute path)
-// on first use and keeping it loaded until freeUnusedLibraries. Fails with
+// on first use and keeping it loaded until freeUnusedLibraries; a stale
+// registry entry gives way to the manifests (above). Fails with
 // REGDB_E_CLASSNOTREG or E_ACCESSDENIED (as locateClass), CO_E_DLLNOTFOUND when
 // the library file is missing, CO_E_ERRORINDLL when the file cannot be loaded
 // or exports no DllGetClassObject, or with what DllGetClassObject answers.

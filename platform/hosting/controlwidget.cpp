@@ -366,6 +366,7 @@ bool ControlWidget::setControl(const CLSID& clsid, const QByteArray* stored)
         QWidget* window = nullptr;
         if (succeeded(control_->inPlace->GetWindow(&window)) && window) {
             control_->window = window;
+            if (!tabStop_) window->setFocusPolicy(Qt::FocusPolicy(window->focusPolicy() & ~Qt::TabFocus));
             setFocusProxy(window);
             // The control may destroy its window on its own (deactivated by a verb).
             control_->windowGone = connect(window, &QObject::destroyed, this, [this] { setFocusProxy(nullptr); });
@@ -431,6 +432,19 @@ bool ControlWidget::saveTo(IStream* stream)
         return false;
     }
     return true;
+}
+
+void ControlWidget::setTabStop(bool tabStop)
+{
+    tabStop_ = tabStop;
+    // The Tab key asks the control's window, to which the widget hands its focus.
+    // A window that takes no focus at all stays so.
+    const auto withTab = [tabStop](Qt::FocusPolicy policy) {
+        if (policy == Qt::NoFocus) return policy;
+        return Qt::FocusPolicy(tabStop ? policy | Qt::TabFocus : policy & ~Qt::TabFocus);
+    };
+    setFocusPolicy(withTab(focusPolicy()));
+    if (control_ && control_->window) control_->window->setFocusPolicy(withTab(control_->window->focusPolicy()));
 }
 
 // Properties ----------------------------------------------------------------

@@ -158,6 +158,11 @@ public:
     // The control's own window, while it is active in place.
     QWidget* controlWindow() const;
 
+    // Whether the Tab key stops at the control, as it does by default. A
+    // control that is no Tab stop still takes the focus when it is clicked.
+    bool tabStop() const { return tabStop_; }
+    void setTabStop(bool tabStop);
+
     // The control-array index set by the host; -1 when the control is in no array.
     int index() const;
     void setIndex(int index);
@@ -233,6 +238,7 @@ private:
     const ControlMetaObject* classMeta_ = nullptr;
     CLSID clsid_;
     int index_ = -1;
+    bool tabStop_ = true;
     std::uint32_t ambientBackColor_ = 0x8000000Fu;
     bool userMode_ = true;
     QString displayName_;

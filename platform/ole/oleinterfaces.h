@@ -4,7 +4,7 @@
 // its container, and those the container's site offers the control. Controls
 // and hosts live in one process and one Qt application, so a control's window
 // is a QWidget made a child of the host's widget, and drawing targets are
-// QPainters (on a widget, an image, or a QPicture standing in for a metafile).
+// QPainters (on a widget, an image, or a metafile recorder).
 
 #include "platform/automation/picture.h"
 #include "platform/automation/stream.h"
@@ -158,7 +158,8 @@ protected:
 enum DrawAspect : std::uint32_t { DVASPECT_CONTENT = 1 };
 
 // Drawing a control into a surface the host gives: a painter on a widget or
-// image (a device), or on a QPicture (a metafile), at the given bounds.
+// image (a device), or on a metafile recorder (MetafileRecorder, or a host's
+// QPicture), at the given bounds.
 struct IViewObject : IUnknown {
     using Base = IUnknown;
     static constexpr IID iid = makeGuid("{0000010D-0000-0000-C000-000000000046}");

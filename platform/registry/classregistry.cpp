@@ -10,8 +10,12 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcRegistry, "platform.registry", QtWarningMsg)
 
@@ -81,7 +85,7 @@ bool parseEntry(QStringView line, QString& name, QString& value)
     return out == &value && !name.isEmpty();
 }
 
-enum class ReadResult { Ok, Missing, Damaged };
+enum class ReadResult { Ok, Missing, Damaged, Unreadable };
 
 ReadResult readTree(const QString& file, Tree& tree)
 {
@@ -91,8 +95,9 @@ ReadResult readTree(const QString& file, Tree& tree)
     // A folder, device or pipe in the file's place is no registry: opening a
     // pipe would wait for a writer for ever.
     if (!info.isFile() || info.size() > maxFileSize) return ReadResult::Damaged;
+    // A file the user may not read is no damaged file: it is left where it is.
     QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return ReadResult::Damaged;
+    if (!f.open(QIODevice::ReadOnly)) return ReadResult::Unreadable;
     std::optional<Tree> read = parseRegistryFile(f.readAll());
     if (!read) return ReadResult::Damaged;
     tree = std::move(*read);
@@ -103,7 +108,12 @@ ReadResult readTree(const QString& file, Tree& tree)
 // writing starts afresh without destroying what was there.
 bool readForWrite(const QString& file, Tree& tree)
 {
-    if (readTree(file, tree) != ReadResult::Damaged) return true;
+    const ReadResult read = readTree(file, tree);
+    if (read == ReadResult::Unreadable) {
+        qCWarning(lcRegistry).noquote() << "cannot change the registry file" << file << ": the user may not read it";
+        return false;
+    }
+    if (read != ReadResult::Damaged) return true;
     const QString aside = file + QStringLiteral(".damaged");
     QFile::remove(aside);
     if (!QFile::rename(file, aside)) {
@@ -118,9 +128,12 @@ bool readForWrite(const QString& file, Tree& tree)
 bool writeTree(const QString& file, const Tree& tree)
 {
     QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly)) return false;
-    out.write(registryFileBytes(tree));
-    return out.commit();
+    const QByteArray bytes = registryFileBytes(tree);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+        qCWarning(lcRegistry).noquote() << "cannot write the registry file" << file << ":" << out.errorString();
+        return false;
+    }
+    return true;
 }
 
 void addKeyWithParents(Tree& tree, const QString& key)
@@ -144,15 +157,67 @@ bool isBelow(const QString& candidate, const QString& key)
 // that died is taken over.
 constexpr int lockWaitMs = 10000;
 
+bool lockForChange(QLockFile& lock, const QString& file)
+{
+    const QString folder = QFileInfo(file).absolutePath();
+    QDir().mkpath(folder);
+    if (lock.tryLock(lockWaitMs)) return true;
+    // Only a lock that stays taken is another process's; a lock file that
+    // cannot be made at all says the user may not change the registry here.
+    switch (lock.error()) {
+    case QLockFile::LockFailedError:
+        qCWarning(lcRegistry).noquote() << "registry file is locked by another process:" << file;
+        break;
+    case QLockFile::PermissionError:
+        qCWarning(lcRegistry).noquote() << "cannot change the registry file" << file
+                                        << ": no permission to create its lock file in" << folder;
+        break;
+    default:
+        qCWarning(lcRegistry).noquote() << "cannot change the registry file" << file
+                                        << ": its lock file cannot be created in" << folder;
+        break;
+    }
+    return false;
+}
+
+} // namespace
+
+// A transaction's lock and its copy of the file, found by the file's name
+// from the ClassRegistry calls made on its thread while it is open.
+struct RegistryTransaction::State {
+    QString file;
+    QLockFile lock;
+    bool open = false;
+    bool changed = false;
+    Tree tree;
+
+    explicit State(const QString& registryFile)
+        : file(registryFile), lock(registryFile + QStringLiteral(".lock"))
+    {
+    }
+};
+
+namespace {
+
+thread_local std::vector<RegistryTransaction::State*> openTransactions;
+
+RegistryTransaction::State* transactionOn(const QString& file)
+{
+    for (RegistryTransaction::State* state : openTransactions)
+        if (state->file == file) return state;
+    return nullptr;
+}
+
 template <class Change>
 bool changeTree(const QString& file, Change&& change)
 {
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    QLockFile lock(file + QStringLiteral(".lock"));
-    if (!lock.tryLock(lockWaitMs)) {
-        qCWarning(lcRegistry) << "registry file is locked by another process:" << file;
-        return false;
+    if (RegistryTransaction::State* transaction = transactionOn(file)) {
+        if (!transaction->open || !change(transaction->tree)) return false;
+        transaction->changed = true;
+        return true;
     }
+    QLockFile lock(file + QStringLiteral(".lock"));
+    if (!lockForChange(lock, file)) return false;
     Tree tree;
     if (!readForWrite(file, tree)) return false;
     if (!change(tree)) return false;
@@ -161,15 +226,21 @@ bool changeTree(const QString& file, Change&& change)
 
 Tree readOnly(const QString& file)
 {
+    if (const RegistryTransaction::State* transaction = transactionOn(file); transaction && transaction->open)
+        return transaction->tree;
     Tree tree;
-    if (readTree(file, tree) == ReadResult::Damaged) {
+    const ReadResult read = readTree(file, tree);
+    if (read == ReadResult::Damaged || read == ReadResult::Unreadable) {
         // Said once per file: a host looks classes up many times.
         static std::mutex mutex;
         static QSet<QString> reported;
         std::lock_guard lock(mutex);
         if (!reported.contains(file)) {
             reported.insert(file);
-            qCWarning(lcRegistry) << "ignoring damaged registry file" << file;
+            if (read == ReadResult::Damaged)
+                qCWarning(lcRegistry) << "ignoring damaged registry file" << file;
+            else
+                qCWarning(lcRegistry) << "ignoring the registry file" << file << ": the user may not read it";
         }
         tree.clear();
     }
@@ -212,6 +283,44 @@ QByteArray registryFileBytes(const RegistryTree& tree)
             text += escape(name, true) + QLatin1Char('=') + escape(value, false) + QLatin1Char('\n');
     }
     return text.toUtf8();
+}
+
+RegistryTransaction::RegistryTransaction(const QString& file)
+{
+    state_ = transactionOn(file);
+    if (state_) {
+        joined_ = true;
+        return;
+    }
+    state_ = new State(file);
+    openTransactions.push_back(state_);
+    state_->open = lockForChange(state_->lock, file) && readForWrite(file, state_->tree);
+}
+
+RegistryTransaction::~RegistryTransaction()
+{
+    commit();
+}
+
+bool RegistryTransaction::isOpen() const
+{
+    // A joined transaction's state is the outer one's, gone once that commits.
+    return state_ && std::find(openTransactions.begin(), openTransactions.end(), state_) != openTransactions.end()
+           && state_->open;
+}
+
+bool RegistryTransaction::commit()
+{
+    if (joined_) {
+        const bool open = isOpen();
+        state_ = nullptr;
+        return open;
+    }
+    if (!state_) return false;
+    std::erase(openTransactions, state_);
+    const std::unique_ptr<State> state(std::exchange(state_, nullptr));
+    if (!state->open) return false;
+    return !state->changed || writeTree(state->file, state->tree);
 }
 
 ClassRegistry::ClassRegistry(QString file) : file_(std::move(file)) {}

@@ -18,7 +18,10 @@ namespace platform {
 // nothing in it is lost. Anything but a regular file in the file's place
 // (a folder, a pipe) counts as damaged. Changes are safe against other
 // processes changing the same file: each holds "<file>.lock" from its read to
-// its atomic write, and waits up to ten seconds for another to finish.
+// its atomic write, and waits up to ten seconds for another to finish;
+// RegistryTransaction holds it over several. A change that fails says why in
+// the log: the lock held by another process, a folder or file the user may not
+// write.
 class ClassRegistry {
 public:
     // The registry in `file`.
@@ -49,6 +52,39 @@ public:
 
 private:
     QString file_;
+};
+
+// Holds the registry file's lock over changes that belong together (a whole
+// registration or unregistration), so that another process sees all of them
+// or none. While it is open, every ClassRegistry of this thread on the same
+// file reads and changes the transaction's copy of the file, which is written
+// back once, when the transaction commits or ends. A transaction begun while
+// another is open on the same file on this thread joins it; the outer one
+// writes.
+class RegistryTransaction {
+public:
+    // Takes the lock of `file` (waiting as a change does) and reads the file.
+    explicit RegistryTransaction(const QString& file = ClassRegistry::defaultFile());
+    // Commits what was not yet committed.
+    ~RegistryTransaction();
+    RegistryTransaction(const RegistryTransaction&) = delete;
+    RegistryTransaction& operator=(const RegistryTransaction&) = delete;
+
+    // Whether the lock was taken. Without it every change through the
+    // transaction's file fails at once, with the reason logged once.
+    bool isOpen() const;
+    // Writes the changes made so far and lets the lock go; the registry's
+    // classes then work on the file again. False, with the reason logged,
+    // when the transaction never opened or its changes could not be written:
+    // then none of them reached the file. A joined transaction only answers
+    // whether the outer one is still open.
+    bool commit();
+
+    struct State;
+
+private:
+    State* state_ = nullptr;
+    bool joined_ = false;
 };
 
 // A registry file's content: every key, by its path without empty parts,

@@ -16,6 +16,18 @@ Paths:
                  click, wager bar clicks (also with low cash), ATM answers,
                  cash outs and New Game; every money box and every message
                  checked against the rules, computed from the cards read
+  keyboard       the keyboard alone, no mouse event at all: the wager raised
+                 on the bar, one refusal by Up past the cash, a round played,
+                 a back and a table picture chosen in the options window, the
+                 about window opened and closed; the focus read where it is
+  held-arrow     Up held down on the wager bar: it repeats, and with the cash
+                 below the wager it reaches, exactly one refusal
+  focus-mark     a screenshot of a back with the keyboard focus and without:
+                 the dotted focus mark inside the card's edge
+  reader-wager   a reader's change of the bar's value to a wager of 400 with
+                 cash 100 answers within a second; the refusal follows
+  stale-registry the registry names a card library that is gone: the game
+                 still shows its eight cards
 
 Exits 0 when everything agrees with the rules, 1 when not, 77 (a skip) where
 xdotool or pyatspi is missing. Run it inside tests/atspi/atspi-session.
@@ -80,10 +92,12 @@ class Game:
     """The running program, its controls as a reader finds them, and the
     money as the rules give it."""
 
-    def __init__(self, program):
+    def __init__(self, program, registry=None):
         env = dict(os.environ)
         env.setdefault("QVPLATFORM_REGISTRY", os.path.join(os.environ.get("TMPDIR", "/tmp"),
                                                            "vorbix-realinput-%d.ini" % os.getpid()))
+        if registry:
+            env["QVPLATFORM_REGISTRY"] = registry
         # A program that cannot reach a display which answers others is
         # started again, twice at most: on a machine shared with other
         # virtual displays a first connection can fail. A program that fails
@@ -409,6 +423,431 @@ class Game:
         return "vorbix"
 
 
+# ---- the keyboard ----
+
+TABLE_TITLE = "^Vorbix! \\[v"
+
+CARD_ROLES = ("Your card", "Dealer's card", "Your first face-down vorbix card", "Your second face-down vorbix card",
+              "Your vorbix card", "Dealer's first face-down vorbix card", "Dealer's second face-down vorbix card",
+              "Dealer's vorbix card")
+
+
+def focused_in(root):
+    """The object under `root` that has the keyboard focus, or None: the
+    deepest one, since a widget that hands its focus to a child (the host of
+    a card) reports it too."""
+    found = []
+    for acc in walk(root):
+        try:
+            if fresh(acc).getState().contains(pyatspi.STATE_FOCUSED):
+                found.append(acc)
+        except Exception:
+            continue
+    # A tab of the tab strip says it is focused while it is the current one
+    # and anything inside the tab control has the focus.
+    inside = [acc for acc in found if acc.getRole() != pyatspi.ROLE_PAGE_TAB]
+    return (inside or found or [None])[-1]
+
+
+def describe(acc):
+    if acc is None:
+        return "nothing"
+    try:
+        return "%s %r" % (acc.getRoleName(), acc.name or acc.description)
+    except Exception:
+        return "an object gone"
+
+
+def window_id(pid, title):
+    out = subprocess.run(["xdotool", "search", "--all", "--pid", str(pid), "--name", title],
+                         capture_output=True, text=True, timeout=15).stdout.split()
+    return out[-1] if out else None
+
+
+class Keyboard:
+    """The game played with real key presses only; the reader only reads,
+    and finds where the focus is."""
+
+    def __init__(self, game):
+        self.game = game
+
+    def give_focus(self, title):
+        """Without a window manager nothing gives a shown window the keyboard
+        focus: the X server is asked to, as a window manager would (no mouse)."""
+        wid = wait_for("the window " + title, lambda: window_id(self.game.process.pid, title), 10)
+        xdo("windowfocus", "--sync", wid)
+
+    def back_to_table(self):
+        """A dialog has closed: the table's window gets the keyboard focus
+        back, as a window manager gives it."""
+        wait_for("the dialogs to close", lambda: not self.game.boxes(), 10)
+        self.give_focus(TABLE_TITLE)
+
+    def focus(self, root=None):
+        return focused_in(root or self.game.app)
+
+    def expect_focus(self, what, probe, seconds=5):
+        try:
+            return wait_for(what, lambda: (lambda f: f if f is not None and probe(f) else None)(self.focus()),
+                            seconds)
+        except Failure:
+            raise Failure("the focus is on %s, not on %s" % (describe(self.focus()), what))
+
+    def tab_to(self, what, probe, limit=40, backwards=False, root=None, not_on=None):
+        """Presses Tab until the focus is on what `probe` accepts; fails if it
+        ever rests on what `not_on` accepts."""
+        for _ in range(limit):
+            focus = focused_in(root or self.game.app)
+            if focus is not None and probe(focus):
+                return focus
+            if focus is not None and not_on and not_on(focus):
+                raise Failure("Tab stopped on %s" % describe(focus))
+            key("shift+Tab" if backwards else "Tab")
+            time.sleep(0.15)
+        raise Failure("Tab never reached %s (last on %s)" % (what, describe(focused_in(root or self.game.app))))
+
+    def wager_key(self, name):
+        """One step of the bar by a key; the rules decide as for a click."""
+        game = self.game
+        step = {"Up": -1, "Prior": -1, "Down": 1, "Next": 1}[name]
+        asked = min(500, max(1, game.position + step))
+        key(name)
+        if asked == game.position:
+            game.expect_no_box(0.5)
+            return
+        game.position = asked
+        if 501 - asked > game.cash:
+            game.expect_one_box("Vorbix!", NO_MORE_THAN_CASH, answer="return")
+            self.back_to_table()
+            game.position = int(round(501 - game.cash))
+            game.wager = 501 - game.position
+        else:
+            game.wager = 501 - asked
+            game.expect_no_box(0.3)
+        game.check_money()
+
+
+def is_card(acc):
+    try:
+        return acc.description in CARD_ROLES
+    except Exception:
+        return False
+
+
+def is_bar(acc):
+    return acc.getRole() == pyatspi.ROLE_SCROLL_BAR and acc.name == "WAGER"
+
+
+def is_button(name):
+    return lambda acc: acc.getRole() == pyatspi.ROLE_PUSH_BUTTON and acc.name == name
+
+
+def atm_by_keyboard(game, keyboard, typed):
+    """The ATM from the keyboard: Tab to "$", Space, the amount typed over
+    the default, Enter."""
+    keyboard.tab_to("the ATM button", is_button("Get More Cash"), not_on=is_card)
+    key("space")
+    box = wait_for("the ATM's input box", lambda: game.boxes(), 10)[0]
+    field = next(a for a in walk(box) if a.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY))
+    wait_for("the answer field to have the focus",
+             lambda: fresh(field).getState().contains(pyatspi.STATE_FOCUSED), 5)
+    key("ctrl+a")
+    xdo("type", "--delay", 20, "--", typed)
+    wait_for("the typed answer", lambda: fresh(field).queryText().getText(0, -1) == typed, 5)
+    key("Return")
+    wait_for("the ATM to close", lambda: not game.boxes(), 10)
+    keyboard.back_to_table()
+    game.cash += int(typed)
+    game.debt += int(typed)
+    game.check_money()
+
+
+def keyboard_round(game, keyboard):
+    """One round by the keyboard: Space on "Place Your Bet", and at a tie
+    Attack (or Surrender, where the cash does not cover it) reached by Tab."""
+    keyboard.tab_to("Place Your Bet", is_button("Place Your Bet"), not_on=is_card)
+    key("space")
+    wait_for("the round to start", lambda: not sensitive(game.c["bet"]), 10)
+    player = wait_for("the player's card", lambda: game.card("Your card"), 10)
+    dealer = wait_for("the dealer's card", lambda: game.card("Dealer's card"), 10)
+
+    def settled():
+        if sensitive(game.c["attack"]):
+            return "tie"
+        if sensitive(game.c["bet"]) and showing(player) and showing(dealer):
+            return "over"
+        return None
+    outcome = wait_for("the round to end or tie", settled, 60)
+    p, _ = card_value(player)
+    d, _ = card_value(dealer)
+    if outcome == "over":
+        if player_wins(p, d):
+            game.cash += game.wager
+            won = game.wager
+        else:
+            game.cash -= game.wager
+            won = 0
+        game.check_money(won=won)
+        return "won" if won else "lost"
+    choice = "Attack" if 2 * game.wager <= game.cash else "Surrender"
+    keyboard.tab_to(choice, is_button(choice), not_on=is_card)
+    key("space")
+    if choice == "Surrender":
+        wait_for("the round to close", lambda: sensitive(game.c["bet"]), 30)
+        game.cash -= math.ceil(game.wager / 2)
+        game.check_money(won=0)
+        outcome = "surrendered"
+    else:
+        mine = wait_for("your vorbix card", lambda: game.card("Your vorbix card"), 10)
+        theirs = wait_for("the dealer's vorbix card", lambda: game.card("Dealer's vorbix card"), 10)
+        wait_for("the vorbix round to end", lambda: sensitive(game.c["bet"]) and not sensitive(game.c["attack"])
+                 and showing(mine) and showing(theirs), 60)
+        vp, _ = card_value(mine)
+        vd, _ = card_value(theirs)
+        won = 0
+        if player_wins(vp, vd):
+            won = game.wager if vp != vd else 0
+        elif vp != vd:
+            game.cash -= 2 * game.wager
+        game.cash += won
+        game.check_money(won=won)
+        outcome = "vorbix"
+    # Attack or Surrender, disabled as the round closes, hands the focus on.
+    keyboard.expect_focus("Place Your Bet once the tie is played", is_button("Place Your Bet"))
+    return outcome
+
+
+def central_origin(game):
+    """The top-left corner of the table's client area, below the menus: the
+    "Rules:" caption lies at 12, 89 pixels in it."""
+    rules = find(game.app, pyatspi.ROLE_LABEL, "Rules")
+    e = extents(rules)
+    return e.x - 12, e.y - 89
+
+
+def screenshot():
+    """The whole screen as (width, height, rgb bytes)."""
+    data = subprocess.run(["import", "-silent", "-window", "root", "-depth", "8", "ppm:-"], capture_output=True,
+                          timeout=30, check=True).stdout
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        if data[pos:pos + 1] == b"#":
+            pos = data.index(b"\n", pos)
+            continue
+        end = pos
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[pos:end])
+        pos = end
+    pos += 1
+    width, height, maxval = int(fields[1]), int(fields[2]), int(fields[3])
+    if fields[0] != b"P6" or maxval != 255:
+        raise Failure("an unexpected screenshot format %r, %d" % (fields[0], maxval))
+    return width, height, data[pos:pos + width * height * 3]
+
+
+def pixel(shot, x, y):
+    width, _, rgb = shot
+    i = (y * width + x) * 3
+    return tuple(rgb[i:i + 3])
+
+
+def options_by_keyboard(game, keyboard):
+    """The options window from the menu by its access keys; back 5 and the
+    wood chosen with Space and Enter; closed with Enter on its focused OK."""
+    key("alt+g")
+    time.sleep(0.3)
+    key("o")
+    window = wait_for("the options window", lambda: game.boxes(), 10)[0]
+    if fresh(window).name != " Options...":
+        raise Failure("the window opened is %r" % window.name)
+    backs = {}
+    for acc in walk(window):
+        if acc.getRole() == pyatspi.ROLE_PUSH_BUTTON and acc.name.startswith("Card back, "):
+            backs[acc.name] = acc
+    if len(backs) != 13:
+        raise Failure("the options window offers %d stock backs to a reader" % len(backs))
+    for name, back in backs.items():
+        if not fresh(back).getState().contains(pyatspi.STATE_FOCUSABLE):
+            raise Failure("the back %s cannot take the focus" % name)
+    keyboard.tab_to("the Roses back", lambda a: a.name == "Card back, Roses", root=window)
+    key("space")
+    wait_for("the table's backs to be roses",
+             lambda: fresh(game.card("Your first face-down vorbix card")).name == "Card back, Roses", 5)
+
+    # The other tab: its first picture takes the focus along.
+    key("ctrl+Tab")
+    cloth = keyboard.expect_focus("the green cloth", lambda a: a.name == "Green cloth")
+    for acc in walk(window):
+        if acc.getRole() == pyatspi.ROLE_PUSH_BUTTON and acc.name in ("Green cloth", "Dark blue marble",
+                                                                      "Light brown wood", "Dark red brick wall"):
+            if not fresh(acc).getState().contains(pyatspi.STATE_FOCUSABLE):
+                raise Failure("the picture %s cannot take the focus" % acc.name)
+    wood = keyboard.tab_to("the wood", lambda a: a.name == "Light brown wood", root=window)
+    key("Return")
+    # The table now shows the wood from its corner, as the box shows it from its own.
+    ox, oy = central_origin(game)
+    box = extents(wood)
+
+    def table_is_wood():
+        shot = screenshot()
+        return pixel(shot, ox + 4, oy + 150) == pixel(shot, box.x + 2 + 4, box.y + 2 + 150)
+    wait_for("the table to show the wood", table_is_wood, 5)
+    if not fresh(window).getState().contains(pyatspi.STATE_SHOWING):
+        raise Failure("a choice closed the options window")
+    del cloth
+    keyboard.tab_to("OK", is_button("OK"), root=window)
+    key("Return")
+    wait_for("the options window to close", lambda: not game.boxes(), 10)
+    keyboard.back_to_table()
+
+
+def about_by_keyboard(game, keyboard):
+    key("alt+h")
+    time.sleep(0.3)
+    key("a")
+    window = wait_for("the about window", lambda: game.boxes(), 10)[0]
+    if fresh(window).name != "About Vorbix!":
+        raise Failure("the window opened is %r" % window.name)
+    keyboard.expect_focus("the about window's OK", is_button("OK"))
+    key("space")
+    wait_for("the about window to close", lambda: not game.boxes(), 10)
+    keyboard.back_to_table()
+
+
+def keyboard_only(game):
+    keyboard = Keyboard(game)
+    keyboard.give_focus(TABLE_TITLE)
+    keyboard.expect_focus("Place Your Bet at start", is_button("Place Your Bet"))
+    bar = keyboard.tab_to("the wager bar", is_bar, not_on=is_card)
+    if not fresh(bar).getState().contains(pyatspi.STATE_FOCUSABLE):
+        raise Failure("the wager bar is not focusable")
+    # Up raises the wager; each step as a click.
+    for _ in range(3):
+        keyboard.wager_key("Up")
+    keyboard.wager_key("Down")
+    # With the cash lowered to the wager, Up past it meets one refusal.
+    atm_by_keyboard(game, keyboard, str(game.wager - game.cash))
+    keyboard.tab_to("the wager bar", is_bar, not_on=is_card)
+    keyboard.wager_key("Up")
+    atm_by_keyboard(game, keyboard, "100")
+    outcome = keyboard_round(game, keyboard)
+    print("round by the keyboard:", outcome, "cash", game.cash, "wager", game.wager)
+    options_by_keyboard(game, keyboard)
+    about_by_keyboard(game, keyboard)
+    game.check_money()
+
+
+def held_arrow(game):
+    keyboard = Keyboard(game)
+    keyboard.give_focus(TABLE_TITLE)
+    keyboard.tab_to("the wager bar", is_bar, not_on=is_card)
+    # The key repeats while held: with cash to spare the bar runs on.
+    xdo("keydown", "Up")
+    time.sleep(1.5)
+    xdo("keyup", "Up")
+    game.expect_no_box(0.5)
+    position = int(fresh(game.c["bar"]).queryValue().currentValue)
+    if position > 495 - 3:
+        raise Failure("Up held down for 1.5 s moved the bar from 495 to %d only: no repeat" % position)
+    game.position = position
+    game.wager = 501 - position
+    game.check_money()
+    # The cash lowered to the wager: held again, one refusal and no more,
+    # also once the box is closed by a reader while the key is still down.
+    atm_by_keyboard(game, keyboard, str(game.wager - game.cash))
+    keyboard.tab_to("the wager bar", is_bar, not_on=is_card)
+    xdo("keydown", "Up")
+    try:
+        box = wait_for("the refusal", lambda: game.boxes(), 10)[0]
+        _, text, buttons = game.read_box(box)
+        if text != NO_MORE_THAN_CASH:
+            raise Failure("the box reads %r" % text)
+        game.expect_no_box_beside_this_one()
+        press(buttons["OK"])
+        keyboard.back_to_table()
+        game.expect_no_box(1.5)
+    finally:
+        xdo("keyup", "Up")
+    game.expect_no_box(0.5)
+    game.check_money()
+
+
+def focus_mark(game):
+    """The focus mark seen on the screen: a back with the focus and the same
+    back without it differ exactly on every other pixel of a rectangle three
+    pixels inside the card's edge, where the colour is inverted."""
+    keyboard = Keyboard(game)
+    keyboard.give_focus(TABLE_TITLE)
+    key("alt+g")
+    time.sleep(0.3)
+    key("o")
+    window = wait_for("the options window", lambda: game.boxes(), 10)[0]
+    roses = keyboard.tab_to("the Roses back", lambda a: a.name == "Card back, Roses", root=window)
+    time.sleep(0.3)
+    focused = screenshot()
+    e = extents(roses)
+    key("Tab")
+    keyboard.expect_focus("the next back", lambda a: a.name == "Card back, Leaves 1")
+    time.sleep(0.3)
+    unfocused = screenshot()
+    if (e.width, e.height) != (71, 95):
+        raise Failure("the back is %dx%d pixels" % (e.width, e.height))
+    marked = 0
+    for y in range(e.height):
+        for x in range(e.width):
+            on_edge = 3 <= x <= 67 and 3 <= y <= 91 and (x in (3, 67) or y in (3, 91))
+            a = pixel(focused, e.x + x, e.y + y)
+            b = pixel(unfocused, e.x + x, e.y + y)
+            want = tuple(255 - v for v in b) if on_edge and (x + y) % 2 == 0 else b
+            if a != want:
+                raise Failure("at (%d, %d) of the focused back: %s, the mark gives %s" % (x, y, a, want))
+            marked += a != b
+    if marked < 100:
+        raise Failure("only %d pixels of the mark differ from the card" % marked)
+    keyboard.tab_to("OK", is_button("OK"), root=window)
+    key("Return")
+    wait_for("the options window to close", lambda: not game.boxes(), 10)
+
+
+def reader_wager(game):
+    """A reader sets the bar to position 101, a wager of 400, with cash 100."""
+    value = fresh(game.c["bar"]).queryValue()
+    start = time.monotonic()
+    value.currentValue = 101.0
+    took = time.monotonic() - start
+    if took > 1.0:
+        raise Failure("the reader's change of the wager bar took %.1f s to answer" % took)
+    game.position = 101
+    game.expect_one_box("Vorbix!", NO_MORE_THAN_CASH, answer="reader")
+    game.position = 401
+    game.wager = 100
+    game.check_money()
+
+
+def stale_registry(game):
+    names = []
+    for role in CARD_ROLES:
+        card = wait_for(role, lambda: game.card(role), 10)
+        names.append(fresh(card).name)
+    if any(not name.startswith("Card back, ") for name in names):
+        raise Failure("the table's cards read %s" % names)
+    print("eight cards with a stale registry entry:", names)
+
+
+def stale_registry_file():
+    """A registry whose entry for the card control names a library that is gone."""
+    path = os.path.join(os.environ.get("TMPDIR", "/tmp"), "vorbix-stale-%d.ini" % os.getpid())
+    with open(path, "w") as f:
+        f.write("; class registry\n"
+                "[CLSID\\{42674AEA-87BE-101C-ABBC-00AA00A25549}]\n@=Zolvane QvCardDeck Control\n"
+                "[CLSID\\{42674AEA-87BE-101C-ABBC-00AA00A25549}\\InprocServer32]\n"
+                "@=/nonexistent/old-build/bin/libqvdeck32.so\nThreadingModel=Apartment\n")
+    return path
+
+
 # ---- the paths ----
 
 def wager_bar(game):
@@ -525,7 +964,8 @@ def thirty_rounds(game):
 
 
 PATHS = {"wager-bar": wager_bar, "enter-after-card": enter_after_card, "menus": menus,
-         "thirty-rounds": thirty_rounds}
+         "thirty-rounds": thirty_rounds, "keyboard": keyboard_only, "held-arrow": held_arrow,
+         "focus-mark": focus_mark, "reader-wager": reader_wager, "stale-registry": stale_registry}
 
 
 def main():
@@ -537,7 +977,7 @@ def main():
         return 77
     game = None
     try:
-        game = Game(sys.argv[1])
+        game = Game(sys.argv[1], registry=stale_registry_file() if sys.argv[2] == "stale-registry" else None)
         PATHS[sys.argv[2]](game)
     except DisplayLost:
         print("the virtual display stopped answering")

@@ -9,9 +9,8 @@
 
 #include "platform/automation/picture.h"
 #include "platform/control/olecontrol.h"
+#include "platform/graphics/metafilerecorder.h"
 #include "platform/graphics/syscolors.h"
-
-#include <QPicture>
 
 using namespace cardtest;
 using namespace platform;
@@ -142,11 +141,8 @@ TEST_F(CardPaint, BitmapCustomBack_isStretchedOverTheWholeCard_withCornersInTheC
 
 TEST_F(CardPaint, CustomSlotWithoutABitmap_showsThePlainBlueBack)
 {
-    QPicture drawing;
-    {
-        QPainter p(&drawing);
-        p.fillRect(0, 0, 20, 20, Qt::red);
-    }
+    const auto drawing = recordMetafile(QSize(20, 20), [](QPainter& p) { p.fillRect(0, 0, 20, 20, Qt::red); });
+    ASSERT_TRUE(drawing);
     QImage icon(16, 16, QImage::Format_ARGB32);
     icon.fill(Qt::red);
 
@@ -160,7 +156,7 @@ TEST_F(CardPaint, CustomSlotWithoutABitmap_showsThePlainBlueBack)
         {"no picture", nullptr, false},
         {"an empty picture", createEmptyPicture(), false},
         {"an icon", createIconPicture(icon), true},
-        {"a metafile", createMetafilePicture(drawing, QSize(20, 20)), true},
+        {"a metafile", createMetafilePicture(*drawing), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -225,23 +221,38 @@ TEST_F(CardPaint, DenseScreen_drawsEveryCardPixelAsAWholeBlock)
     EXPECT_TRUE(pixelsMatch(image, image.rect(), reference.card(cardSize * 2, {1, 199}, buttonFace)));
 }
 
-TEST_F(CardPaint, Metafile_holdsTheSameCardAsTheScreen)
+TEST_F(CardPaint, Metafile_holdsTheSameCardAsTheScreen_andSavedAndLoadedDrawsTheSame)
 {
     HostedCard host(newCard);
     setCard(host, 3, 11, 0); // Jack of spades
-    QPicture metafile;
+    MetafileRecorder recorder(cardSize);
     {
-        QPainter recorder(&metafile);
+        QPainter p(&recorder);
         const auto view = host.card.query<IViewObject>();
-        ASSERT_EQ(view->Draw(DVASPECT_CONTENT, recorder, QRect(QPoint(0, 0), cardSize), true), S_OK);
+        ASSERT_EQ(view->Draw(DVASPECT_CONTENT, p, QRect(QPoint(0, 0), cardSize), true), S_OK);
     }
-    QImage replayed(cardSize, QImage::Format_RGB32);
-    replayed.fill(ground);
-    {
-        QPainter p(&replayed);
-        p.drawPicture(0, 0, metafile);
-    }
-    EXPECT_TRUE(pixelsMatch(replayed, replayed.rect(), reference.card(cardSize, {741, 298}, buttonFace)));
+    ASSERT_TRUE(recorder.metafile());
+    const auto picture = createMetafilePicture(*recorder.metafile());
+    ASSERT_TRUE(picture);
+    const auto replayed = [&](IPicture* p) {
+        QImage image(cardSize, QImage::Format_RGB32);
+        image.fill(ground);
+        QPainter painter(&image);
+        p->Render(painter, image.rect());
+        return image;
+    };
+    EXPECT_TRUE(pixelsMatch(replayed(picture.get()), QRect(QPoint(0, 0), cardSize),
+                            reference.card(cardSize, {741, 298}, buttonFace)));
+
+    // Saved and loaded again, as a host keeps it in its own stored data.
+    const ComPtr<IStream> stream = createMemoryStream();
+    ASSERT_EQ(picture.query<IPersistStream>()->Save(stream.get(), true), S_OK);
+    const ComPtr<IPicture> back = createEmptyPicture();
+    ASSERT_EQ(back.query<IPersistStream>()->Load(createMemoryStream(streamBytes(stream.get())).get()), S_OK);
+    std::int16_t type = PICTYPE_NONE;
+    back->get_Type(&type);
+    EXPECT_EQ(type, PICTYPE_METAFILE);
+    EXPECT_EQ(replayed(back.get()), replayed(picture.get()));
 }
 
 TEST_F(CardPaint, StoredValuesOutOfRange_drawInsideTheSheet)

@@ -10,6 +10,7 @@
 
 #include "platform/automation/picture.h"
 #include "platform/control/propexchange.h"
+#include "platform/graphics/metafilecodec.h"
 #include "tests/support/fullstream.h"
 
 #include <QPainter>
@@ -332,22 +333,23 @@ QByteArray pictureForm(IPicture* picture)
     return streamBytes(stream.get());
 }
 
-// A metafile's stored form, its recording a filled square and its stated
-// size whatever the caller says.
+// A metafile's stored form, its records a filled square and its frame
+// whatever the caller says.
 QByteArray metafileForm(std::uint32_t width, std::uint32_t height)
 {
-    QPicture drawing;
-    {
-        QPainter p(&drawing);
-        p.fillRect(0, 0, 10, 10, Qt::blue);
-    }
-    const QByteArray content = QByteArray("QVWM") + le32(width) + le32(height) + QByteArray(drawing.data(), drawing.size());
+    Metafile drawing;
+    drawing.frame = QSize(int(width), int(height));
+    drawing.records = {metafile::SetBrush{metafile::Brush{0xFF0000FFu, metafile::BrushStyle::Solid}},
+                       metafile::Rects{{QRectF(0, 0, 10, 10)}}};
+    const QByteArray content = writeMetafile(drawing);
     return QByteArray("lt\0\0", 4) + le32(std::uint32_t(content.size())) + content;
 }
 
-// A metafile whose pen record claims four billion dashes: what Qt's replay
-// would ask 32 GB for. The count is patched in a real recording of a dashed
-// line, and the recording's checksum made right again.
+// A metafile in the earlier stored form, a QPicture recording, whose pen
+// record claims four billion dashes: what Qt's replay would ask 32 GB for.
+// The count is patched in a real recording of a dashed line (made by
+// QPicture here, never replayed), and the recording's checksum made right
+// again.
 QByteArray hostilePenMetafileForm()
 {
     QPicture drawing;
@@ -416,11 +418,13 @@ TEST(CardPersistence, HostileStoredData_loadsWithItsBadPartReplaced_andEverythin
         {"a MouseIcon that is a 16384 x 16384 metafile",
          storedCard(cardExtent, bitmap, storedPictureProperty(metafileForm(16384, 16384))), true, PICTYPE_BITMAP,
          PICTYPE_NONE},
+        // Kept as stored; no pointer is made from them.
         {"a MouseIcon that is a small metafile",
-         storedCard(cardExtent, bitmap, storedPictureProperty(metafileForm(10, 10))), true, PICTYPE_BITMAP, PICTYPE_NONE},
+         storedCard(cardExtent, bitmap, storedPictureProperty(metafileForm(10, 10))), true, PICTYPE_BITMAP,
+         PICTYPE_METAFILE},
         {"a MouseIcon that is a bitmap", storedCard(cardExtent, none, bitmap), true, PICTYPE_UNINITIALIZED,
-         PICTYPE_NONE},
-        {"a CustomBack metafile whose pen claims 4 billion dashes",
+         PICTYPE_BITMAP},
+        {"a CustomBack in the earlier QPicture form, whose pen claims 4 billion dashes",
          storedCard(cardExtent, storedPictureProperty(hostilePenMetafileForm()), icon), true, PICTYPE_NONE,
          PICTYPE_ICON},
         {"sound data: an icon kept", storedCard(cardExtent, none, icon), true, PICTYPE_UNINITIALIZED, PICTYPE_ICON},
@@ -440,5 +444,28 @@ TEST(CardPersistence, HostileStoredData_loadsWithItsBadPartReplaced_andEverythin
         // Painted, as a metafile too, at the card's size.
         EXPECT_FALSE(drawControl(card.card.get(), QRect(0, 0, 71, 95)).isNull());
         EXPECT_FALSE(drawControl(card.card.get(), QRect(0, 0, 71, 95), {}, 0xFF00FF00u, 1.0, true).isNull());
+    }
+}
+
+TEST(CardPersistence, StoredMouseIconThatIsNoIcon_isKeptAsStored_soLoadThenSaveGivesTheSameBytes)
+{
+    QImage smallBitmap(8, 8, QImage::Format_RGB32);
+    smallBitmap.fill(Qt::blue);
+    const QByteArray none(1, '\xFF');
+    const struct {
+        const char* what;
+        QByteArray mouseIcon;
+        std::int16_t type;
+    } cases[] = {
+        {"a bitmap", storedPictureProperty(pictureForm(createBitmapPicture(smallBitmap).get())), PICTYPE_BITMAP},
+        {"a metafile", storedPictureProperty(metafileForm(10, 10)), PICTYPE_METAFILE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray stored = storedCard(QSize(1879, 2514), none, c.mouseIcon);
+        HostedCard card(newCard, false);
+        ASSERT_EQ(load(card, stored), S_OK);
+        EXPECT_EQ(pictureType(card.get(DISPID_MouseIcon)), c.type);
+        EXPECT_EQ(save(card).toHex(' '), stored.toHex(' '));
     }
 }

@@ -9,8 +9,7 @@
 #include "cardctl/control/qvcardsids.h"
 
 #include "platform/automation/picture.h"
-
-#include <QPicture>
+#include "platform/graphics/metafilerecorder.h"
 
 using namespace cardtest;
 using namespace platform;
@@ -32,12 +31,7 @@ QImage redIcon()
 
 ComPtr<IPicture> metafilePicture()
 {
-    QPicture drawing;
-    {
-        QPainter p(&drawing);
-        p.fillRect(0, 0, 10, 10, Qt::blue);
-    }
-    return createMetafilePicture(drawing, QSize(10, 10));
+    return createMetafilePicture(*recordMetafile(QSize(10, 10), [](QPainter& p) { p.fillRect(0, 0, 10, 10, Qt::blue); }));
 }
 
 ComPtr<IPicture> bitmapPicture()

@@ -27,6 +27,7 @@ public:
     using CQvBaseCtrl::m_backBrush;
     using CQvBaseCtrl::m_mouseIcon;
     using CQvBaseCtrl::m_mousePointer;
+    using CQvBaseCtrl::ForgetIconPointer;
     using COleControl::SendWindowMessage;
 
 protected:
@@ -65,12 +66,16 @@ QWidget* activate(HostedCard& host)
 // a pointer from it costs.
 class CountingIcon final : public ComObject<IPicture> {
 public:
-    explicit CountingIcon(QColor colour) : image_(16, 16, QImage::Format_ARGB32) { image_.fill(colour); }
+    explicit CountingIcon(QColor colour, std::int16_t type = PICTYPE_ICON)
+        : image_(16, 16, QImage::Format_ARGB32), type_(type)
+    {
+        image_.fill(colour);
+    }
     int imageRequests = 0;
 
     HRESULT get_Type(std::int16_t* type) override
     {
-        *type = PICTYPE_ICON;
+        *type = type_;
         return S_OK;
     }
     HRESULT get_Width(std::int32_t* width) override
@@ -103,6 +108,7 @@ public:
 private:
     ~CountingIcon() override = default;
     QImage image_;
+    std::int16_t type_;
 };
 
 } // namespace
@@ -137,6 +143,26 @@ TEST(CardBase, CustomPointer_isMadeOnceFromTheIcon_andAgainOnlyWhenMouseIconOrMo
     for (int move = 0; move < 5; ++move) setCursorRequest(inspect(host));
     EXPECT_EQ(second->imageRequests, 2);
     EXPECT_EQ(first->imageRequests, 1);
+}
+
+TEST(CardBase, CustomPointer_isNotMadeFromAPointerPictureThatIsNoIcon)
+{
+    // Stored data may hold any kind of picture as MouseIcon; the setter
+    // would refuse these.
+    for (const std::int16_t type : {std::int16_t(PICTYPE_BITMAP), std::int16_t(PICTYPE_METAFILE)}) {
+        SCOPED_TRACE(type);
+        HostedCard host(newCard);
+        QWidget* window = activate(host);
+        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(host.put(DISPID_MousePointer, Variant::fromI2(99)), S_OK);
+        const auto picture = makeComObject<CountingIcon>(Qt::red, type);
+        inspect(host).m_mouseIcon.setPicture(picture.get());
+        inspect(host).ForgetIconPointer();
+        window->setCursor(Qt::PointingHandCursor);
+        for (int move = 0; move < 3; ++move) EXPECT_EQ(setCursorRequest(inspect(host)), 0);
+        EXPECT_EQ(picture->imageRequests, 0);
+        EXPECT_EQ(window->cursor().shape(), Qt::PointingHandCursor) << "the pointer stays as it was";
+    }
 }
 
 TEST(CardBase, NewControl_hasPointer0_anEmptyPointerPicture_andNoBrush)

@@ -8,11 +8,13 @@
 #include "cardctl/control/qvcardsids.h"
 
 #include "platform/control/dialogtemplate.h"
+#include "platform/control/propertyframe.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 using namespace cardtest;
 using namespace platform;
@@ -150,4 +152,32 @@ TEST_F(CardsPage, ChangingOnlyTheCheckBox_writesOnlyAutosize)
     EXPECT_FALSE(host->get(DISPID_Autosize).boolean());
     EXPECT_EQ(host->recorder->notices, std::vector<DISPID>{DISPID_Autosize});
     EXPECT_EQ(host->recorder->count(DISPID_ChangeEvent), 0);
+}
+
+// In the property frame, each access key has one owner: Alt+A the page's
+// "&Autosize", Alt+P the frame's "A&pply". Shared, a key would only move the
+// focus between the two.
+TEST_F(CardsPage, InThePropertyFrame_AltATogglesAutosize_andAltPApplies)
+{
+    PropertyFrame frame(nullptr, {host->card}, {CLSID_CardsPropPage}, QStringLiteral("QvCardDeck Properties"),
+                        [&](const CLSID& clsid) { return library.create(clsid).query<IPropertyPage>(); });
+    ASSERT_EQ(frame.pageCount(), 1);
+    EXPECT_EQ(frame.applyButton()->text(), QStringLiteral("A&pply"));
+    frame.show();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    auto* autosize = frame.findChild<QCheckBox*>();
+    ASSERT_NE(autosize, nullptr);
+    ASSERT_EQ(autosize->text(), QStringLiteral("&Autosize"));
+    ASSERT_TRUE(autosize->isChecked());
+
+    QTest::keyClick(&frame, Qt::Key_A, Qt::AltModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(!autosize->isChecked(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(frame.applyButton()->isEnabled(), 2000);
+    EXPECT_TRUE(host->get(DISPID_Autosize).boolean()) << "nothing is written before Apply";
+
+    QTest::keyClick(&frame, Qt::Key_P, Qt::AltModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(!frame.applyButton()->isEnabled(), 2000);
+    EXPECT_FALSE(host->get(DISPID_Autosize).boolean());
+    EXPECT_TRUE(frame.isVisible()) << "Apply leaves the frame open";
 }

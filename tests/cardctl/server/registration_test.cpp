@@ -10,9 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QProcess>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <map>
+#include <vector>
 
 using namespace cardtest;
 using namespace platform;
@@ -143,6 +148,55 @@ TEST_F(Registration, Unregistering_removesEveryEntryOfTheLibrary)
 
     // Nothing left to unregister: the type library step says so first.
     EXPECT_EQ(library.unregisterServer(), SELFREG_E_TYPELIB);
+}
+
+// A registration and an unregistration running at once, in two processes,
+// while a third reads the registry file: every state of the file is the whole
+// library registered or none of it, never a class half registered (the type
+// library without its classes, a class without its server or its ProgID).
+TEST_F(Registration, RegisteringAndUnregisteringAtOnce_neverShowAHalfRegistration)
+{
+    const auto repeat = [&](DllRegisterServerFn entry) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            for (int i = 0; i < 12; ++i) entry();
+            _exit(0);
+        }
+        return pid;
+    };
+    const QStringList parts = {
+        typeLibKey + QStringLiteral("\\409\\linux"),
+        QStringLiteral("Interface\\{42674AEB-87BE-101C-ABBC-00AA00A25549}"),
+        controlKey + QStringLiteral("\\InprocServer32"),
+        controlKey + QStringLiteral("\\Control"),
+        QStringLiteral("QVCARDS.QvCardsCtrl.1\\CLSID"),
+        pageKey + QStringLiteral("\\InprocServer32"),
+    };
+    std::vector<pid_t> running = {repeat(library.registerServer), repeat(library.unregisterServer)};
+    int states = 0;
+    QString half;
+    while (!running.empty()) {
+        for (auto it = running.begin(); it != running.end();) {
+            int status = 0;
+            if (waitpid(*it, &status, WNOHANG) == *it) {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+                it = running.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        QFile file(temp.registryFile());
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        const auto tree = parseRegistryFile(file.readAll());
+        if (!tree) continue;
+        ++states;
+        QStringList present;
+        for (const QString& part : parts)
+            if (tree->count(part)) present << part;
+        if (!present.isEmpty() && present.size() != parts.size() && half.isEmpty()) half = present.join(QStringLiteral(", "));
+    }
+    EXPECT_TRUE(half.isEmpty()) << "a state with only " << half.toStdString();
+    EXPECT_GT(states, 0);
 }
 
 TEST_F(Registration, TheFrameworksRegistrationTool_registersAndUnregistersTheLibrary)

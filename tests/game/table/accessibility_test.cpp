@@ -11,7 +11,9 @@
 #include "ui_formmain.h"
 
 #include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QDialog>
+#include <QScrollBar>
 
 using namespace tabletest;
 
@@ -135,6 +137,36 @@ TEST_F(TableAccessibility, VorbixRound_namesTheFaceDownCardsAsBacks)
 // A reader's action on a menu item answers at once, before the item's
 // window opens: a reader that waits for its answer cannot read a box that
 // opened inside its call. The item acts as soon as the event loop runs.
+// The wager bar as a reader meets it: a focusable scroll bar named WAGER
+// with its position as its value. A reader's change of the value answers at
+// once; the bar moves afterwards, as a click moves it, and with a wager of
+// 400 over cash 100 the refusal's box opens only then.
+TEST_F(TableAccessibility, WagerBar_isFocusableWithItsValue_andAReadersChangeAnswersBeforeTheRefusal)
+{
+    QScrollBar* bar = ui().VScroll1;
+    QAccessibleInterface* iface = of(bar);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::ScrollBar);
+    EXPECT_EQ(iface->text(QAccessible::Name), "WAGER");
+    EXPECT_TRUE(iface->state().focusable);
+    QAccessibleValueInterface* value = iface->valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->currentValue().toInt(), 495);
+    EXPECT_EQ(value->minimumValue().toInt(), 1);
+    EXPECT_EQ(value->maximumValue().toInt(), 500);
+
+    value->setCurrentValue(101);
+    EXPECT_TRUE(messages().isEmpty()) << "no box inside the reader's call";
+    EXPECT_EQ(bar->value(), 495) << "the bar moves after the answer";
+
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_EQ(bar->value(), 401);
+    EXPECT_EQ(form->Wager, 100);
+    EXPECT_EQ(text3(), "$ 100.00");
+    EXPECT_EQ(value->currentValue().toInt(), 401);
+}
+
 TEST_F(TableAccessibility, MenuItemActions_answerAtOnce_andActAfterwards)
 {
     struct Item {

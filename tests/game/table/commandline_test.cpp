@@ -92,3 +92,81 @@ TEST(CommandLine, ProgramAnswersWithoutADisplay)
         }
     }
 }
+
+// The texts the program prints before any window follow the user's locale as
+// Qt reads it: LANGUAGE (a list, in order of preference) before LC_ALL,
+// LC_MESSAGES and LANG. English, the game's own language, counts as spoken:
+// a list that puts it first keeps the English.
+TEST(CommandLine, ProgramTexts_followTheLocale)
+{
+    struct LocaleCase {
+        QStringList environment;
+        const char* firstHelpLine;
+        const char* refusal; // for --bogus, or nullptr
+    };
+    const char* const english = "Usage: vorbix [Qt options]";
+    const char* const german = "Aufruf: vorbix [Qt-Optionen]";
+    const char* const french = "Utilisation\u00a0: vorbix [options Qt]";
+    const char* const spanish = "Uso: vorbix [opciones de Qt]";
+    const LocaleCase cases[] = {
+        {{"LANG=C"}, english, "vorbix: unknown option '--bogus' (try 'vorbix --help')"},
+        {{"LANG=en_US.UTF-8"}, english, nullptr},
+        {{"LANG=it_IT.UTF-8"}, english, nullptr},
+        {{"LANG=de_DE.UTF-8"}, german, "vorbix: unbekannte Option „--bogus“ (siehe „vorbix --help“)"},
+        {{"LANG=de_AT.UTF-8"}, german, nullptr},
+        {{"LANG=fr_FR.UTF-8"},
+         french,
+         "vorbix\u00a0: option inconnue «\u00a0--bogus\u00a0» (essayez «\u00a0vorbix --help\u00a0»)"},
+        {{"LANG=es_ES.UTF-8"}, spanish, "vorbix: opción desconocida «--bogus» (pruebe «vorbix --help»)"},
+        {{"LANG=de_DE.UTF-8", "LANGUAGE=en:de"}, english, nullptr},
+        {{"LANG=en_US.UTF-8", "LANGUAGE=pt_BR:es:de"}, spanish, nullptr},
+        {{"LANG=de_DE.UTF-8", "LC_ALL=fr_FR.UTF-8"}, french, nullptr},
+        {{"LANG=de_DE.UTF-8", "LC_MESSAGES=es_ES.UTF-8"}, spanish, nullptr},
+    };
+    QProcessEnvironment base = QProcessEnvironment::systemEnvironment();
+    for (const char* name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANG", "LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+        base.remove(QLatin1String(name));
+    for (const LocaleCase& c : cases) {
+        SCOPED_TRACE(c.environment.join(QLatin1Char(' ')).toStdString());
+        QProcessEnvironment env = base;
+        for (const QString& setting : c.environment) env.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(VORBIX_PROGRAM), {QStringLiteral("--help")});
+        ASSERT_TRUE(program.waitForFinished(30000));
+        EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_EQ(QString::fromUtf8(program.readAllStandardOutput()).section(u'\n', 0, 0),
+                  QString::fromUtf8(c.firstHelpLine));
+        if (!c.refusal) continue;
+        program.start(QStringLiteral(VORBIX_PROGRAM), {QStringLiteral("--bogus")});
+        ASSERT_TRUE(program.waitForFinished(30000));
+        EXPECT_EQ(program.exitCode(), 2);
+        EXPECT_EQ(QString::fromUtf8(program.readAllStandardError()), QString::fromUtf8(c.refusal) + u'\n');
+    }
+}
+
+// Under the C locale the help is the program's own English, word for word.
+TEST(CommandLine, HelpUnderC_isTheProgramsOwnEnglish)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+        env.remove(QLatin1String(name));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("C"));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(VORBIX_PROGRAM), {QStringLiteral("--help")});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(QString::fromUtf8(program.readAllStandardOutput()),
+              QStringLiteral("Usage: vorbix [Qt options]\n"
+                             "A casino card game: beat the dealer's card, or go to vorbix on a tie.\n"
+                             "\n"
+                             "  -h, --help     show this help and exit\n"
+                             "      --version  show the version and exit\n"
+                             "\n"
+                             "Qt's usual options are taken too, such as -platform <name> and -style <name>.\n"
+                             "The class registry is $QVPLATFORM_REGISTRY, else ~/.config/qvplatform/classes.ini;\n"
+                             "the card control library beside the program serves where it names none.\n"
+                             "See vorbix(6).\n"));
+    EXPECT_TRUE(program.readAllStandardError().isEmpty());
+}

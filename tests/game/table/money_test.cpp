@@ -59,7 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
 // arrow (or a press held down), keys and the wheel. Each message box stays
 // open for a while on an event loop of its own, as a real box does while it
 // is read, so whatever the bar keeps doing meanwhile shows.
-enum class BarInput { UpperArrow, LowerArrow, UpperArrowHeld, UpKey, DownKey, PageUpKey, PageDownKey, WheelUp, WheelDown };
+enum class BarInput {
+    UpperArrow, LowerArrow, UpperArrowHeld, UpKey, DownKey, PageUpKey, PageDownKey, HomeKey, EndKey, WheelUp, WheelDown
+};
 
 struct BarInputCase {
     double cash;
@@ -117,6 +119,8 @@ TEST_P(WagerBarInputTest, OneInputAboveCash_givesOneMessage_andTheBarStaysPut)
     case BarInput::DownKey: QTest::keyClick(bar, Qt::Key_Down); break;
     case BarInput::PageUpKey: QTest::keyClick(bar, Qt::Key_PageUp); break;
     case BarInput::PageDownKey: QTest::keyClick(bar, Qt::Key_PageDown); break;
+    case BarInput::HomeKey: QTest::keyClick(bar, Qt::Key_Home); break;
+    case BarInput::EndKey: QTest::keyClick(bar, Qt::Key_End); break;
     case BarInput::WheelUp: wheel(1); break;
     case BarInput::WheelDown: wheel(-1); break;
     }
@@ -146,11 +150,53 @@ INSTANTIATE_TEST_SUITE_P(
         BarInputCase{4, BarInput::WheelUp, 497, 4}, BarInputCase{4, BarInput::LowerArrow, 498, 3},
         BarInputCase{4, BarInput::DownKey, 498, 3}, BarInputCase{4, BarInput::PageDownKey, 498, 3},
         BarInputCase{4, BarInput::WheelDown, 498, 3},
+        // Home asks for the highest wager, 500: refused; End gives the lowest.
+        BarInputCase{4, BarInput::HomeKey, 497, 4}, BarInputCase{4, BarInput::EndKey, 500, 1},
         // Below 1 every wager is refused; the bar rests at the lowest one and
         // the wager stays.
         BarInputCase{0.5, BarInput::UpperArrow, 500, 5}, BarInputCase{0.5, BarInput::UpperArrowHeld, 500, 5},
         BarInputCase{0.5, BarInput::UpKey, 500, 5}),
     rowName<WagerBarInputTest::ParamType>);
+
+// The bar is a Tab stop. A key held down on it repeats its steps, each one
+// through VScroll1_Change as a click's; once a step is refused, the key's
+// repeats step no further (one press, one refusal), also a repeat that comes
+// without the window system's repeat flag (the focus went to the box and
+// back), until the key is pressed anew after a pause.
+TEST_F(MoneyTest, WagerBar_isATabStop_andAHeldKeyStopsAtTheRefusal)
+{
+    QScrollBar* bar = ui().VScroll1;
+    EXPECT_EQ(bar->focusPolicy(), Qt::StrongFocus);
+    {
+        const QSignalBlocker quiet(bar);
+        bar->setValue(498); // a wager of 3
+    }
+    form->Cash = 4;
+    quint64 now = 1000;
+    const auto up = [bar, &now](QEvent::Type type, bool repeat, quint64 after) {
+        now += after;
+        QKeyEvent event(type, Qt::Key_Up, Qt::NoModifier, QString(), repeat);
+        event.setTimestamp(now);
+        QCoreApplication::sendEvent(bar, &event);
+    };
+    up(QEvent::KeyPress, false, 0); // 497: a wager of 4
+    EXPECT_EQ(form->Wager, 4);
+    up(QEvent::KeyRelease, true, 500);
+    up(QEvent::KeyPress, true, 0); // 496 refused, back to 497
+    for (int i = 0; i < 4; ++i) { // repeats, one of them unflagged
+        up(QEvent::KeyRelease, i != 2, 40);
+        up(QEvent::KeyPress, i != 2, 0);
+    }
+    EXPECT_EQ(messages().size(), 1);
+    EXPECT_EQ(bar->value(), 497);
+    EXPECT_EQ(form->Wager, 4);
+
+    up(QEvent::KeyRelease, false, 40);
+    up(QEvent::KeyPress, false, 400);
+    EXPECT_EQ(messages().size(), 2) << "a new press asks again";
+    EXPECT_EQ(bar->value(), 497);
+    up(QEvent::KeyRelease, false, 100);
+}
 
 TEST_F(MoneyTest, NewGame_keepsTheScrollBarWhereItIs)
 {

@@ -11,11 +11,13 @@
 #include "platform/hosting/controlwidget.h"
 #include "tests/support/modalautomation.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QTest>
 
 #include <optional>
+#include <set>
 
 using namespace tabletest;
 
@@ -65,6 +67,61 @@ TEST_F(WindowTest, Startup_setsMoneyBoxesCardsAndControls)
     EXPECT_EQ(form->Timer1.interval(), 100);
     EXPECT_FALSE(form->Timer2.isActive());
     EXPECT_TRUE(messages().isEmpty());
+}
+
+// For the keyboard: the focus starts on "Place Your Bet"; the Tab key goes
+// round the window's controls, the wager bar among them, and passes the
+// table cards by (they take clicks the game does nothing with), though a
+// click still gives a card the focus.
+TEST_F(WindowTest, Focus_startsOnPlaceYourBet_andTabStopsAtTheBarButNotAtTheTableCards)
+{
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    EXPECT_EQ(QApplication::focusWidget(), ui().Command3);
+
+    std::set<QWidget*> reached;
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached.insert(QApplication::focusWidget());
+        if (QApplication::focusWidget() == ui().Command3) break;
+    }
+    EXPECT_EQ(QApplication::focusWidget(), ui().Command3) << "Tab goes round";
+    EXPECT_TRUE(reached.count(ui().VScroll1));
+    EXPECT_TRUE(reached.count(ui().Command4));
+    for (int index = 1; index <= 8; ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_FALSE(reached.count(form->Card(index)->controlWindow()));
+        EXPECT_FALSE(reached.count(form->Card(index)));
+    }
+
+    QWidget* card1 = form->Card(1)->controlWindow();
+    QTest::mouseClick(card1, Qt::LeftButton, {}, QPoint(30, 40));
+    EXPECT_EQ(QApplication::focusWidget(), card1);
+}
+
+// When a tie is played out with the keyboard, the focus sits on Attack or
+// Surrender; both are disabled as the round closes, and the focus goes to
+// "Place Your Bet", the next thing to do, rather than on along the Tab order.
+TEST_F(WindowTest, TiePlayedOut_movesTheFocusFromAttackOrSurrenderToPlaceYourBet)
+{
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    const struct {
+        QPushButton* choice;
+        int player, dealer;
+    } ties[] = {{ui().Command2, card(Hearts, 7), card(Spades, 7)}, {ui().Command1, card(Clubs, 4), card(Diamonds, 4)}};
+    for (const auto& [choice, player, dealer] : ties) {
+        SCOPED_TRACE(choice->text().toStdString());
+        dealFirstTwo(player, dealer);
+        form->Timer1_Timer();
+        ASSERT_TRUE(choice->isEnabled());
+        if (choice == ui().Command2) script({card(Clubs, 12), card(Clubs, 11)});
+        choice->setFocus();
+        QTest::keyClick(choice, Qt::Key_Space);
+        tickUntilClosed();
+        EXPECT_FALSE(choice->isEnabled());
+        EXPECT_EQ(QApplication::focusWidget(), ui().Command3);
+    }
 }
 
 TEST_F(WindowTest, Layout_placesEveryControlAtItsTwipsPosition)

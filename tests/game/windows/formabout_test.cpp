@@ -85,4 +85,31 @@ TEST(FormAbout, Enter_pressesOk_andClosesIt_Escape_doesNot)
     EXPECT_EQ(form.result(), QDialog::Accepted);
 }
 
+// The focus starts on OK, the window's only Tab stop; focused, OK is pressed
+// by Space and by Enter.
+TEST(FormAbout, FocusedOk_isPressedBySpace_andByEnter)
+{
+    const struct {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {
+        {"Space", Qt::Key_Space, Qt::NoModifier},
+        {"Enter", Qt::Key_Return, Qt::NoModifier},
+        {"Enter on the keypad", Qt::Key_Enter, Qt::KeypadModifier},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.what);
+        FakeTable table;
+        FormAbout form(table);
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        ASSERT_EQ(form.focusWidget(), form.Command1());
+        QTest::keyClick(form.Command1(), k.key, k.modifiers);
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+    }
+}
+
 } // namespace

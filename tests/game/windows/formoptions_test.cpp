@@ -11,11 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <ostream>
 
@@ -265,23 +267,150 @@ TEST_F(FormOptionsTest, WoodThenMarble_turnsTheRulesBlackThenWhiteAgain_andTheCl
     EXPECT_EQ(table.card(4)->property("CardBack").toInt(), 0);
 }
 
-TEST_F(FormOptionsTest, EnterAndEscape_doNotCloseIt_OkDoes_andReopeningChangesNothing)
+// OK is neither the default nor the cancel button: Escape, and Enter with
+// the focus anywhere else, leave the window open. OK itself, focused, is
+// pressed by Space and by Enter, as every button is; so is it by the mouse.
+TEST_F(FormOptionsTest, EnterAndEscape_leaveItOpen_butPressAFocusedOk_andReopeningChangesNothing)
 {
-    form.Command1()->setFocus();
-    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
-        QTest::keyClick(form.Command1(), key);
-        EXPECT_TRUE(form.isVisible()) << "key " << key;
-    }
     EXPECT_FALSE(form.Command1()->isDefault());
     EXPECT_FALSE(form.Command1()->autoDefault());
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
 
-    QTest::mouseClick(form.Command1(), Qt::LeftButton);
-    EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(form.result(), QDialog::Accepted);
+    form.SSTab1()->tabBar()->setFocus();
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        QTest::keyClick(form.SSTab1()->tabBar(), key);
+        EXPECT_TRUE(form.isVisible()) << "key " << key << " on the tab strip";
+    }
+    form.Command1()->setFocus();
+    QTest::keyClick(form.Command1(), Qt::Key_Escape);
+    EXPECT_TRUE(form.isVisible()) << "Escape on OK";
 
+    const struct {
+        const char* what;
+        std::function<void(QPushButton*)> press;
+    } presses[] = {
+        {"Enter", [](QPushButton* ok) { QTest::keyClick(ok, Qt::Key_Return); }},
+        {"Enter on the keypad", [](QPushButton* ok) { QTest::keyClick(ok, Qt::Key_Enter, Qt::KeypadModifier); }},
+        {"Space", [](QPushButton* ok) { QTest::keyClick(ok, Qt::Key_Space); }},
+        {"the mouse", [](QPushButton* ok) { QTest::mouseClick(ok, Qt::LeftButton); }},
+    };
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.what);
+        FormOptions window(table);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        window.Command1()->setFocus();
+        p.press(window.Command1());
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(window.result(), QDialog::Accepted);
+    }
+
+    table.calls.clear();
     FormOptions again(table);
     again.show();
     EXPECT_EQ(table.calls, std::vector<std::string>{"pointer"});
+}
+
+// Without a mouse: each back and each picture is a Tab stop, and Space or
+// Enter on the focused one does what a click does. The backs raise the key
+// events to the window like any key (KeyPress 32 or 13); the window is no
+// dialog that takes Enter for a default button, since it has none.
+TEST_F(FormOptionsTest, SpaceAndEnter_onAFocusedBackOrPicture_chooseItAsAClickDoes)
+{
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const struct {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {
+        {"Space", Qt::Key_Space, Qt::NoModifier},
+        {"Enter", Qt::Key_Return, Qt::NoModifier},
+        {"Enter on the keypad", Qt::Key_Enter, Qt::KeypadModifier},
+    };
+    int back = 3;
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.what);
+        form.SSTab1()->setCurrentIndex(0);
+        QWidget* card = form.QvCardDeck1(back)->controlWindow();
+        ASSERT_NE(card, nullptr);
+        EXPECT_TRUE(card->focusPolicy() & Qt::TabFocus);
+        card->setFocus();
+        ASSERT_TRUE(card->hasFocus());
+        table.calls.clear();
+        QTest::keyClick(card, k.key, k.modifiers);
+        EXPECT_EQ(table.card(8)->property("CardBack").toInt(), back);
+        EXPECT_EQ(table.calls.size(), 8u) << "the eight table cards, once each";
+        EXPECT_TRUE(form.isVisible());
+
+        form.SSTab1()->setCurrentIndex(1);
+        PictureBox* wood = form.Picture1(FormOptions::Wood);
+        EXPECT_TRUE(wood->focusPolicy() & Qt::TabFocus);
+        wood->setFocus();
+        ASSERT_TRUE(wood->hasFocus());
+        table.calls.clear();
+        QTest::keyClick(wood, k.key, k.modifiers);
+        ASSERT_FALSE(table.calls.empty());
+        EXPECT_EQ(table.calls.front(), "background");
+        EXPECT_EQ(table.backgroundPicture(), wood->picture());
+        EXPECT_TRUE(form.isVisible());
+        back += 2;
+    }
+}
+
+// The Tab key goes through the backs in reading order and through the
+// pictures as they stand, left to right (0, 3, 1, 2); Ctrl+Tab and
+// Ctrl+Shift+Tab switch the tabs from wherever the focus is inside them, a
+// card included, and the focus goes along to the first stop of the page.
+TEST_F(FormOptionsTest, TabOrderFollowsThePlaces_andCtrlTabSwitchesTheTabs)
+{
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QWidget* first = form.QvCardDeck1(0)->controlWindow();
+    ASSERT_NE(first, nullptr);
+    first->setFocus();
+    for (int i = 1; i < FormOptions::CardCount; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), form.QvCardDeck1(i)->controlWindow()) << "Tab to back " << i;
+    }
+
+    first->setFocus();
+    QTest::keyClick(first, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(form.SSTab1()->currentIndex(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), form.Picture1(FormOptions::Cloth));
+    for (int index : {FormOptions::Brick, FormOptions::Marble, FormOptions::Wood}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), form.Picture1(index)) << "Tab to picture " << index;
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(form.SSTab1()->currentIndex(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(form.SSTab1()->currentIndex(), 1);
+    EXPECT_TRUE(table.calls.empty()) << "switching tabs chooses nothing";
+}
+
+// A focused picture shows the platform's focus mark inside its border: every
+// other pixel of a rectangle two pixels in, inverted over the picture.
+TEST_F(FormOptionsTest, FocusedPicture_showsTheFocusMarkInsideItsBorder)
+{
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.SSTab1()->setCurrentIndex(1);
+    PictureBox* box = form.Picture1(FormOptions::Marble);
+    form.Command1()->setFocus();
+    const QImage unfocused = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    box->setFocus();
+    const QImage focused = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect inner = box->contentsRect().adjusted(2, 2, -2, -2);
+    const QPoint marked[] = {inner.topLeft(), inner.topLeft() + QPoint(2, 0), inner.topLeft() + QPoint(0, 2)};
+    const QPoint unmarked[] = {inner.topLeft() + QPoint(1, 0), inner.topLeft() + QPoint(1, 1),
+                               inner.center()};
+    for (const QPoint& p : marked)
+        EXPECT_EQ(focused.pixel(p), unfocused.pixel(p) ^ 0x00FFFFFFu) << p.x() << ", " << p.y();
+    for (const QPoint& p : unmarked)
+        EXPECT_EQ(focused.pixel(p), unfocused.pixel(p)) << p.x() << ", " << p.y();
 }
 
 } // namespace

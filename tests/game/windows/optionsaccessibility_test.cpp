@@ -1,7 +1,7 @@
 // The options window as a screen reader meets it, through QAccessible: the
-// fourteen backs and the four pictures named by what they are, a back that a
-// reader presses chooses it for the table as a click does, and so does a
-// pressed picture.
+// fourteen backs and the four pictures named by what they are and focusable,
+// a back that a reader presses chooses it for the table as a click does, and
+// so does a pressed picture.
 
 #include "optionswindowtest.h"
 
@@ -46,6 +46,7 @@ TEST_F(OptionsAccessibility, Backs_areNamedByTheBackTheyOffer_andShowIt)
                                       : QStringLiteral("Card back, ") + QString::fromUtf8(backs[i]);
         EXPECT_EQ(card->text(QAccessible::Name), shown);
         EXPECT_EQ(card->role(), QAccessible::Button);
+        EXPECT_TRUE(card->state().focusable) << "a Tab stop";
     }
 }
 
@@ -67,6 +68,7 @@ TEST_F(OptionsAccessibility, Pictures_areButtonsNamedByThePicture_andAPressChoos
         EXPECT_EQ(box->role(), QAccessible::Button);
         EXPECT_EQ(box->text(QAccessible::Name), QString::fromUtf8(pictures[i]));
         EXPECT_TRUE(box->state().invisible) << "its tab is not the one shown";
+        EXPECT_TRUE(box->state().focusable) << "a Tab stop";
     }
 
     press(of(form.Picture1(FormOptions::Brick)));

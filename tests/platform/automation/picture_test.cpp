@@ -4,16 +4,17 @@
 
 #include "platform/com/comobject.h"
 #include "platform/graphics/bmpcodec.h"
+#include "platform/graphics/metafilerecorder.h"
+
+#include "fuzz/hostilepictures.h"
 
 #include <gtest/gtest.h>
 
-#include <QDataStream>
 #include <QFile>
 #include <QImageWriter>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPicture>
 #include <QPixmap>
 #include <QTemporaryDir>
 
@@ -176,13 +177,11 @@ TEST(Picture, EmptyIconAndMetafile_roundTripThroughTheirSavedForms)
     // The stored icon is an ordinary ICO file image that another reader understands.
     EXPECT_EQ(QImage::fromData(iconSaved.mid(8), "ICO").convertToFormat(QImage::Format_ARGB32), iconImage);
 
-    QPicture drawing;
-    {
-        QPainter p(&drawing);
-        p.fillRect(QRect(0, 0, 10, 10), QColor(kRed));
-    }
+    const auto drawing = recordMetafile(QSize(10, 10), [](QPainter& p) { p.fillRect(QRect(0, 0, 10, 10), QColor(kRed)); });
+    ASSERT_TRUE(drawing);
     for (auto make : {&createMetafilePicture, &createEnhMetafilePicture}) {
-        auto meta = make(drawing, QSize(10, 10));
+        auto meta = make(*drawing);
+        ASSERT_TRUE(meta);
         const QByteArray metaSaved = saved(meta.get());
         auto metaBack = loaded(metaSaved);
         EXPECT_EQ(typeOf(metaBack.get()), typeOf(meta.get()));
@@ -203,15 +202,12 @@ TEST(Picture, DamagedTruncatedOrOversizedData_failsAndLeavesThePictureEmpty)
     const QByteArray good = QByteArray("lt\0\0", 4) + le32(std::uint32_t(bmp.size())) + bmp;
     QByteArray damagedBmp = good;
     damagedBmp[8 + 14] = 0x7F; // the info header's size field
-    QByteArray damagedMeta;
-    {
-        QPicture drawing;
-        QPainter p(&drawing);
-        p.drawLine(0, 0, 5, 5);
-        p.end();
-        damagedMeta = saved(createMetafilePicture(drawing, QSize(5, 5)).get());
-        damagedMeta[damagedMeta.size() - 1] = char(damagedMeta.back() ^ 0x55);
-    }
+    // A line's stored metafile, its record cut short by a byte (the lengths
+    // made to agree with the cut).
+    QByteArray cutMeta = saved(
+        createMetafilePicture(*recordMetafile(QSize(5, 5), [](QPainter& p) { p.drawLine(0, 0, 5, 5); })).get());
+    cutMeta.chop(1);
+    cutMeta.replace(4, 4, le32(std::uint32_t(cutMeta.size() - 8)));
 
     struct Case {
         const char* what;
@@ -229,7 +225,7 @@ TEST(Picture, DamagedTruncatedOrOversizedData_failsAndLeavesThePictureEmpty)
         {"bitmap cut inside", QByteArray("lt\0\0", 4) + le32(40) + bmp.left(40), CTL_E_INVALIDPICTURE},
         {"unknown content", QByteArray("lt\0\0", 4) + le32(4) + "GIF8", CTL_E_INVALIDPICTURE},
         {"icon directory only", QByteArray("lt\0\0", 4) + le32(6) + QByteArray("\0\0\1\0\1\0", 6), CTL_E_INVALIDPICTURE},
-        {"metafile with a bad checksum", damagedMeta, CTL_E_INVALIDPICTURE},
+        {"metafile whose last record is cut short", cutMeta, CTL_E_INVALIDPICTURE},
     };
     for (const auto& c : cases) {
         auto picture = createBitmapPicture(bmp);
@@ -335,180 +331,210 @@ TEST(PictureHolder, HoldsOneSharedReference)
     EXPECT_EQ(read.get(), bitmap.get()); // the reader's reference outlives the holder's
 }
 
+
 namespace {
 
-// A drawing recorded by QPainter, as a metafile picture's stored form.
-QByteArray storedMetafile(const std::function<void(QPainter&)>& draw, QSize size = QSize(10, 10))
+// The picture drawn into an image of `size` over a ground of its own, so that
+// what it leaves undrawn shows.
+QImage rendered(IPicture* picture, QSize size)
 {
-    QPicture drawing;
-    {
-        QPainter p(&drawing);
-        draw(p);
-    }
-    const auto picture = createMetafilePicture(drawing, size);
-    EXPECT_TRUE(picture);
-    return picture ? saved(picture.get()) : QByteArray();
-}
-
-// Where the recording starts in a metafile's stored form: "lt", length, "QVWM", width, height.
-constexpr qsizetype kRecording = 8 + 12;
-
-// A recording with the big-endian number at `offset` (from the recording's
-// start) changed from `was` to `value`, its checksum made right again, so
-// that only the changed number is hostile.
-QByteArray patched(QByteArray stored, qsizetype offset, int bytes, std::uint32_t was, std::uint32_t value)
-{
-    char* at = stored.data() + kRecording + offset;
-    std::uint32_t old = 0;
-    for (int i = 0; i < bytes; ++i) old = old << 8 | std::uint8_t(at[i]);
-    EXPECT_EQ(old, was) << "the recording's layout moved; the fixture patches the wrong bytes";
-    for (int i = 0; i < bytes; ++i) at[i] = char(value >> (8 * (bytes - 1 - i)) & 0xFF);
-    const quint16 sum = qChecksum(QByteArrayView(stored).sliced(kRecording + 6));
-    stored[kRecording + 4] = char(sum >> 8);
-    stored[kRecording + 5] = char(sum & 0xFF);
-    return stored;
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(qRgb(250, 240, 230));
+    QPainter p(&image);
+    EXPECT_EQ(picture->Render(p, image.rect()), S_OK);
+    return image;
 }
 
 } // namespace
 
-TEST(Picture, MetafilesOfWhatQPainterRecords_loadBackAndDrawTheSame)
+TEST(Picture, EveryMetafileThePlatformWrites_reloadsAndDrawsTheSame_pixelForPixel)
 {
-    QImage tile(3, 2, QImage::Format_RGB32);
-    tile.fill(Qt::green);
-    QPainterPath ellipse;
-    ellipse.addEllipse(0, 0, 8, 8);
-    QLinearGradient linear(0, 0, 5, 5);
+    QImage opaque(3, 2, QImage::Format_RGB32);
+    opaque.fill(Qt::darkGreen);
+    opaque.setPixel(2, 1, qRgb(200, 100, 50));
+    QImage translucent(4, 4, QImage::Format_ARGB32);
+    translucent.fill(qRgba(0, 0, 255, 128));
+    translucent.setPixel(0, 0, qRgba(255, 0, 0, 0));
+    QPainterPath curve;
+    curve.moveTo(1, 1);
+    curve.cubicTo(20, 0, 0, 20, 20, 20);
+    QLinearGradient linear(0, 0, 20, 20);
     linear.setColorAt(0, Qt::red);
     linear.setColorAt(1, Qt::blue);
-    QRadialGradient radial(4, 4, 3);
-    radial.setColorAt(0, Qt::red);
-    QConicalGradient conical(4, 4, 30);
-    conical.setColorAt(0, Qt::blue);
-    QPen dashed(Qt::red);
-    dashed.setDashPattern({1, 2, 3, 4});
+    QPen dashed(Qt::darkRed, 2, Qt::DashDotLine);
 
     const struct {
         const char* what;
         std::function<void(QPainter&)> draw;
     } cases[] = {
         {"nothing", [](QPainter&) {}},
-        {"a filled rectangle", [](QPainter& p) { p.fillRect(0, 0, 10, 10, Qt::blue); }},
-        {"lines, an ellipse and an arc",
+        {"rectangles filled and framed",
          [](QPainter& p) {
-             p.drawLine(0, 0, 9, 9);
-             p.drawEllipse(1, 1, 7, 7);
-             p.drawArc(0, 0, 9, 9, 0, 1000);
-             p.drawPoint(2, 3);
+             p.fillRect(1, 1, 10, 6, Qt::blue);
+             p.setPen(QPen(Qt::red, 3, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
+             p.setBrush(QColor(0, 255, 0, 100));
+             p.drawRect(QRectF(4.5, 5.5, 12, 9));
          }},
-        {"polygons", [](QPainter& p) { p.drawConvexPolygon(QPolygonF({{0, 0}, {9, 0}, {9, 9}})); p.drawPolyline(QPolygonF(QList<QPointF>{{0, 9}, {5, 5}})); }},
-        {"a dashed pen and a gradient pen",
-         [&](QPainter& p) {
-             p.setPen(dashed);
-             p.drawLine(0, 0, 9, 9);
-             p.setPen(QPen(QBrush(linear), 2));
-             p.drawLine(0, 9, 9, 0);
+        {"lines and a polyline",
+         [](QPainter& p) {
+             p.drawLine(0, 0, 23, 17);
+             p.setPen(QPen(Qt::magenta, 0));
+             p.drawPolyline(QPolygonF(QList<QPointF>{{1, 20}, {8, 3}, {15, 20}, {22, 3}}));
          }},
-        {"gradient, pattern and texture brushes",
-         [&](QPainter& p) {
-             for (const QBrush& b : {QBrush(linear), QBrush(radial), QBrush(conical), QBrush(Qt::Dense4Pattern), QBrush(tile)}) {
-                 p.setBrush(b);
-                 p.drawRect(0, 0, 9, 9);
-             }
-             p.setBrushOrigin(3, 3);
-         }},
-        {"images, pixmaps and tiles",
-         [&](QPainter& p) {
-             p.drawImage(QRect(0, 0, 3, 2), tile);
-             p.drawPixmap(QRect(3, 3, 3, 2), QPixmap::fromImage(tile));
-             p.drawTiledPixmap(QRect(0, 5, 9, 4), QPixmap::fromImage(tile));
-         }},
-        {"transforms, clipping, hints, composition and opacity",
-         [&](QPainter& p) {
-             p.translate(1, 1);
-             p.scale(2, 2);
-             p.setClipRect(1, 1, 3, 3);
-             p.setClipRegion(QRegion(0, 0, 2, 2) + QRegion(3, 3, 2, 2));
-             p.setClipPath(ellipse);
-             p.setClipping(false);
+        {"polygons of each fill rule and an ellipse",
+         [](QPainter& p) {
+             const QPolygonF star(QList<QPointF>{{12, 0}, {19, 22}, {1, 8}, {23, 8}, {5, 22}});
+             p.setBrush(Qt::yellow);
+             p.drawPolygon(star, Qt::OddEvenFill);
+             p.translate(2, 1);
+             p.drawPolygon(star, Qt::WindingFill);
+             p.drawConvexPolygon(QPolygonF(QList<QPointF>{{0, 0}, {6, 0}, {0, 6}}));
              p.setRenderHint(QPainter::Antialiasing);
-             p.setCompositionMode(QPainter::CompositionMode_Source);
-             p.setOpacity(0.5);
+             p.drawEllipse(QRectF(3, 3, 15.5, 11));
+         }},
+        {"text in fonts by pixels and by points, bold and italic",
+         [](QPainter& p) {
+             p.setPen(Qt::darkBlue);
+             p.setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+             p.drawText(QPointF(1, 10), QStringLiteral("Qv 10"));
+             QFont bold(QStringLiteral("DejaVu Serif"));
+             bold.setPixelSize(11);
+             bold.setWeight(QFont::Bold);
+             bold.setItalic(true);
+             p.setFont(bold);
+             p.drawText(QRect(0, 10, 24, 14), Qt::AlignCenter, QStringLiteral("Ace"));
+         }},
+        {"images opaque, translucent and cut from a larger one",
+         [&](QPainter& p) {
+             p.drawImage(QRect(0, 0, 6, 4), opaque);
+             p.drawImage(QPoint(8, 2), translucent);
+             p.setRenderHint(QPainter::SmoothPixmapTransform);
+             p.drawImage(QRectF(10, 10, 9, 9), opaque, QRectF(1, 0, 2, 2));
+             p.drawPixmap(QRect(2, 14, 6, 6), QPixmap::fromImage(translucent));
+         }},
+        {"clip rectangles, translations and scales, saved and restored",
+         [](QPainter& p) {
+             p.setClipRect(2, 2, 14, 12);
              p.save();
-             p.drawPath(ellipse);
+             p.translate(3, 2);
+             p.scale(2, 1.5);
+             p.setClipRect(0, 0, 5, 5, Qt::IntersectClip);
+             p.fillRect(-5, -5, 30, 30, Qt::cyan);
              p.restore();
-             p.drawRect(0, 0, 2, 2);
+             p.setPen(Qt::black);
+             p.drawLine(0, 0, 24, 24);
+             p.setClipping(false);
+             p.drawLine(24, 0, 0, 24);
+         }},
+        {"what the records cannot say: a curve, a gradient, a dashed pen, points, a turn, a round clip and opacity",
+         [&](QPainter& p) {
+             p.drawPath(curve);
+             p.fillRect(0, 18, 24, 6, QBrush(linear));
+             p.setPen(dashed);
+             p.drawLine(0, 12, 24, 12);
+             p.drawPoints(QPolygonF(QList<QPointF>{{2, 2}, {4, 4}}));
+             p.setOpacity(0.5);
+             p.rotate(20);
+             p.fillRect(6, 0, 8, 8, Qt::red);
+             p.resetTransform();
+             QPainterPath round;
+             round.addEllipse(4, 4, 16, 16);
+             p.setClipPath(round);
+             p.setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
+             p.setPen(Qt::black);
+             p.drawText(QPointF(2, 14), QStringLiteral("clip"));
          }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const QByteArray stored = storedMetafile(c.draw);
-        HRESULT hr = E_FAIL;
-        const auto back = loaded(stored, &hr);
-        EXPECT_EQ(hr, S_OK);
-        EXPECT_EQ(typeOf(back.get()), PICTYPE_METAFILE);
-        EXPECT_EQ(saved(back.get()), stored);
+        const auto drawing = recordMetafile(QSize(24, 24), c.draw);
+        ASSERT_TRUE(drawing);
+        for (auto make : {&createMetafilePicture, &createEnhMetafilePicture}) {
+            const auto picture = make(*drawing);
+            ASSERT_TRUE(picture);
+            const QByteArray stored = saved(picture.get());
+            HRESULT hr = E_FAIL;
+            const auto back = loaded(stored, &hr);
+            ASSERT_EQ(hr, S_OK);
+            EXPECT_EQ(typeOf(back.get()), typeOf(picture.get()));
+            EXPECT_EQ(saved(back.get()), stored);
+            for (const QSize size : {QSize(24, 24), QSize(37, 50)}) {
+                const QImage before = rendered(picture.get(), size);
+                const QImage after = rendered(back.get(), size);
+                EXPECT_EQ(firstDifference(after, [&](int x, int y) { return before.pixel(x, y); }), "")
+                    << size.width() << " x " << size.height();
+                EXPECT_EQ(after, before);
+            }
+        }
     }
 }
 
-TEST(Picture, HostileMetafileRecordings_areRefusedBeforeAnyReplay_andLeaveThePictureEmpty)
+TEST(Picture, HostileStoredMetafiles_inTheEarlierAndTheCurrentForm_areInvalidOrLoadWithinBudgets)
 {
-    // Recordings of this Qt, each with one number made hostile; the offsets
-    // count from the recording's start (its header and opening record take 32 bytes).
-    const QByteArray dashedLine = storedMetafile([](QPainter& p) {
-        QPen pen(Qt::red);
-        pen.setDashPattern({1, 2, 3, 4});
-        p.setPen(pen);
-        p.drawLine(0, 0, 5, 5);
-    });
-    const QByteArray filledRect = storedMetafile([](QPainter& p) { p.fillRect(0, 0, 10, 10, Qt::blue); });
-    const QByteArray line = storedMetafile([](QPainter& p) { p.drawLine(0, 0, 5, 5); });
-    const QByteArray image = storedMetafile([](QPainter& p) {
-        QImage tile(3, 2, QImage::Format_RGB32);
-        tile.fill(Qt::green);
-        p.drawImage(QRect(0, 0, 3, 2), tile);
-    });
-    const QByteArray gradient = storedMetafile([](QPainter& p) {
-        QLinearGradient g(0, 0, 5, 5);
-        g.setColorAt(0, Qt::red);
-        g.setColorAt(1, Qt::blue);
-        p.setBrush(g);
-        p.drawRect(0, 0, 5, 5);
-    });
-    const QByteArray text = storedMetafile([](QPainter& p) { p.drawText(1, 8, QStringLiteral("hi")); });
-    QByteArray huge = line;
-    huge.replace(8 + 4, 8, le32(16384) + le32(16384));
-
-    // Pen record at 32: style 2, cosmetic 1, width 8, brush 84, miter limit 8, then the dash count.
-    constexpr qsizetype kDashCount = 32 + 2 + 2 + 1 + 8 + 84 + 8;
-    // Pen (2 + 116) and brush (2 + 84) records, then the path: its element count, then elements of 20 bytes.
-    constexpr qsizetype kPathCount = 32 + 118 + 86 + 2;
-    const struct {
-        const char* what;
-        QByteArray data;
-    } cases[] = {
-        // Qt's replay asks for 32 GB before it reads the first dash.
-        {"a pen claiming 4 billion dashes", patched(dashedLine, kDashCount, 4, 4, 0xFFFFFFF0u)},
-        {"a path claiming 2 billion elements", patched(filledRect, kPathCount, 4, 5, 0x7FFFFFFFu)},
-        {"a curve without its control points", patched(filledRect, kPathCount + 4 + 20, 4, 1, 2)},
-        {"a polygon claiming 4 billion points", patched(line, 32 + 2, 4, 2, 0xFFFFFFFFu)},
-        {"a gradient claiming 4 billion stops", patched(gradient, 32 + 2 + 1 + 11 + 16, 4, 2, 0xFFFFFFFFu)},
-        {"an image 100000 pixels wide", patched(image, 32 + 2 + 32 + 4 + 16, 4, 3, 100000)},
-        {"a record running past the recording", patched(line, 33, 1, 0x24, 0xFE)},
-        {"a record shorter than its contents", patched(line, 33, 1, 0x24, 0x14)},
-        {"a pen with a width that is not a number", patched(dashedLine, 32 + 2 + 3, 4, 0x3FF00000u, 0x7FF80000u)},
-        {"an unknown record", patched(line, 32, 1, 12, 200)},
-        {"text, whose font this platform does not replay", text},
-        {"a format newer than this Qt", patched(line, 6, 2, QDataStream::Qt_DefaultCompiledVersion, 99)},
-        {"a checksum that does not match", [&] { QByteArray d = line; d[kRecording + 5] = char(d[kRecording + 5] ^ 1); return d; }()},
-        {"a metafile of 16384 x 16384 pixels", huge},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (const auto& c : hostilepictures::all()) {
+        SCOPED_TRACE(c.description);
         auto picture = createBitmapPicture(saveBmp(twoByTwo()));
-        auto stream = createMemoryStream(c.data);
-        EXPECT_EQ(picture.query<IPersistStream>()->Load(stream.get()), CTL_E_INVALIDPICTURE);
-        EXPECT_EQ(typeOf(picture.get()), PICTYPE_NONE);
+        auto stream = createMemoryStream(c.stored);
+        EXPECT_EQ(picture.query<IPersistStream>()->Load(stream.get()), c.loads ? S_OK : CTL_E_INVALIDPICTURE);
+        EXPECT_EQ(typeOf(picture.get()), c.loads ? PICTYPE_METAFILE : PICTYPE_NONE);
+        if (c.loads) {
+            EXPECT_FALSE(rendered(picture.get(), QSize(6, 6)).isNull());
+        }
     }
+}
+
+namespace {
+QStringList warnings;
+void keepWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtWarningMsg) warnings << message;
+}
+} // namespace
+
+TEST(Picture, MetafileInTheEarlierQPictureForm_isInvalid_withAWarningThatSaysSo)
+{
+    using hostilepictures::qpictureForm;
+    using hostilepictures::qpictureRecord;
+    const QByteArray line = qpictureForm(qpictureRecord(31, {}), 1);
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepWarnings);
+    HRESULT hr = S_OK;
+    const auto picture = loaded(line, &hr);
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(hr, CTL_E_INVALIDPICTURE);
+    EXPECT_EQ(typeOf(picture.get()), PICTYPE_NONE);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("QPicture"))) << warnings[0].toStdString();
+}
+
+TEST(Picture, IconFileClaimingMoreImagesThanItHolds_readsThoseItHolds_withoutAWarningPerClaim)
+{
+    // A 2 x 2 one-bit icon (so Qt's reader reads it) whose directory claims
+    // 65,535 images. The four further entries that fit in the file are made of
+    // the image's own bytes, and each points past the end of the file.
+    const auto le16 = [](std::uint16_t v) { return le32(v).left(2); };
+    const QByteArray file = le16(0) + le16(1) + le16(0xFFFF)
+        + QByteArray("\x02\x02\x02\x00", 4) + le16(1) + le16(1) + le32(64) + le32(22) // the one real entry
+        + le32(40) + le32(2) + le32(4) + le16(1) + le16(1) + le32(0) + le32(16) + le32(0) + le32(0x7FFFFFFF)
+        + le32(0) + le32(0)                                   // the image's header
+        + le32(0) + QByteArray("\xFF\xFF\xFF\x00", 4)       // black, white
+        + le32(0x40) + le32(0x80)                             // its rows, bottom-up: white on one diagonal
+        + le32(0) + QByteArray("\x00\xFF\xFF\xFF", 4);      // its mask: opaque
+    ASSERT_EQ(file.size(), 86);
+
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepWarnings);
+    QString why;
+    const ComPtr<IPicture> picture = loadPictureData(file, "ico", &why);
+    qInstallMessageHandler(previous);
+    ASSERT_TRUE(picture) << why.toStdString();
+    EXPECT_EQ(typeOf(picture.get()), PICTYPE_ICON);
+    const QImage image = picture->Image();
+    ASSERT_EQ(image.size(), QSize(2, 2));
+    EXPECT_EQ(image.pixel(0, 0), qRgba(255, 255, 255, 255));
+    EXPECT_EQ(image.pixel(1, 0), qRgba(0, 0, 0, 255));
+    EXPECT_EQ(image.pixel(1, 1), qRgba(255, 255, 255, 255));
+    EXPECT_EQ(warnings.size(), 0) << warnings.value(0).toStdString();
 }
 
 // The largest single request that reaches malloc while `watching` is set:
@@ -540,24 +566,37 @@ extern "C" void* malloc(std::size_t size)
     return __libc_malloc(size);
 }
 
-TEST(Picture, HostilePenRecord_isRefusedWithoutAskingForTheMemoryItClaims)
+TEST(Picture, HostileCounts_areRefusedWithoutAskingForTheMemoryTheyClaim)
 {
-    // An 863-byte stored picture once had Qt's replay ask for 32 GB: its pen
-    // record claimed four billion dashes. This one claims as many.
-    const QByteArray stored = patched(storedMetafile([](QPainter& p) {
-                                          QPen pen(Qt::red);
-                                          pen.setDashPattern({1, 2, 3, 4});
-                                          p.setPen(pen);
-                                          p.drawLine(0, 0, 5, 5);
-                                      }),
-                                      32 + 2 + 2 + 1 + 8 + 84 + 8, 4, 4, 0xFFFFFFF0u);
-    auto picture = createEmptyPicture();
-    auto stream = createMemoryStream(stored);
-    largestRequest = 0;
-    watching = true;
-    const HRESULT hr = picture.query<IPersistStream>()->Load(stream.get());
-    watching = false;
-    EXPECT_EQ(hr, CTL_E_INVALIDPICTURE);
-    EXPECT_LT(largestRequest.load(), std::size_t(1) << 20) << "bytes asked for at once while loading 1 KB";
+    using hostilepictures::leDouble;
+    using hostilepictures::metafileForm;
+    using hostilepictures::metafileRecord;
+    using hostilepictures::repeated;
+    // Each claims far more than it holds: 64 GB of points, 256 MB of
+    // records, an image of 4096 x 4096 in a few bytes.
+    QByteArray bigBmp = saveBmp(Bitmap(2, 2));
+    bigBmp.replace(18, 8, le32(4096) + le32(4096));
+    const struct {
+        const char* what;
+        QByteArray data;
+    } cases[] = {
+        {"a polyline claiming 0xFFFFFFF0 points",
+         metafileForm({6, 6}, 1, metafileRecord(18, le32(0xFFFFFFF0u) + leDouble(1) + leDouble(2)))},
+        {"65,536 records claimed in 20 bytes", metafileForm({6, 6}, 65536, metafileRecord(4, {}))},
+        {"an image claiming 4096 x 4096 pixels",
+         metafileForm({6, 6}, 1, metafileRecord(22, repeated(leDouble(1), 4) + le32(std::uint32_t(bigBmp.size())) + bigBmp
+                                                       + le32(0)))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto picture = createEmptyPicture();
+        auto stream = createMemoryStream(c.data);
+        largestRequest = 0;
+        watching = true;
+        const HRESULT hr = picture.query<IPersistStream>()->Load(stream.get());
+        watching = false;
+        EXPECT_EQ(hr, CTL_E_INVALIDPICTURE);
+        EXPECT_LT(largestRequest.load(), std::size_t(1) << 20) << "bytes asked for at once while loading a few bytes";
+    }
 }
 #endif

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEnterEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
@@ -198,7 +199,7 @@ TEST_F(ControlInput, DialogKeys_thatTheContainerLeaves_areTheControls)
     QTest::keyClick(window, Qt::Key_Return);
     EXPECT_EQ(events->events, (std::vector<RecordedEvent>{E{DISPID_KEYDOWN, {VK_RETURN, 0}}, E{DISPID_KEYPRESS, {13}},
                                                           E{DISPID_KEYUP, {VK_RETURN, 0}}}));
-    EXPECT_EQ(hostKeys.presses, 1) << "the container is offered the key first";
+    EXPECT_EQ(hostKeys.presses, 0) << "a window without a default button is not offered Return";
 }
 
 // Return, Enter and Escape are the keys of the window a control sits in, as
@@ -244,6 +245,152 @@ TEST(ControlInDialog, ReturnEnterAndEscape_goToTheDialog_unlessTheControlTakesTh
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_TRUE(events->events.empty());
+}
+
+namespace {
+
+// A dialog as a control meets it: an OK button (the default, or not; enabled,
+// or not), a line edit to take the focus away, the control in place, and a
+// reject() that closes the dialog, or one that keeps it open as a dialog
+// without a cancel button does.
+class KeyDialog : public QDialog {
+public:
+    bool closesOnEscape = true;
+    void reject() override
+    {
+        if (closesOnEscape) QDialog::reject();
+    }
+};
+
+struct DialogWithControl {
+    KeyDialog dialog;
+    QPushButton* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    QLineEdit* edit = new QLineEdit(&dialog);
+    int okClicks = 0;
+    ComPtr<FakeSite> site;
+    ComPtr<TestGauge> gauge;
+    ComPtr<EventRecorder> events;
+    QWidget* window = nullptr;
+
+    DialogWithControl(bool okIsDefault, bool okEnabled, bool closesOnEscape)
+    {
+        dialog.closesOnEscape = closesOnEscape;
+        dialog.resize(300, 200);
+        ok->setAutoDefault(false);
+        ok->setDefault(okIsDefault);
+        ok->setEnabled(okEnabled);
+        ok->setGeometry(200, 150, 80, 30);
+        edit->setGeometry(200, 20, 80, 24);
+        QObject::connect(ok, &QPushButton::clicked, [this] { ++okClicks; });
+        dialog.show();
+        site = makeComObject<FakeSite>(&dialog);
+        gauge = makeComObject<TestGauge>();
+        gauge->InitNew();
+        gauge->SetClientSite(site.get());
+        const QRect rect(10, 20, 71, 95);
+        gauge->DoVerb(OLEIVERB_UIACTIVATE, nullptr, 0, nullptr, &rect);
+        window = gauge->GetControlWindow();
+        events = makeComObject<EventRecorder>();
+        advise(gauge->controllingUnknown(), IID_DTestGaugeEvents, events.get());
+        if (window) {
+            window->setFocus();
+            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(30, 40));
+        }
+        events->events.clear();
+    }
+};
+
+} // namespace
+
+// The container gets Return, Enter and Escape from the control only when it
+// acts on them: Return and Enter where a default button is there to press,
+// Escape where it closes the dialog. Anywhere else they are the control's
+// keys and raise KeyDown, KeyPress and KeyUp, as any key does.
+TEST(ControlInDialog, KeysTheDialogDoesNotActOn_raiseTheControlsKeyEvents)
+{
+    using E = RecordedEvent;
+    const struct {
+        const char* what;
+        bool okIsDefault, okEnabled, closesOnEscape;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::vector<RecordedEvent> expected;
+        int okClicks;
+        bool dialogOpen;
+    } cases[] = {
+        {"Return, no default button", false, true, true, Qt::Key_Return, Qt::NoModifier,
+         {E{DISPID_KEYDOWN, {VK_RETURN, 0}}, E{DISPID_KEYPRESS, {13}}, E{DISPID_KEYUP, {VK_RETURN, 0}}}, 0, true},
+        {"Enter, no default button", false, true, true, Qt::Key_Enter, Qt::KeypadModifier,
+         {E{DISPID_KEYDOWN, {VK_RETURN, 0}}, E{DISPID_KEYPRESS, {13}}, E{DISPID_KEYUP, {VK_RETURN, 0}}}, 0, true},
+        {"Return, the default button disabled", true, false, true, Qt::Key_Return, Qt::NoModifier,
+         {E{DISPID_KEYDOWN, {VK_RETURN, 0}}, E{DISPID_KEYPRESS, {13}}, E{DISPID_KEYUP, {VK_RETURN, 0}}}, 0, true},
+        {"Return, the default button there", true, true, true, Qt::Key_Return, Qt::NoModifier, {}, 1, true},
+        {"Escape, a dialog that stays open", true, true, false, Qt::Key_Escape, Qt::NoModifier,
+         {E{DISPID_KEYDOWN, {VK_ESCAPE, 0}}, E{DISPID_KEYPRESS, {27}}, E{DISPID_KEYUP, {VK_ESCAPE, 0}}}, 0, true},
+        {"Escape, a dialog that closes", false, true, true, Qt::Key_Escape, Qt::NoModifier, {}, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DialogWithControl d(c.okIsDefault, c.okEnabled, c.closesOnEscape);
+        ASSERT_NE(d.window, nullptr);
+        ASSERT_EQ(d.dialog.focusWidget(), d.window);
+        QTest::keyClick(d.window, c.key, c.modifiers);
+        EXPECT_EQ(d.events->events, c.expected);
+        EXPECT_EQ(d.okClicks, c.okClicks);
+        EXPECT_EQ(d.dialog.isVisible(), c.dialogOpen);
+    }
+}
+
+// A key the dialog took is the dialog's until its release, but only while
+// the focus stays: once the focus has left the control, a release that
+// reaches it later is the control's again.
+TEST(ControlInDialog, AfterTheFocusLeft_theReleaseOfAKeyTheDialogTook_isTheControls)
+{
+    using E = RecordedEvent;
+    DialogWithControl d(true, true, true);
+    ASSERT_NE(d.window, nullptr);
+    d.dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d.dialog));
+    d.window->setFocus();
+    QTest::keyPress(d.window, Qt::Key_Return);
+    ASSERT_EQ(d.okClicks, 1);
+    d.edit->setFocus();
+    ASSERT_TRUE(d.edit->hasFocus());
+    d.window->setFocus();
+    ASSERT_TRUE(d.window->hasFocus());
+    QTest::keyRelease(d.window, Qt::Key_Return);
+    EXPECT_EQ(d.events->events, (std::vector<RecordedEvent>{E{DISPID_KEYUP, {VK_RETURN, 0}}}));
+}
+
+// While the control's window holds the keyboard focus it shows a dotted
+// rectangle three pixels inside its edge, every other pixel inverted over
+// what the control drew; without the focus, the control's drawing alone.
+TEST_F(ControlInput, FocusMark_isADottedRectangleInsideTheEdge_onlyWhileTheWindowHasTheFocus)
+{
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    auto* other = new QPushButton(QStringLiteral("elsewhere"), &host);
+    other->setGeometry(150, 20, 100, 30);
+    other->show();
+    other->setFocus();
+    ASSERT_FALSE(window->hasFocus());
+    const QImage unfocused = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(unfocused.size(), QSize(71, 95));
+
+    window->setFocus();
+    ASSERT_TRUE(window->hasFocus());
+    const QImage focused = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect mark(QPoint(3, 3), QPoint(67, 91));
+    for (int y = 0; y < 95; ++y) {
+        for (int x = 0; x < 71; ++x) {
+            const bool onEdge = mark.contains(x, y) && !mark.adjusted(1, 1, -1, -1).contains(x, y);
+            const QRgb expected = onEdge && (x + y) % 2 == 0 ? unfocused.pixel(x, y) ^ 0x00FFFFFFu : unfocused.pixel(x, y);
+            ASSERT_EQ(focused.pixel(x, y), expected) << "first differing pixel (" << x << ", " << y << ")";
+        }
+    }
+
+    other->setFocus();
+    EXPECT_EQ(window->grab().toImage().convertToFormat(QImage::Format_RGB32), unfocused);
 }
 
 TEST_F(ControlInput, KeyDown_sinkMayChangeTheKeyCode_throughItsReference)

@@ -337,6 +337,42 @@ TEST(PropExchange, ExtentsNoBitmapMayHave_areRefused_andTheExtentHeldIsKept)
     EXPECT_EQ(gauge->SetExtent(QSize(pixelsToHimetric(4096, 96), pixelsToHimetric(4096, 96))), S_OK);
 }
 
+// The limit on a stored extent is the stored HIMETRIC figure itself, never
+// its pixels on the screen in use: the same bytes load the same extent on a
+// screen of 96 pixels per inch and on one of 192 (this test runs on both;
+// QVTEST_SCREEN_DPI names the density of the second). A figure the limit
+// refuses leaves a new control's extent.
+TEST(PropExchange, StoredExtent_loadsTheSameOnEveryScreen)
+{
+    if (const QByteArray dpi = qgetenv("QVTEST_SCREEN_DPI"); !dpi.isEmpty())
+        ASSERT_EQ(screenDotsPerInch(), QSizeF(dpi.toDouble(), dpi.toDouble())) << "the screen of this run";
+    const struct {
+        const char* what; // in pixels at 96 pixels per inch
+        std::uint32_t cx, cy;
+        bool loads;
+    } cases[] = {
+        {"12000 x 95, 24000 pixels wide at 192 per inch", 317500, 2514, true},
+        {"the widest, 16384.48", 433506, 2514, true},
+        {"16384.52 wide", 433507, 2514, false},
+        {"the largest square, 4096.48 x 4096.48", 108386, 108386, true},
+        {"4096.52 x 4096.48", 108387, 108386, false},
+    };
+    QSize initial;
+    makeComObject<TestGauge>()->GetExtent(&initial);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray bytes = save(*fullGauge());
+        bytes.replace(kExtentYEnd - 8, 8, le32(c.cx) + le32(c.cy));
+        auto gauge = load(bytes);
+        QSize extent;
+        gauge->GetExtent(&extent);
+        EXPECT_EQ(extent, c.loads ? QSize(int(c.cx), int(c.cy)) : initial);
+        EXPECT_EQ(gauge->level, 42) << "the rest loads either way";
+        EXPECT_EQ(makeComObject<TestGauge>()->SetExtent(QSize(int(c.cx), int(c.cy))), c.loads ? S_OK : E_INVALIDARG)
+            << "a host's extent is held to the same limit";
+    }
+}
+
 using testing_support::FullStream;
 
 TEST(PropExchange, SaveIntoAStreamThatFills_reportsItsFailure_andKeepsThePictures)
@@ -364,6 +400,56 @@ TEST(PropExchange, SaveIntoAStreamThatFills_reportsItsFailure_andKeepsThePicture
         EXPECT_EQ(gauge->IsDirty(), S_OK);
         EXPECT_EQ(stream->taken().toHex(' '), full.left(c.room).toHex(' '));
     }
+}
+
+// A host's own picture object: it draws, but has no stored form of its own
+// (no IPersistStream).
+class UnsavablePicture final : public ComObject<IPicture> {
+public:
+    HRESULT get_Type(std::int16_t* type) override
+    {
+        *type = PICTYPE_BITMAP;
+        return S_OK;
+    }
+    HRESULT get_Width(std::int32_t* width) override
+    {
+        *width = 79;
+        return S_OK;
+    }
+    HRESULT get_Height(std::int32_t* height) override
+    {
+        *height = 53;
+        return S_OK;
+    }
+    HRESULT Render(QPainter& painter, const QRect& target) override
+    {
+        painter.fillRect(target, Qt::green);
+        return S_OK;
+    }
+    const Bitmap* BitmapHandle() override { return nullptr; }
+    QImage Image() override { return testImage(); }
+    HRESULT get_Palette(QList<QRgb>* palette) override
+    {
+        palette->clear();
+        return S_OK;
+    }
+
+private:
+    ~UnsavablePicture() override = default;
+};
+
+TEST(PropExchange, SaveOfAPictureThatCannotSaveItself_failsAsAFailingStreamDoes_andKeepsThePicture)
+{
+    const QByteArray full = save(*fullGauge());
+    auto gauge = fullGauge();
+    const auto own = makeComObject<UnsavablePicture>();
+    gauge->picture.setPicture(own.get());
+    auto stream = createMemoryStream();
+    EXPECT_EQ(gauge->Save(stream.get(), true), E_NOINTERFACE);
+    EXPECT_EQ(gauge->picture.picture(), own.get()) << "the host's picture is kept";
+    EXPECT_EQ(gauge->IsDirty(), S_OK) << "a failed save leaves the control modified";
+    // The save stops where the picture begins: no 0xFF standing for "no picture".
+    EXPECT_EQ(streamBytes(stream.get()).toHex(' '), full.left(kIconEnd).toHex(' '));
 }
 
 TEST(PropExchange, Save_clearsTheModifiedFlagOnlyWhenAskedAndOnlyOnSuccess)

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <filesystem>
+#include <vector>
 
 using namespace platform;
 
@@ -195,4 +196,75 @@ TEST(ClassLookup, LoadingTheLibraryAhead_leavesItLoadedForTheClassObject)
     }
     EXPECT_EQ(freeUnusedLibraries(), 1);
     EXPECT_TRUE(loadedControlLibraries().empty());
+}
+
+namespace {
+
+// The warnings logged while it lives.
+class Warnings {
+public:
+    Warnings() : previous_(qInstallMessageHandler(&Warnings::record)) { list().clear(); }
+    ~Warnings() { qInstallMessageHandler(previous_); }
+    static QStringList& list()
+    {
+        static QStringList messages;
+        return messages;
+    }
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        if (type == QtWarningMsg) list() << text;
+    }
+    QtMessageHandler previous_;
+};
+
+} // namespace
+
+// A registry entry that names a library which cannot be loaded (a build tree
+// since deleted, an older install) does not cost the host its controls: the
+// manifest beside the program answers for the class, and one warning names
+// the stale entry, however often the class is asked for.
+TEST(ClassLookup, StaleRegistryEntry_givesWayToTheManifestBesideTheProgram_withOneWarning)
+{
+    QTemporaryDir dir;
+    const QString textFile = dir.filePath(QStringLiteral("libqvtestctl.so"));
+    writeFile(textFile, "no library since the old build was cleaned");
+    const struct {
+        const char* what;
+        QString registered;
+    } cases[] = {
+        {"the library is gone", QStringLiteral("/nonexistent/old-build/libqvtestctl.so")},
+        {"the file is no library", textFile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempRegistry temp;
+        temp.registry().setDefaultValue(inprocKey(qvtestctl::CLSID_TestCtl), c.registered);
+        freeUnusedLibraries();
+        Warnings warnings;
+
+        for (int i = 0; i < 2; ++i) {
+            ComPtr<IUnknown> object;
+            QString why;
+            EXPECT_EQ(createInstance(qvtestctl::CLSID_TestCtl, IUnknown::iid, object.putVoid(), &why), S_OK)
+                << why.toStdString();
+            EXPECT_TRUE(object);
+        }
+        EXPECT_EQ(loadClassLibrary(qvtestctl::CLSID_TestCtl), S_OK);
+        EXPECT_EQ(loadedControlLibraries(),
+                  std::vector<std::filesystem::path>{std::filesystem::canonical(controlLibrary)});
+        // The loader may say once that the file would not load; the stale
+        // entry is named once, and not tried again.
+        QStringList stale;
+        for (const QString& warning : Warnings::list())
+            if (warning.contains(QLatin1String("stale"))) stale << warning;
+        EXPECT_LE(Warnings::list().size(), 2) << Warnings::list().join(QStringLiteral(" | ")).toStdString();
+        ASSERT_EQ(stale.size(), 1) << Warnings::list().join(QStringLiteral(" | ")).toStdString();
+        const QString warning = stale.front();
+        EXPECT_TRUE(warning.contains(c.registered)) << warning.toStdString();
+        EXPECT_TRUE(warning.contains(QStringLiteral("{82AA436C-FB74-4314-89BF-907330C913DF}"), Qt::CaseInsensitive))
+            << warning.toStdString();
+        EXPECT_EQ(freeUnusedLibraries(), 1);
+    }
 }

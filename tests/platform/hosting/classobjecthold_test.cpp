@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 #include <filesystem>
 
 using namespace platform;
@@ -22,20 +24,41 @@ QString inprocKey(const CLSID& clsid)
     return QStringLiteral("CLSID\\%1\\InprocServer32").arg(QString::fromStdString(clsid.toString()));
 }
 
+// The warnings that name a stale registry entry, logged while it lives.
+class StaleWarnings {
+public:
+    StaleWarnings() : previous_(qInstallMessageHandler(&StaleWarnings::record)) { list().clear(); }
+    ~StaleWarnings() { qInstallMessageHandler(previous_); }
+    static QStringList& list()
+    {
+        static QStringList messages;
+        return messages;
+    }
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        if (type == QtWarningMsg && text.contains(QLatin1String("stale registry entry"))) list() << text;
+    }
+    QtMessageHandler previous_;
+};
+
 } // namespace
 
 // The test control's class is found beside the program. While it is held, a
-// registration that names a missing library changes nothing for it; once the
-// hold is gone, the class is looked up again and the registration holds.
+// registration that names a missing library is never looked at; once the hold
+// is gone, the class is looked up again: the registration is read, found
+// stale (named in a warning) and the manifest beside the program answers.
 TEST(ClassObjectHold, ObjectsOfTheHeldClass_comeFromTheHeldClassObject_untilTheHoldEnds)
 {
     TempRegistry temp;
     freeUnusedLibraries();
+    const QString missing = QStringLiteral("/nonexistent/held-class/libnothing.so");
+    StaleWarnings stale;
     {
         const ClassObjectHold hold(qvtestctl::CLSID_TestCtl);
         ASSERT_EQ(hold.result(), S_OK);
-        temp.registry().setDefaultValue(inprocKey(qvtestctl::CLSID_TestCtl),
-                                        QStringLiteral("/nonexistent/folder/libnothing.so"));
+        temp.registry().setDefaultValue(inprocKey(qvtestctl::CLSID_TestCtl), missing);
 
         ComPtr<IUnknown> object;
         EXPECT_EQ(createInstance(qvtestctl::CLSID_TestCtl, object), S_OK);
@@ -49,9 +72,14 @@ TEST(ClassObjectHold, ObjectsOfTheHeldClass_comeFromTheHeldClassObject_untilTheH
         widget.clear();
         EXPECT_EQ(freeUnusedLibraries(), 0);
         EXPECT_EQ(loadedControlLibraries().size(), 1u);
+        EXPECT_TRUE(StaleWarnings::list().isEmpty()) << StaleWarnings::list().join(QStringLiteral(" | ")).toStdString();
     }
+    EXPECT_EQ(freeUnusedLibraries(), 1);
     ComPtr<IUnknown> object;
-    EXPECT_EQ(createInstance(qvtestctl::CLSID_TestCtl, object), CO_E_DLLNOTFOUND);
+    EXPECT_EQ(createInstance(qvtestctl::CLSID_TestCtl, object), S_OK);
+    ASSERT_EQ(StaleWarnings::list().size(), 1);
+    EXPECT_TRUE(StaleWarnings::list().front().contains(missing)) << StaleWarnings::list().front().toStdString();
+    object = nullptr;
     EXPECT_EQ(freeUnusedLibraries(), 1);
 }
 

@@ -7,6 +7,7 @@
 #include <QLockFile>
 #include <QTemporaryDir>
 
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -253,4 +254,157 @@ TEST(RegistryFileBytes, DamagedBytesReadAsNothing_andWhatReadsRoundTrips)
     };
     EXPECT_EQ(*tree, expected);
     EXPECT_EQ(platform::parseRegistryFile(platform::registryFileBytes(*tree)), tree);
+}
+
+namespace {
+
+// The warnings the registry logs while it lives.
+class WarningLog {
+public:
+    WarningLog() : previous_(qInstallMessageHandler(&WarningLog::record)) { messages().clear(); }
+    ~WarningLog() { qInstallMessageHandler(previous_); }
+    static QStringList& messages()
+    {
+        static QStringList list;
+        return list;
+    }
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        if (type == QtWarningMsg) messages() << text;
+    }
+    QtMessageHandler previous_;
+};
+
+// Root may write anywhere: a test of what the user may not write runs, while
+// this lives, as a user without rights over the test's files.
+class AsUnprivilegedUser {
+public:
+    // The real user too, which access() asks; root stays the saved user, to
+    // come back to.
+    AsUnprivilegedUser()
+    {
+        if (geteuid() != 0) return;
+        gid_t none = 65534;
+        switched_ = getgroups(0, nullptr) >= 0 && setgroups(1, &none) == 0 && setresgid(65534, 65534, 0) == 0
+                    && setresuid(65534, 65534, 0) == 0;
+    }
+    ~AsUnprivilegedUser()
+    {
+        if (!switched_) return;
+        (void)setresuid(0, 0, 0);
+        (void)setresgid(0, 0, 0);
+        (void)setgroups(0, nullptr);
+    }
+    bool ready() const { return geteuid() != 0; }
+
+private:
+    bool switched_ = false;
+};
+
+} // namespace
+
+// A change the user may not make fails at once and says what happened: a
+// folder where the lock file cannot be made, a registry file that cannot be
+// written. Another process's lock is not the reason, and nothing is changed.
+TEST_F(RegistryFile, WhatTheUserMayNotWrite_failsAtOnce_andSaysSo)
+{
+    const struct {
+        const char* what;
+        QFileDevice::Permissions folder;
+        QFileDevice::Permissions file;
+        const char* said;
+    } cases[] = {
+        {"a folder the user may not write", QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                                | QFileDevice::ExeOther,
+         QFileDevice::ReadOwner | QFileDevice::ReadOther, "no permission to create its lock file"},
+        {"a registry file the user may not write", QFileDevice::Permissions(0x7777),
+         QFileDevice::ReadOwner | QFileDevice::ReadOther, "cannot write the registry file"},
+        {"a registry file the user may not read", QFileDevice::Permissions(0x7777), QFileDevice::WriteOwner,
+         "the user may not read it"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir outer;
+        ASSERT_TRUE(QFile::setPermissions(outer.path(), QFileDevice::Permissions(0x7777)));
+        const QString folder = outer.filePath(QStringLiteral("registry"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString file = folder + QStringLiteral("/classes.ini");
+        ASSERT_TRUE(ClassRegistry(file).setDefaultValue(clsidKey, QStringLiteral("before")));
+        QFile before(file);
+        ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+        const QByteArray bytes = before.readAll();
+        before.close();
+        ASSERT_TRUE(QFile::setPermissions(file, c.file));
+        ASSERT_TRUE(QFile::setPermissions(folder, c.folder));
+
+        {
+            AsUnprivilegedUser user;
+            ASSERT_TRUE(user.ready()) << "cannot run as a user without rights";
+            WarningLog log;
+            EXPECT_FALSE(ClassRegistry(file).setDefaultValue(clsidKey, QStringLiteral("after")));
+            {
+                platform::RegistryTransaction whole(file);
+                ClassRegistry(file).setDefaultValue(clsidKey, QStringLiteral("after"));
+                ClassRegistry(file).removeKey(clsidKey);
+                EXPECT_FALSE(whole.commit()) << "a transaction's write fails as a single change's does";
+            }
+            ASSERT_FALSE(WarningLog::messages().isEmpty());
+            for (const QString& message : WarningLog::messages()) {
+                EXPECT_TRUE(message.contains(QLatin1String(c.said))) << message.toStdString();
+                EXPECT_FALSE(message.contains(QLatin1String("locked by another process"))) << message.toStdString();
+            }
+            EXPECT_LE(WarningLog::messages().size(), 2) << "one warning for each failed change, none for each value";
+        }
+        EXPECT_FALSE(QFile::exists(file + QStringLiteral(".damaged"))) << "the file is no damaged one";
+        QFile::setPermissions(folder, QFileDevice::Permissions(0x7777));
+        QFile::setPermissions(file, QFileDevice::Permissions(0x6666));
+        QFile after(file);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), bytes);
+    }
+}
+
+// Changes made under one transaction reach the file in one write: a reader
+// sees none of them until it commits, and then all of them; the lock is held
+// until then, so another process's change waits.
+TEST_F(RegistryFile, Transaction_writesItsChangesAtOnce_whenItCommits)
+{
+    ASSERT_TRUE(ClassRegistry(path()).setDefaultValue(clsidKey, QStringLiteral("before")));
+    {
+        platform::RegistryTransaction whole(path());
+        ASSERT_TRUE(whole.isOpen());
+        ClassRegistry inside(path());
+        const QString server = clsidKey + QStringLiteral("\\InprocServer32");
+        EXPECT_TRUE(inside.removeKey(clsidKey));
+        EXPECT_TRUE(inside.setDefaultValue(server, QStringLiteral("/x.so")));
+        EXPECT_TRUE(inside.setValue(server, QStringLiteral("ThreadingModel"), QStringLiteral("Apartment")));
+        EXPECT_EQ(inside.value(server, QStringLiteral("ThreadingModel")), QStringLiteral("Apartment"))
+            << "the transaction reads its own changes";
+        {
+            platform::RegistryTransaction joined(path());
+            EXPECT_TRUE(joined.isOpen());
+            EXPECT_TRUE(inside.removeValue(server, QStringLiteral("ThreadingModel")));
+            EXPECT_TRUE(inside.setDefaultValue(QStringLiteral("Prog.Id\\CLSID"), QStringLiteral("{1}")));
+        }
+        EXPECT_TRUE(QFile::exists(path() + QStringLiteral(".lock"))) << "a joined transaction leaves the lock";
+
+        const pid_t reader = inChild([&] {
+            QFile f(path());
+            if (!f.open(QIODevice::ReadOnly)) return false;
+            const auto tree = platform::parseRegistryFile(f.readAll());
+            // Another process sees the file as it was before the transaction.
+            return tree && tree->count(clsidKey) == 1 && tree->at(clsidKey).at(QStringLiteral("@")) == QStringLiteral("before")
+                   && tree->count(QStringLiteral("Prog.Id")) == 0;
+        });
+        EXPECT_EQ(exitStatusOf(reader), 0);
+        EXPECT_TRUE(whole.commit());
+        EXPECT_FALSE(QFile::exists(path() + QStringLiteral(".lock")));
+    }
+    const ClassRegistry after(path());
+    EXPECT_EQ(after.value(clsidKey), QString()) << "the key was removed and made again below";
+    EXPECT_EQ(after.value(clsidKey + QStringLiteral("\\InprocServer32")), QStringLiteral("/x.so"));
+    EXPECT_EQ(after.valueNames(clsidKey + QStringLiteral("\\InprocServer32")), QStringList());
+    EXPECT_EQ(after.value(QStringLiteral("Prog.Id\\CLSID")), QStringLiteral("{1}"));
 }

@@ -1,0 +1,204 @@
+// The costliest stored metafiles the budgets allow, each loaded into a picture
+// object from its stored form and drawn at its frame's size (IPicture::Image),
+// as a host that restores a card and paints its picture does. One benchmark
+// per budget that a picture may spend to the full:
+//
+// - Records: 65,536 records, every other one a new clip rectangle (the
+//   costliest state change to draw), the others small antialiased ellipses;
+// - Points: one polygon of 262,144 points, antialiased, its short edges
+//   winding round and round;
+// - Shape: one polygon of 260 points whose edges of 500 pixels all cross
+//   each other, antialiased: the longest edges one shape may have;
+// - Edges: 31 such polygons of 33 points: the longest edges a picture may
+//   have;
+// - ImagePixels: an image of 4096 x 4096 pixels (48 MB stored, within a
+//   stored picture's 64 MiB), drawn over a frame of the same size;
+// - Text: 16 runs of 4,096 characters 60 pixels high, every one different
+//   (from U+0100 on, through every script in that range), in 8 font
+//   families that are not installed;
+// - Fonts: 32,767 runs of two characters in 64 different fonts, one after
+//   another;
+// - Coverage: 60 antialiased ellipses over a frame of 1024 x 1024 pixels,
+//   outlined with a pen 40 pixels wide.
+//
+// Goal: each under about a second, with a peak resident size of a few hundred
+// MB (the counter peak_rss_mb, the process's peak so far: run one benchmark at
+// a time with --benchmark_filter to read it for that one).
+
+#include "platform/automation/picture.h"
+#include "platform/graphics/metafilecodec.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+
+#include <sys/resource.h>
+
+#include <cmath>
+
+using namespace platform;
+using namespace platform::metafile;
+
+namespace {
+
+QByteArray storedPicture(const Metafile& m)
+{
+    const QByteArray content = writeMetafile(m);
+    QByteArray out("lt\0\0", 4);
+    for (int i = 0; i < 4; ++i) out.append(char(std::uint32_t(content.size()) >> (8 * i) & 0xFF));
+    return out + content;
+}
+
+Metafile records()
+{
+    Metafile m;
+    m.frame = QSize(512, 512);
+    m.records.push_back(SetHints{kHintAntialiasing});
+    m.records.push_back(SetPen{Pen{0, 1, PenStyle::None}});
+    m.records.push_back(SetBrush{Brush{0x80FF0000u, BrushStyle::Solid}});
+    while (m.records.size() + 2 <= std::size_t(kMaxRecords)) {
+        const int i = int(m.records.size());
+        m.records.push_back(SetClipRect{QRectF(i % 400, i % 300, 112, 212)});
+        m.records.push_back(Ellipse{QRectF(i % 500, i % 480, 4, 6)});
+    }
+    return m;
+}
+
+// A polygon of `count` points on two circles about the frame's centre, each
+// `step` radians round from the one before.
+Metafile star(qint64 count, double step, double radius, double jitter = 1)
+{
+    Metafile m;
+    m.frame = QSize(2048, 2048);
+    m.records.push_back(SetHints{kHintAntialiasing});
+    m.records.push_back(SetPen{Pen{0, 1, PenStyle::None}});
+    m.records.push_back(SetBrush{Brush{0x8000FF00u, BrushStyle::Solid}});
+    std::vector<QPointF> points;
+    points.reserve(std::size_t(count));
+    for (qint64 i = 0; i < count; ++i) {
+        const double angle = double(i) * step;
+        const double r = i % 2 ? radius : radius - jitter;
+        points.emplace_back(1024 + r * std::cos(angle), 1024 + r * std::sin(angle));
+    }
+    m.records.push_back(Polygon{FillRule::Winding, std::move(points)});
+    return m;
+}
+
+Metafile points()
+{
+    return star(kMaxPoints, 0.0004, 1000, 0);
+}
+
+Metafile shape()
+{
+    return star(260, 2.6, 260);
+}
+
+Metafile edges()
+{
+    Metafile m = star(33, 2.6, 260);
+    const metafile::Record polygon = m.records.back();
+    for (int i = 1; i < 31; ++i) m.records.push_back(polygon);
+    return m;
+}
+
+Metafile imagePixels()
+{
+    Metafile m;
+    m.frame = QSize(4096, 4096);
+    QImage pixels(4096, 4096, QImage::Format_RGB32);
+    for (int y = 0; y < pixels.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(pixels.scanLine(y));
+        for (int x = 0; x < pixels.width(); ++x) line[x] = qRgb(x & 0xFF, y & 0xFF, (x ^ y) & 0xFF);
+    }
+    m.records.push_back(SetHints{kHintSmoothImages});
+    m.records.push_back(Image{QRectF(0, 0, 4096, 4096), pixels});
+    return m;
+}
+
+Metafile text()
+{
+    Metafile m;
+    m.frame = QSize(1024, 1024);
+    m.records.push_back(SetHints{kHintTextAntialiasing});
+    for (int run = 0; run < 16; ++run) {
+        QString line(4096, Qt::Uninitialized);
+        for (int i = 0; i < line.size(); ++i) line[i] = QChar(char16_t(0x0100 + run * 4096 + i));
+        Font font{QStringLiteral("No Such Family %1").arg(run % 8), 60, SizeUnit::Pixels, 400, FontStyle::Italic};
+        m.records.push_back(Text{QPointF(-run * 10, 20 + run * 60), font, line});
+    }
+    return m;
+}
+
+Metafile fonts()
+{
+    Metafile m;
+    m.frame = QSize(1024, 1024);
+    m.records.push_back(SetHints{kHintTextAntialiasing});
+    for (int run = 0; run < 32767; ++run) {
+        const int k = run % kMaxFonts;
+        Font font{k % 8 ? QStringLiteral("No Such Family %1").arg(k % 8) : QStringLiteral("DejaVu Sans"),
+                  double(5 + k / 8), SizeUnit::Pixels, std::uint16_t(100 + 100 * (k % 9)), FontStyle(k % 3)};
+        m.records.push_back(Text{QPointF(run % 1000, run % 1000), font, QStringLiteral("Wg")});
+    }
+    return m;
+}
+
+Metafile coverage()
+{
+    Metafile m;
+    m.frame = QSize(1024, 1024);
+    m.records.push_back(SetHints{kHintAntialiasing});
+    m.records.push_back(SetPen{Pen{0x800000FFu, 40, PenStyle::Solid, CapStyle::Round, JoinStyle::Round}});
+    m.records.push_back(SetBrush{Brush{0x80FFFF00u, BrushStyle::Solid}});
+    for (int i = 0; i < 60; ++i) m.records.push_back(Ellipse{QRectF(-i, -i, 1024 + 2 * i, 1024 + i)});
+    return m;
+}
+
+double peakRssMb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+void loadAndDraw(benchmark::State& state, Metafile (*make)())
+{
+    const Metafile m = make();
+    if (const QString why = MetafileChecker::check(m); !why.isEmpty()) {
+        state.SkipWithError(qPrintable(QStringLiteral("not within the budgets: ") + why));
+        return;
+    }
+    const QByteArray stored = storedPicture(m);
+    for (auto _ : state) {
+        ComPtr<IPicture> picture = createEmptyPicture();
+        if (failed(picture.query<IPersistStream>()->Load(createMemoryStream(stored).get()))) {
+            state.SkipWithError("the stored metafile did not load");
+            return;
+        }
+        benchmark::DoNotOptimize(picture->Image());
+    }
+    state.counters["stored_mb"] = double(stored.size()) / (1024 * 1024);
+    state.counters["peak_rss_mb"] = peakRssMb();
+}
+
+BENCHMARK_CAPTURE(loadAndDraw, Records, &records)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(loadAndDraw, Points, &points)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(loadAndDraw, Shape, &shape)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(loadAndDraw, Edges, &edges)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(loadAndDraw, ImagePixels, &imagePixels)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(loadAndDraw, Fonts, &fonts)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(loadAndDraw, Text, &text)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(loadAndDraw, Coverage, &coverage)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,239 @@
+#pragma once
+
+#include <QImage>
+#include <QLineF>
+#include <QPointF>
+#include <QRectF>
+#include <QRgb>
+#include <QSize>
+#include <QString>
+
+#include <cstdint>
+#include <variant>
+#include <vector>
+
+namespace platform {
+
+// A metafile: a drawing kept as a list of records in plain structures, which
+// QPainter draws only after the whole list has passed MetafileChecker. Its
+// stored form is metafilecodec.h's (docs/metafile-format.md); what QPainter
+// draws becomes one through MetafileRecorder; playMetafile draws one.
+//
+// Coordinates are in the frame's pixels, through the transform in effect:
+// device = (x * scaleX + dx, y * scaleY + dy). Every record but the state
+// records draws with the state in effect, which starts as
+//   pen: solid, black (0xFF000000), width 1, square cap, bevel join, not
+//        cosmetic, miter limit 2 (QPen's own default);
+//   brush: none; transform: identity; clip: none; hints: none.
+namespace metafile {
+
+enum class PenStyle : std::uint8_t { None = 0, Solid = 1 };
+enum class CapStyle : std::uint8_t { Flat = 0, Square = 1, Round = 2 };
+enum class JoinStyle : std::uint8_t { Miter = 0, Bevel = 1, Round = 2 };
+enum class BrushStyle : std::uint8_t { None = 0, Solid = 1 };
+enum class FillRule : std::uint8_t { OddEven = 0, Winding = 1, Convex = 2 };
+enum class FontStyle : std::uint8_t { Normal = 0, Italic = 1, Oblique = 2 };
+enum class SizeUnit : std::uint8_t { Pixels = 0, Points = 1 };
+
+// Render hints a recording may set: QPainter's own values.
+inline constexpr std::uint32_t kHintAntialiasing = 0x01;
+inline constexpr std::uint32_t kHintTextAntialiasing = 0x02;
+inline constexpr std::uint32_t kHintSmoothImages = 0x04;
+inline constexpr std::uint32_t kKnownHints = kHintAntialiasing | kHintTextAntialiasing | kHintSmoothImages;
+
+struct Pen {
+    QRgb color = 0xFF000000u; // straight (not premultiplied) alpha
+    double width = 1;         // 0 draws one device pixel wide, as QPainter does
+    PenStyle style = PenStyle::Solid;
+    CapStyle cap = CapStyle::Square;
+    JoinStyle join = JoinStyle::Bevel;
+    bool cosmetic = false; // the width counts in device pixels, whatever the transform
+    double miterLimit = 2;
+    friend bool operator==(const Pen&, const Pen&) = default;
+};
+
+struct Brush {
+    QRgb color = 0xFF000000u;
+    BrushStyle style = BrushStyle::None;
+    friend bool operator==(const Brush&, const Brush&) = default;
+};
+
+struct Font {
+    QString family; // empty: the application's default family
+    double size = 12;
+    SizeUnit unit = SizeUnit::Pixels; // pixel sizes are whole numbers
+    std::uint16_t weight = 400;       // 1 to 1000, as QFont::Weight
+    FontStyle style = FontStyle::Normal;
+    friend bool operator==(const Font&, const Font&) = default;
+};
+
+struct SetPen {
+    Pen pen;
+};
+struct SetBrush {
+    Brush brush;
+};
+struct SetHints {
+    std::uint32_t hints = 0;
+};
+// Save pushes the pen, brush, hints, transform and clip; Restore pops them.
+struct Save {};
+struct Restore {};
+struct SetTransform {
+    double scaleX = 1, scaleY = 1, dx = 0, dy = 0;
+};
+// The clip, in frame coordinates (not through the transform), replaces the
+// one before it; drawing stays inside the frame whatever the clip.
+struct SetClipRect {
+    QRectF rect;
+};
+struct ClearClip {};
+// Each rectangle filled with the brush and framed with the pen.
+struct Rects {
+    std::vector<QRectF> rects;
+};
+struct Lines {
+    std::vector<QLineF> lines;
+};
+struct Polyline {
+    std::vector<QPointF> points;
+};
+// Filled with the brush and outlined with the pen.
+struct Polygon {
+    FillRule rule = FillRule::OddEven;
+    std::vector<QPointF> points;
+};
+struct Ellipse {
+    QRectF rect;
+};
+// A run of text in the pen's colour, `origin` on its baseline at its left.
+struct Text {
+    QPointF origin;
+    Font font;
+    QString text;
+};
+// An image stretched into `target`: Format_RGB32 when opaque, else
+// Format_ARGB32 (straight alpha).
+struct Image {
+    QRectF target;
+    QImage pixels;
+};
+
+using Record = std::variant<SetPen, SetBrush, SetHints, Save, Restore, SetTransform, SetClipRect, ClearClip, Rects,
+                            Lines, Polyline, Polygon, Ellipse, Text, Image>;
+
+// What any one metafile may hold and cost, summed over the whole list. Within
+// them a metafile loads and draws in about a second and a few hundred MB.
+inline constexpr int kMaxRecords = 65536;
+// Two per line, four per rectangle or ellipse, one per polyline or polygon point.
+inline constexpr qint64 kMaxPoints = 262144;
+// Pixels of every image together (16 M, a bitmap's most).
+inline constexpr qint64 kMaxImagePixels = qint64(16) * 1024 * 1024;
+// UTF-16 units of all text runs, of one run, and of a family name.
+inline constexpr qint64 kMaxTextUnits = 65536;
+inline constexpr int kMaxRunUnits = 4096;
+inline constexpr int kMaxFamilyUnits = 128;
+// Different family names (finding a font for a name the system lacks is
+// slow), and different fonts (family, size, weight and style: each is a font
+// engine made anew).
+inline constexpr int kMaxFamilies = 8;
+inline constexpr int kMaxFonts = 64;
+inline constexpr int kMaxSaveDepth = 64;
+// Pixels the drawing may touch inside the frame, estimated per record from
+// its device-space extent (a line: its length times the pen's width): 64
+// times a 1024 x 2048 frame.
+inline constexpr qint64 kMaxCoverage = qint64(1) << 27;
+// The length of the edges of every shape inside the frame and clip (a stroke
+// wider than a pixel counts twice, for its outline): what filling costs.
+inline constexpr qint64 kMaxEdgeLength = qint64(1) << 19;
+// The sum over shapes of the square of each one's edge length: antialiased,
+// a shape whose edges cross each other at will costs with that square. One
+// shape may have edges of 2^17 pixels, four of 2^16.
+inline constexpr double kMaxShapeWeight = double(qint64(1) << 34);
+// The most any coordinate may be, before and after the transform; the most a
+// scale, a pen's width and a font's size in device pixels, and a miter limit
+// may be.
+inline constexpr double kMaxCoordinate = 1 << 20;
+inline constexpr double kMaxScale = 1 << 16;
+inline constexpr double kMaxWidth = 1 << 14;
+inline constexpr double kMaxFontPixels = 2048;
+inline constexpr double kMaxMiterLimit = 10;
+
+} // namespace metafile
+
+struct Metafile {
+    QSize frame; // the picture's size in pixels, within Bitmap's limits
+    std::vector<metafile::Record> records;
+};
+
+// Checks a metafile record by record in order, with the state each record
+// meets, against the rules above and the budgets over the whole list. The
+// reader of the stored form and the recorder both hold every record to it,
+// so every metafile the platform has passed it.
+class MetafileChecker {
+public:
+    enum class Verdict {
+        Accepted,
+        Invalid,    // the record breaks a rule: a number out of range, a Restore without a Save, ...
+        OverBudget, // the record is sound but the whole would exceed a budget
+    };
+
+    // Null for a frame outside Bitmap's limits: every record is then Invalid.
+    explicit MetafileChecker(QSize frame);
+
+    // Checks the next record; only an accepted one changes the state and the
+    // sums. `why` (optional) says what is wrong with a refused one.
+    Verdict add(const metafile::Record& record, QString* why = nullptr);
+
+    // The image pixels that may still be added, so that a reader can refuse
+    // an image before it decodes it.
+    qint64 imagePixelsLeft() const { return metafile::kMaxImagePixels - imagePixels_; }
+
+    // The whole list of `metafile` in order; empty when all of it is accepted.
+    static QString check(const Metafile& metafile);
+
+private:
+    struct State {
+        double scaleX = 1, scaleY = 1, dx = 0, dy = 0;
+        QRectF visible; // the frame, within the clip
+        double penWidth = 1;
+        bool penCosmetic = false;
+        bool pen = true;
+        bool brush = false;
+    };
+
+    Verdict refuse(Verdict verdict, QString* why, const QString& reason) const;
+    bool deviceRect(const QRectF& logical, QRectF& device) const;
+    double devicePenWidth() const;
+    // What drawing costs: the pixels it covers, the length of the edges the
+    // rasterizer walks, and the sum of the squares of each shape's edge length.
+    struct Cost {
+        qint64 pixels = 0;
+        qint64 edges = 0;
+        double shapes = 0;
+    };
+    double rawPenWidth() const;
+    qint64 areaCost(const QRectF& device) const;
+    void addShape(double length, Cost& cost) const;
+    double strokeSegment(const QPointF& a, const QPointF& b, Cost& cost) const;
+    void endStroke(double length, Cost& cost) const;
+    void addStroke(const std::vector<QPointF>& device, bool closed, Cost& cost) const;
+    void addFill(const std::vector<QPointF>& device, Cost& cost) const;
+    void addBox(const QRectF& device, Cost& cost) const;
+
+    QRectF frame_;
+    bool frameOk_ = false;
+    State state_;
+    std::vector<State> saved_;
+    std::vector<QString> families_;
+    std::vector<metafile::Font> fonts_;
+    qint64 records_ = 0;
+    qint64 points_ = 0;
+    qint64 imagePixels_ = 0;
+    qint64 textUnits_ = 0;
+    qint64 coverage_ = 0;
+    qint64 edges_ = 0;
+    double shapes_ = 0;
+};
+
+} // namespace platform
