@@ -1,4 +1,5 @@
 #include "tempregistry.h"
+#include "warningrecorder.h"
 
 #include "platform/hosting/classlookup.h"
 #include "platform/hosting/classobjecthold.h"
@@ -7,8 +8,6 @@
 #include "testcontrol_ids.h"
 
 #include <gtest/gtest.h>
-
-#include <QStringList>
 
 #include <filesystem>
 
@@ -24,25 +23,6 @@ QString inprocKey(const CLSID& clsid)
     return QStringLiteral("CLSID\\%1\\InprocServer32").arg(QString::fromStdString(clsid.toString()));
 }
 
-// The warnings that name a stale registry entry, logged while it lives.
-class StaleWarnings {
-public:
-    StaleWarnings() : previous_(qInstallMessageHandler(&StaleWarnings::record)) { list().clear(); }
-    ~StaleWarnings() { qInstallMessageHandler(previous_); }
-    static QStringList& list()
-    {
-        static QStringList messages;
-        return messages;
-    }
-
-private:
-    static void record(QtMsgType type, const QMessageLogContext&, const QString& text)
-    {
-        if (type == QtWarningMsg && text.contains(QLatin1String("stale registry entry"))) list() << text;
-    }
-    QtMessageHandler previous_;
-};
-
 } // namespace
 
 // The test control's class is found beside the program. While it is held, a
@@ -54,7 +34,8 @@ TEST(ClassObjectHold, ObjectsOfTheHeldClass_comeFromTheHeldClassObject_untilTheH
     TempRegistry temp;
     freeUnusedLibraries();
     const QString missing = QStringLiteral("/nonexistent/held-class/libnothing.so");
-    StaleWarnings stale;
+    const QString stale = QStringLiteral("stale registry entry");
+    Warnings warnings;
     {
         const ClassObjectHold hold(qvtestctl::CLSID_TestCtl);
         ASSERT_EQ(hold.result(), S_OK);
@@ -72,13 +53,14 @@ TEST(ClassObjectHold, ObjectsOfTheHeldClass_comeFromTheHeldClassObject_untilTheH
         widget.clear();
         EXPECT_EQ(freeUnusedLibraries(), 0);
         EXPECT_EQ(loadedControlLibraries().size(), 1u);
-        EXPECT_TRUE(StaleWarnings::list().isEmpty()) << StaleWarnings::list().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(Warnings::containing(stale).isEmpty()) << Warnings::list().join(QStringLiteral(" | ")).toStdString();
     }
     EXPECT_EQ(freeUnusedLibraries(), 1);
     ComPtr<IUnknown> object;
     EXPECT_EQ(createInstance(qvtestctl::CLSID_TestCtl, object), S_OK);
-    ASSERT_EQ(StaleWarnings::list().size(), 1);
-    EXPECT_TRUE(StaleWarnings::list().front().contains(missing)) << StaleWarnings::list().front().toStdString();
+    const QStringList named = Warnings::containing(stale);
+    ASSERT_EQ(named.size(), 1) << Warnings::list().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(named.front().contains(missing)) << named.front().toStdString();
     object = nullptr;
     EXPECT_EQ(freeUnusedLibraries(), 1);
 }
