@@ -1,12 +1,16 @@
 // The table's start-up and idle cost:
-// - StartUp: wall time from launching a program to its first painted frame,
-//   for three programs launched in turn in one run: an empty window of the
-//   table's size (startup/emptywindow), the table's bare form with its
-//   widgets, texts and fonts but no cards, pictures, sound or game state
-//   (startup/bareform), and the game's start-up (startup/tablewindow). It
-//   reports the median time and peak memory of each and the two ratios of
-//   medians (goals: table at most 1.15 x the bare form and at most 1.6 x the
-//   empty window), as counters and as a closing summary line;
+// - StartUp: wall time and CPU time from launching a program to its first
+//   painted frame, for three programs launched in turn in one run: an empty
+//   window of the table's size (startup/emptywindow), the table's bare form
+//   with its widgets, texts and fonts but no cards, pictures, sound or game
+//   state (startup/bareform), and the game's start-up (startup/tablewindow).
+//   It reports the median times and peak memory of each and the ratios of
+//   medians, as counters and as closing summary lines. Goals: the table at
+//   most 1.15 x its bare form (in wall time; on a busy machine the CPU time
+//   is the steadier), with a peak memory within about 12 MiB of the bare
+//   form's. The empty window shows what the form itself costs; it has no
+//   goal, since reading the font configuration, which anything that shows
+//   text does, outweighs the rest of its start-up;
 // - IdleWithTimer1: CPU time the table uses while idle for 10 s with Timer1
 //   ticking every 100 ms (goal: under 1 % of one core).
 // Without a display the probes run on Qt's offscreen platform.
@@ -40,6 +44,7 @@ namespace {
 
 struct Launch {
     double milliseconds = 0;
+    double cpuMilliseconds = 0; // the program's own, all its threads
     long peakKiB = 0;
 };
 
@@ -79,12 +84,15 @@ std::optional<Launch> launchToFirstFrame(const char* program, std::string& error
 
     kill(child, SIGKILL);
     int status = 0;
-    waitpid(child, &status, 0);
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
     if (report.find('\n') == std::string::npos) {
         error = std::string(program) + " reported no first frame";
         return std::nullopt;
     }
-    return Launch{std::chrono::duration<double, std::milli>(end - start).count(), std::stol(report)};
+    const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                       static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    return Launch{std::chrono::duration<double, std::milli>(end - start).count(), cpu, std::stol(report)};
 }
 
 double median(std::vector<double> values)
@@ -100,6 +108,7 @@ struct Probe {
     const char* name;
     const char* path;
     std::vector<double> milliseconds;
+    std::vector<double> cpuMilliseconds;
     std::vector<double> peakMiB;
 };
 
@@ -107,9 +116,9 @@ std::string startUpSummary;
 
 void StartUp(benchmark::State& state)
 {
-    Probe probes[] = {{"empty", EMPTY_PROBE, {}, {}},
-                      {"bareform", BAREFORM_PROBE, {}, {}},
-                      {"table", TABLE_PROBE, {}, {}}};
+    Probe probes[] = {{"empty", EMPTY_PROBE, {}, {}, {}},
+                      {"bareform", BAREFORM_PROBE, {}, {}, {}},
+                      {"table", TABLE_PROBE, {}, {}, {}}};
     constexpr int count = 3;
     int first = 0;
     for (auto _ : state) {
@@ -124,6 +133,7 @@ void StartUp(benchmark::State& state)
                 return;
             }
             probe.milliseconds.push_back(launch->milliseconds);
+            probe.cpuMilliseconds.push_back(launch->cpuMilliseconds);
             probe.peakMiB.push_back(static_cast<double>(launch->peakKiB) / 1024.0);
             if (&probe == &probes[2]) state.SetIterationTime(launch->milliseconds / 1000.0);
         }
@@ -131,21 +141,28 @@ void StartUp(benchmark::State& state)
     }
     const double empty = median(probes[0].milliseconds), bare = median(probes[1].milliseconds),
                  table = median(probes[2].milliseconds);
+    const double emptyCpu = median(probes[0].cpuMilliseconds), bareCpu = median(probes[1].cpuMilliseconds),
+                 tableCpu = median(probes[2].cpuMilliseconds);
     for (const Probe& probe : probes) {
         state.counters[std::string(probe.name) + "_ms"] = median(probe.milliseconds);
+        state.counters[std::string(probe.name) + "_cpu_ms"] = median(probe.cpuMilliseconds);
         state.counters[std::string(probe.name) + "_MiB"] = median(probe.peakMiB);
     }
-    state.counters["table_per_bareform"] = table / bare; // goal: at most 1.15
-    state.counters["table_per_empty"] = table / empty;   // goal: at most 1.6
-    state.counters["extra_MiB"] = median(probes[2].peakMiB) - median(probes[0].peakMiB);
+    state.counters["table_per_bareform"] = table / bare;             // goal: at most 1.15
+    state.counters["table_per_bareform_cpu"] = tableCpu / bareCpu;   // the same in CPU time
+    state.counters["extra_MiB"] = median(probes[2].peakMiB) - median(probes[1].peakMiB); // goal: about 12 at most
 
-    char line[512];
+    char line[1024];
     std::snprintf(line, sizeof line,
-                  "start-up to the first frame, medians of %zu launches each: empty window %.1f ms (%.1f MiB), "
-                  "bare form %.1f ms (%.1f MiB), table %.1f ms (%.1f MiB); table / bare form %.2f (goal: at most "
-                  "1.15), table / empty window %.2f (goal: at most 1.6)\n",
-                  probes[2].milliseconds.size(), empty, median(probes[0].peakMiB), bare, median(probes[1].peakMiB),
-                  table, median(probes[2].peakMiB), table / bare, table / empty);
+                  "start-up to the first frame, medians of %zu launches each, wall (CPU) time: empty window %.1f "
+                  "(%.1f) ms, %.1f MiB; bare form %.1f (%.1f) ms, %.1f MiB; table %.1f (%.1f) ms, %.1f MiB\n"
+                  "table / bare form: %.2f in wall time, %.2f in CPU time (goal: at most 1.15); peak memory %+.1f "
+                  "MiB (goal: within about 12 MiB)\n"
+                  "table / empty window: %.2f in wall time, %.2f in CPU time (no goal)\n",
+                  probes[2].milliseconds.size(), empty, emptyCpu, median(probes[0].peakMiB), bare, bareCpu,
+                  median(probes[1].peakMiB), table, tableCpu, median(probes[2].peakMiB), table / bare,
+                  tableCpu / bareCpu, median(probes[2].peakMiB) - median(probes[1].peakMiB), table / empty,
+                  tableCpu / emptyCpu);
     startUpSummary = line;
 }
 BENCHMARK(StartUp)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -33,6 +33,7 @@ set(sdk_headers
   platform/automation/picture.h
   platform/automation/stream.h
   platform/automation/variant.h
+  platform/hosting/classobjecthold.h
   platform/hosting/controleventargs.h
   platform/hosting/controlwidget.h
   platform/hosting/variantconversion.h)
@@ -43,9 +44,8 @@ endforeach()
 
 install(FILES ${QVCARDHOST_WIDGETS_HEADER} DESTINATION ${QVCARDHOST_INCLUDE_DIR} COMPONENT sdk)
 
-# The libraries a host links, in the order they depend on each other.
-set(QVCARDHOST_LIBRARIES platform_com platform_module platform_registry platform_graphics platform_automation
-  platform_hosting qvcardhost_widgets)
+# The libraries a host links: the platform's, and the card's typed class.
+set(QVCARDHOST_LIBRARIES qvplatform qvcardhost_widgets)
 install(TARGETS ${QVCARDHOST_LIBRARIES} LIBRARY DESTINATION ${VORBIX_INSTALL_PRIVATE_LIBDIR} COMPONENT sdk)
 
 # The QML module's folder, for the package to tell programs that load it.

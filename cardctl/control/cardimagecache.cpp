@@ -41,9 +41,9 @@ std::shared_ptr<T> shared(const Key& key, Load load)
 
 } // namespace
 
-SharedBitmap loadShared(platform::ModuleHandle module, int id)
+SharedMask loadMask(platform::ModuleHandle module, int id)
 {
-    return shared<const platform::Bitmap>(Key(module.base(), id), [&]() -> SharedBitmap {
+    return shared<const CardMask>(Key(module.base(), id), [&]() -> SharedMask {
         const auto bytes = platform::loadResource(module, platform::ResourceKind::Bitmap, id);
         if (!bytes) {
             qCWarning(lcQvCards) << "bitmap resource" << id << "is missing; the card shows a placeholder";
@@ -55,7 +55,9 @@ SharedBitmap loadShared(platform::ModuleHandle module, int id)
             qCWarning(lcQvCards) << "bitmap resource" << id << "cannot be read:" << platform::bmpErrorText(error);
             return nullptr;
         }
-        return std::make_shared<const platform::Bitmap>(std::move(image.bitmap));
+        const QRect card(0, 0, cardmodel::cardWidth, cardmodel::cardHeight);
+        platform::MaskPixels pixels(image.bitmap, card);
+        return std::make_shared<const CardMask>(CardMask{std::move(image.bitmap), std::move(pixels)});
     });
 }
 

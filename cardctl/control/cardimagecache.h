@@ -3,6 +3,7 @@
 #include "cardmodel.h"
 
 #include "platform/graphics/bitmap.h"
+#include "platform/graphics/maskedblit.h"
 #include "platform/module/library.h"
 
 #include <QByteArray>
@@ -18,12 +19,18 @@
 // 22 cards on a table hold one sheet, not 22.
 namespace cardimages {
 
-using SharedBitmap = std::shared_ptr<const platform::Bitmap>;
+// The card mask, with its non-black pixels in a card's region listed once for
+// all the cards that share it: a paint reads those instead of the whole mask.
+struct CardMask {
+    platform::Bitmap bitmap;
+    platform::MaskPixels pixels;
+};
+using SharedMask = std::shared_ptr<const CardMask>;
 
-// The bitmap resource `id` of `module`, decoded; null (with a warning) when
-// the module has no such resource or it is no readable bitmap. A failure is
-// not remembered: the next call tries again.
-SharedBitmap loadShared(platform::ModuleHandle module, int id);
+// The card mask in the bitmap resource `id` of `module`, decoded; null (with
+// a warning) when the module has no such resource or it is no readable
+// bitmap. A failure is not remembered: the next call tries again.
+SharedMask loadMask(platform::ModuleHandle module, int id);
 
 // The card sheet, decoded one 71 x 95 cell at a time, the first time a card
 // shows that cell: a table that shows a few cards decodes a few cells, not
@@ -51,8 +58,8 @@ private:
 using SharedSheet = std::shared_ptr<CardSheet>;
 
 // The card sheet held in the bitmap resource `id` of `module`, checked but not
-// yet decoded; null (with a warning) as loadShared. Shared like loadShared's
-// bitmaps, with its decoded cells.
+// yet decoded; null (with a warning) as loadMask. Shared like the mask, with
+// its decoded cells.
 SharedSheet loadSheet(platform::ModuleHandle module, int id);
 
 } // namespace cardimages

@@ -330,12 +330,7 @@ void CQvCardsCtrl::OnDraw(QPainter& painter, const QRect& bounds, const QRect&)
     // Loaded from this library's own resources, whatever resource module the
     // host has made current; a failed load is tried again on the next paint.
     if (!m_cardSheet) m_cardSheet = cardimages::loadSheet(moduleState().instance(), IDB_CARDSHEET);
-    if (!m_cardMask) {
-        m_cardMask = cardimages::loadShared(moduleState().instance(), IDB_CARDMASK);
-        if (m_cardMask)
-            m_cardMaskPixels =
-                MaskPixels(*m_cardMask, QRect(0, 0, cardmodel::cardWidth, cardmodel::cardHeight));
-    }
+    if (!m_cardMask) m_cardMask = cardimages::loadMask(moduleState().instance(), IDB_CARDMASK);
 
     const cardcompose::AutosizeDecision size = cardcompose::decideAutosize(bounds.size(), m_autosize != 0);
     if (size.resize) SetControlSize(cardmodel::cardWidth, cardmodel::cardHeight);
@@ -348,8 +343,10 @@ void CQvCardsCtrl::OnDraw(QPainter& painter, const QRect& bounds, const QRect&)
 
     cardcompose::CardImages images;
     if (m_cardSheet) images.cell = m_cardSheet->picture(cardmodel::cardCell(m_cardSuit, m_cardValue, m_cardBack));
-    images.mask = m_cardMask.get();
-    if (m_cardMask) images.maskPixels = &m_cardMaskPixels;
+    if (m_cardMask) {
+        images.mask = &m_cardMask->bitmap;
+        images.maskPixels = &m_cardMask->pixels;
+    }
     if (IPicture* custom = m_customBack.picture()) images.customBack = custom->BitmapHandle();
     const cardcompose::CardChoice card{m_cardSuit, m_cardValue, m_cardBack};
     const QRgb corner = TranslateColor(AmbientBackColor());

@@ -67,10 +67,7 @@ private:
     std::int16_t m_cardSuit = 0;
     platform::PictureHolder m_customBack;
     cardimages::SharedSheet m_cardSheet;
-    cardimages::SharedBitmap m_cardMask;
-    // The mask's non-black pixels in the card's region, listed when the mask
-    // is loaded: a paint reads those instead of the whole mask.
-    platform::MaskPixels m_cardMaskPixels;
+    cardimages::SharedMask m_cardMask;
     // MousePointer as the host reads and writes it; each accepted or loaded
     // value is copied into m_mousePointer.
     std::int16_t m_pointerSetting = 0;

@@ -3,6 +3,7 @@
 #include "tablelog.h"
 
 #include "platform/hosting/classlookup.h"
+#include "platform/hosting/classobjecthold.h"
 #include "platform/hosting/controlwidget.h"
 
 #include <QFile>
@@ -30,6 +31,8 @@ void TableCards::create(QWidget* parent, const std::array<QWidget*, 9>& places)
     else
         qCWarning(lcTable) << "the table cards' stored data is missing";
 
+    // The eight cards are of one class, looked up once for all of them.
+    const platform::ClassObjectHold cardClass(cardClassId);
     for (std::size_t index = 1; index <= 8; ++index) {
         QWidget* place = places[index];
         auto* card = new platform::ControlWidget(parent);

@@ -22,6 +22,8 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace platform {
 
@@ -111,6 +113,64 @@ HRESULT metafileContent(const QByteArray& data, Content& out)
     return S_OK;
 }
 
+// Bitmaps and icons decoded lately, by their stored bytes: controls restored
+// from the same stored data (a host's cards, one custom back in each) hold one
+// decoded picture, not one each. Only content that decoded, every check
+// passed, is kept, and only bytes identical to it find it: any other bytes
+// are checked and decoded as ever. What is kept is immutable: a picture takes
+// a copy whose pixels are shared until written, and no picture writes them.
+// Small and bounded, the oldest entry making room for a new one.
+class DecodedPictures {
+public:
+    static DecodedPictures& instance()
+    {
+        static DecodedPictures pictures;
+        return pictures;
+    }
+
+    bool find(const QByteArray& data, Content& out)
+    {
+        std::lock_guard lock(mutex_);
+        const auto found = std::find_if(entries_.begin(), entries_.end(),
+                                        [&](const Entry& entry) { return entry.data == data; });
+        if (found == entries_.end()) return false;
+        out = found->content;
+        // The most recently used last.
+        std::rotate(found, found + 1, entries_.end());
+        return true;
+    }
+
+    void keep(const QByteArray& data, const Content& content)
+    {
+        if (content.kind != PICTYPE_BITMAP && content.kind != PICTYPE_ICON) return;
+        const QSize size = content.pixelSize();
+        const qint64 cost = data.size() + qint64(size.width()) * size.height() * qint64(sizeof(QRgb));
+        if (cost > kMaxEntryCost) return;
+        std::lock_guard lock(mutex_);
+        while (!entries_.empty() && (entries_.size() >= kMaxEntries || cost_ + cost > kMaxCost)) {
+            cost_ -= entries_.front().cost;
+            entries_.erase(entries_.begin());
+        }
+        entries_.push_back({data, content, cost});
+        cost_ += cost;
+    }
+
+private:
+    // A card back is some 50 KB stored and decoded; a few such pictures fit.
+    static constexpr std::size_t kMaxEntries = 8;
+    static constexpr qint64 kMaxCost = 2 << 20;
+    static constexpr qint64 kMaxEntryCost = kMaxCost / 4;
+
+    struct Entry {
+        QByteArray data;
+        Content content;
+        qint64 cost;
+    };
+    std::mutex mutex_;
+    std::vector<Entry> entries_; // the oldest first
+    qint64 cost_ = 0;
+};
+
 // Stored content (what follows the length) back into a picture.
 HRESULT decodeContent(const QByteArray& data, Content& out)
 {
@@ -118,13 +178,19 @@ HRESULT decodeContent(const QByteArray& data, Content& out)
         out = Content{};
         return S_OK;
     }
-    if (data.startsWith("BM")) return bitmapContent(data, out);
+    if (DecodedPictures::instance().find(data, out)) return S_OK;
+    if (data.startsWith("BM")) {
+        const HRESULT hr = bitmapContent(data, out);
+        if (succeeded(hr)) DecodedPictures::instance().keep(data, out);
+        return hr;
+    }
     if (isIconData(data)) {
         const QImage icon = decodeIcon(data);
         if (icon.isNull()) return CTL_E_INVALIDPICTURE;
         out = Content{};
         out.kind = PICTYPE_ICON;
         out.icon = icon;
+        DecodedPictures::instance().keep(data, out);
         return S_OK;
     }
     if (isStoredMetafile(data)) return metafileContent(data, out);

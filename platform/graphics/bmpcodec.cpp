@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace platform {
 
@@ -107,33 +109,80 @@ struct RowsOf {
 template <typename In, typename Out>
 RowsOf(In, qint64, qint64, qint64, qint64, Out) -> RowsOf<In, Out>;
 
+// `width` pixels of a palettized row, Bits per pixel with the leftmost in
+// the high bits of each byte, from pixel `skip` of the byte at `in`, looked up
+// in `table`, which every value of Bits bits indexes. A byte at a time, so
+// that a row costs a few instructions a pixel: the card sheet's cells are
+// decoded as cards first show them. Returns the largest index met when
+// Checked (for a short colour table), else 0. Reads only the bytes that hold
+// the row's pixels.
+template <int Bits, bool Checked>
+unsigned unpackPalettizedRow(const unsigned char* in, int skip, qint64 width, const QRgb* table, QRgb* out)
+{
+    constexpr int perByte = 8 / Bits;
+    constexpr unsigned mask = (1u << Bits) - 1;
+    unsigned seen = 0;
+    const auto put = [&](unsigned byte, int k) {
+        const unsigned index = (byte >> (8 - Bits * (k + 1))) & mask;
+        if constexpr (Checked) seen = std::max(seen, index);
+        *out++ = table[index];
+    };
+    if (skip > 0) {
+        const unsigned byte = *in++;
+        for (int k = skip; k < perByte && width > 0; ++k, --width) put(byte, k);
+    }
+    for (; width >= perByte; width -= perByte) {
+        const unsigned byte = *in++;
+        for (int k = 0; k < perByte; ++k) put(byte, k);
+    }
+    if (width > 0) {
+        const unsigned byte = *in;
+        for (int k = 0; k < width; ++k) put(byte, k);
+    }
+    return seen;
+}
+
 // The rows of a palettized image: Bits per pixel, the leftmost pixel in the
 // high bits of each byte. False when a pixel indexes past the colour table.
 template <int Bits, typename In, typename Out>
 bool decodePalettized(const RowsOf<In, Out>& rows, const std::vector<QRgb>& palette)
 {
     constexpr int perByte = 8 / Bits;
-    constexpr unsigned mask = (1u << Bits) - 1;
     // A full table is indexed by every value a pixel can hold; a short one
     // is padded, and a pixel in the padding rejects the image.
     std::array<QRgb, 1u << Bits> table{};
     std::copy(palette.begin(), palette.end(), table.begin());
     const unsigned limit = unsigned(palette.size());
     const bool full = limit == (1u << Bits);
+    const int skip = int(rows.left % perByte);
     for (qint64 y = 0; y < rows.height; ++y) {
-        const unsigned char* in = rows.in(rows.top + y);
+        const unsigned char* in = rows.in(rows.top + y) + rows.left / perByte;
         QRgb* out = rows.out(y);
-        unsigned seen = 0; // the largest index in the row
-        for (qint64 x = 0; x < rows.width; ++x) {
-            const qint64 at = rows.left + x;
-            const int shift = 8 - Bits * (1 + int(at % perByte));
-            const unsigned index = (in[at / perByte] >> shift) & mask;
-            seen = std::max(seen, index);
-            out[x] = table[index];
+        if (full) {
+            unpackPalettizedRow<Bits, false>(in, skip, rows.width, table.data(), out);
+        } else if (unpackPalettizedRow<Bits, true>(in, skip, rows.width, table.data(), out) >= limit) {
+            return false;
         }
-        if (!full && seen >= limit) return false;
     }
     return true;
+}
+
+// `width` pixels of a row of 24 (Step 3) or 32 (Step 4) bits a pixel, stored
+// blue, green, red (and a byte ignored). Where the machine is little-endian,
+// each pixel is one four-byte read but the row's last, whose fourth byte may
+// lie past the data.
+template <int Step>
+void unpackDirectRow(const unsigned char* in, qint64 width, QRgb* out)
+{
+    qint64 x = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; x + 1 < width; ++x, in += Step) {
+            std::uint32_t bgrx;
+            std::memcpy(&bgrx, in, sizeof bgrx);
+            out[x] = 0xFF000000u | (bgrx & 0x00FFFFFFu);
+        }
+    }
+    for (; x < width; ++x, in += Step) out[x] = qRgb(in[2], in[1], in[0]);
 }
 
 } // namespace
@@ -246,13 +295,13 @@ BmpError decode(QByteArrayView data, const Layout& layout, const QRect& region, 
     case 1: inTable = decodePalettized<1>(rows, layout.palette); break;
     case 4: inTable = decodePalettized<4>(rows, layout.palette); break;
     case 8: inTable = decodePalettized<8>(rows, layout.palette); break;
+    case 24:
+        for (qint64 y = 0; y < rows.height; ++y)
+            unpackDirectRow<3>(rows.in(rows.top + y) + rows.left * 3, rows.width, rows.out(y));
+        break;
     default:
-        const int step = layout.bitsPerPixel / 8;
-        for (qint64 y = 0; y < rows.height; ++y) {
-            const unsigned char* in = rows.in(rows.top + y) + rows.left * step;
-            QRgb* row = rows.out(y);
-            for (qint64 x = 0; x < rows.width; ++x, in += step) row[x] = qRgb(in[2], in[1], in[0]);
-        }
+        for (qint64 y = 0; y < rows.height; ++y)
+            unpackDirectRow<4>(rows.in(rows.top + y) + rows.left * 4, rows.width, rows.out(y));
     }
     if (!inTable) return reject(BmpError::Malformed, "pixel beyond the colour table");
     out = std::move(bitmap);

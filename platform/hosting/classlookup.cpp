@@ -1,5 +1,6 @@
 #include "classlookup.h"
 
+#include "classobjecthold.h"
 #include "hostinglog.h"
 
 #include "platform/module/library.h"
@@ -9,8 +10,12 @@
 #include <QEvent>
 #include <QFile>
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <mutex>
+#include <string_view>
 
 namespace platform {
 
@@ -42,17 +47,24 @@ std::optional<CLSID> parseClassId(const QString& text)
     return Guid::parse(text.toStdString());
 }
 
-// The manifests in a folder, in file-name order.
+// The manifests in a folder, in file-name order. The folder is a program's,
+// which may hold hundreds of files, and it is listed for every control a host
+// creates: the names are read in one pass, and only those with the suffix
+// are asked whether they are regular files.
 std::vector<std::filesystem::path> manifestsIn(const std::filesystem::path& folder)
 {
+    static const std::string suffix = classManifestSuffix.toStdString();
     std::vector<std::filesystem::path> found;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const auto name = QString::fromStdString(it->path().filename().string());
-        if (name.size() > classManifestSuffix.size() && name.endsWith(classManifestSuffix)
-            && it->is_regular_file(ec))
-            found.push_back(it->path());
+    DIR* listing = opendir(folder.c_str());
+    if (!listing) return found;
+    while (const dirent* entry = readdir(listing)) {
+        const std::string_view name(entry->d_name);
+        if (name.size() <= suffix.size() || !name.ends_with(suffix)) continue;
+        std::filesystem::path file = folder / name;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(file, ec)) found.push_back(std::move(file));
     }
+    closedir(listing);
     std::sort(found.begin(), found.end());
     return found;
 }
@@ -69,6 +81,8 @@ std::filesystem::path libraryOfManifest(const std::filesystem::path& manifest)
 // the table uses. The table holds one loadLibrary reference for each.
 struct LoadedLibrary {
     std::filesystem::path path;
+    dev_t device = 0; // the file's identity, as the loader knows a loaded library
+    ino_t inode = 0;
     ModuleHandle module;
     DllGetClassObjectFn getClassObject = nullptr;
     DllCanUnloadNowFn canUnloadNow = nullptr;
@@ -89,27 +103,29 @@ LibraryTable& libraryTable()
     return table;
 }
 
-// The entry for a library, loading it on first use.
+// The entry for a library, loading it on first use. A library already in the
+// table is recognised by its file's identity, without resolving its path again.
 HRESULT loadControlLibrary(const std::filesystem::path& path, LoadedLibrary* entry, QString* why)
 {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
+    struct stat file {};
+    if (stat(path.c_str(), &file) != 0) {
         setWhy(why, QStringLiteral("the control library %1 does not exist").arg(pathText(path)));
         return CO_E_DLLNOTFOUND;
     }
-    const auto canonical = std::filesystem::canonical(path, ec);
-    const auto key = ec ? path : canonical;
 
     auto& table = libraryTable();
     {
         std::lock_guard lock(table.mutex);
         for (const auto& lib : table.libraries) {
-            if (lib.path == key) {
+            if (lib.device == file.st_dev && lib.inode == file.st_ino) {
                 *entry = lib;
                 return S_OK;
             }
         }
     }
+    std::error_code ec;
+    const auto canonical = std::filesystem::canonical(path, ec);
+    const auto key = ec ? path : canonical;
 
     QString loadError;
     const ModuleHandle module = loadLibrary(key, &loadError);
@@ -117,7 +133,8 @@ HRESULT loadControlLibrary(const std::filesystem::path& path, LoadedLibrary* ent
         setWhy(why, QStringLiteral("the control library %1 cannot be loaded: %2").arg(pathText(key), loadError));
         return CO_E_ERRORINDLL;
     }
-    LoadedLibrary loaded{key, module, procAddressAs<DllGetClassObjectFn>(module, "DllGetClassObject"),
+    LoadedLibrary loaded{key, file.st_dev, file.st_ino, module,
+                         procAddressAs<DllGetClassObjectFn>(module, "DllGetClassObject"),
                          procAddressAs<DllCanUnloadNowFn>(module, "DllCanUnloadNow")};
     if (!loaded.getClassObject) {
         freeLibrary(module);
@@ -138,6 +155,21 @@ HRESULT loadControlLibrary(const std::filesystem::path& path, LoadedLibrary* ent
     table.libraries.push_back(loaded);
     *entry = loaded;
     return S_OK;
+}
+
+// The class objects that ClassObjectHolds on this thread hold, innermost last.
+struct HeldClassObject {
+    const ClassObjectHold* hold;
+    CLSID clsid;
+    IClassFactory* factory;
+};
+thread_local std::vector<HeldClassObject> heldClassObjects;
+
+IClassFactory* heldClassObject(const CLSID& clsid)
+{
+    for (auto held = heldClassObjects.rbegin(); held != heldClassObjects.rend(); ++held)
+        if (held->clsid == clsid) return held->factory;
+    return nullptr;
 }
 
 // The library a manifest in `folder` names for a class.
@@ -274,8 +306,9 @@ std::filesystem::path registrationFreeFolder()
 std::vector<std::filesystem::path> registrationFreeFolders()
 {
     std::vector<std::filesystem::path> folders{registrationFreeFolder()};
-    const auto own = moduleFileName(moduleContaining(reinterpret_cast<const void*>(&registrationFreeFolders)))
-                         .parent_path();
+    // The folder this library was loaded from stays its folder while it is loaded.
+    static const std::filesystem::path own =
+        moduleFileName(moduleContaining(reinterpret_cast<const void*>(&registrationFreeFolders))).parent_path();
     if (!own.empty() && own != folders.front()) folders.push_back(own);
     return folders;
 }
@@ -358,6 +391,16 @@ HRESULT getClassObject(const CLSID& clsid, const IID& iid, void** object, QStrin
 {
     if (!object) return E_POINTER;
     *object = nullptr;
+    if (IClassFactory* held = heldClassObject(clsid)) {
+        const HRESULT hr = held->QueryInterface(iid, object);
+        if (failed(hr)) {
+            *object = nullptr;
+            setWhy(why, QStringLiteral("the held class object of %1 does not offer the interface asked for (0x%2)")
+                            .arg(QString::fromStdString(clsid.toString()))
+                            .arg(std::uint32_t(hr), 8, 16, QLatin1Char('0')));
+        }
+        return hr;
+    }
     LoadedLibrary library;
     HRESULT hr = loadLibraryOfClass(clsid, &library, why);
     if (failed(hr)) return hr;
@@ -427,6 +470,37 @@ std::vector<std::filesystem::path> loadedControlLibraries()
     std::vector<std::filesystem::path> paths;
     for (const auto& lib : table.libraries) paths.push_back(lib.path);
     return paths;
+}
+
+ClassObjectHold::ClassObjectHold(const CLSID& clsid)
+{
+    hold(clsid);
+}
+
+ClassObjectHold::ClassObjectHold(const QString& clsidOrProgId)
+{
+    CLSID clsid;
+    result_ = classIdFromString(clsidOrProgId, &clsid);
+    if (succeeded(result_))
+        hold(clsid);
+    else
+        error_ = QStringLiteral("no control class is known as \"%1\"").arg(clsidOrProgId);
+}
+
+void ClassObjectHold::hold(const CLSID& clsid)
+{
+    clsid_ = clsid;
+    result_ = getClassObject(clsid, IClassFactory::iid, factory_.putVoid(), &error_);
+    if (failed(result_)) {
+        factory_ = nullptr;
+        return;
+    }
+    heldClassObjects.push_back({this, clsid, factory_.get()});
+}
+
+ClassObjectHold::~ClassObjectHold()
+{
+    std::erase_if(heldClassObjects, [this](const HeldClassObject& held) { return held.hold == this; });
 }
 
 } // namespace platform

@@ -18,6 +18,7 @@
 #include <QPixmap>
 #include <QTemporaryDir>
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstring>
@@ -243,6 +244,80 @@ TEST(Picture, DamagedTruncatedOrOversizedData_failsAndLeavesThePictureEmpty)
         EXPECT_EQ(picture.query<IPersistStream>()->Load(stream.get()), ARCHIVE_E_READ) << length;
         EXPECT_EQ(typeOf(picture.get()), PICTYPE_NONE);
     }
+}
+
+// Controls restored from one stored form hold one decoded picture: the same
+// stored bytes give pictures that share their pixels. Bytes that differ in
+// any one byte from those are read and checked on their own, and what is
+// kept is bounded.
+TEST(Picture, IdenticalStoredBitmaps_shareOneDecoding_andAnyOtherBytesAreCheckedOnTheirOwn)
+{
+    const auto stored = [](const QByteArray& bmp) { return QByteArray("lt\0\0", 4) + le32(std::uint32_t(bmp.size())) + bmp; };
+    // 3 by 2, 8 bits a pixel, three colours; rows of four bytes, bottom-up,
+    // so the file's last four bytes are the top row (red, green, blue, padding).
+    Bitmap pixels(3, 2);
+    for (int x = 0; x < 3; ++x) {
+        pixels.setPixel(x, 0, std::array{kRed, kGreen, kBlue}[std::size_t(x)]);
+        pixels.setPixel(x, 1, kBlue);
+    }
+    const QByteArray bmp = savePalettizedBmp(pixels, 8, std::vector<QRgb>{kRed, kGreen, kBlue});
+    ASSERT_EQ(bmp.size(), 14 + 40 + 12 + 8);
+    const QByteArray good = stored(bmp);
+
+    auto first = loaded(good);
+    auto second = loaded(good);
+    ASSERT_NE(first->BitmapHandle(), nullptr);
+    ASSERT_NE(second->BitmapHandle(), nullptr);
+    EXPECT_EQ(*second->BitmapHandle(), pixels);
+    EXPECT_EQ(second->BitmapHandle()->constScanLine(0), first->BitmapHandle()->constScanLine(0));
+    EXPECT_EQ(saved(second.get()), good);
+
+    struct Case {
+        const char* what;
+        qsizetype at; // in the BMP file
+        char byte;
+        HRESULT hr;
+        QRgb topLeft;
+    };
+    const Case cases[] = {
+        {"one pixel another colour", bmp.size() - 4, 2, S_OK, kBlue},
+        {"a pixel beyond the colour table", bmp.size() - 4, 3, CTL_E_INVALIDPICTURE, 0},
+        {"the info header's size damaged", 14, 0x7F, CTL_E_INVALIDPICTURE, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray other = bmp;
+        other[c.at] = c.byte;
+        HRESULT hr = E_FAIL;
+        auto picture = loaded(stored(other), &hr);
+        EXPECT_EQ(hr, c.hr);
+        if (c.hr != S_OK) {
+            EXPECT_EQ(picture->BitmapHandle(), nullptr);
+            continue;
+        }
+        ASSERT_NE(picture->BitmapHandle(), nullptr);
+        EXPECT_EQ(picture->BitmapHandle()->pixel(0, 0), c.topLeft);
+        EXPECT_EQ(picture->BitmapHandle()->pixel(1, 0), kGreen);
+        EXPECT_NE(picture->BitmapHandle()->constScanLine(0), first->BitmapHandle()->constScanLine(0));
+    }
+
+    // Twenty other pictures later the first is no longer kept, and a picture
+    // of a megabyte's pixels is never kept; each loads on its own again.
+    for (int i = 0; i < 20; ++i) {
+        Bitmap filler(1, 1);
+        filler.setPixel(0, 0, qRgb(i, 0, 0));
+        loaded(stored(saveBmp(filler)));
+    }
+    auto third = loaded(good);
+    EXPECT_EQ(*third->BitmapHandle(), pixels);
+    EXPECT_NE(third->BitmapHandle()->constScanLine(0), first->BitmapHandle()->constScanLine(0));
+    Bitmap large(512, 512);
+    large.setPixel(7, 7, kGreen);
+    const QByteArray largeStored = stored(saveBmp(large));
+    auto large1 = loaded(largeStored);
+    auto large2 = loaded(largeStored);
+    EXPECT_EQ(large2->BitmapHandle()->pixel(7, 7), kGreen);
+    EXPECT_NE(large2->BitmapHandle()->constScanLine(0), large1->BitmapHandle()->constScanLine(0));
 }
 
 TEST(Picture, Render_scalesA2x2BitmapInto4x4)

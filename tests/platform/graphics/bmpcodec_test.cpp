@@ -110,6 +110,9 @@ TEST(LoadBmp, ReadsEveryBitDepth)
              + bytes({0, 0, 0xFF, 0xFF, 0, 0, 0, 0}),
          2, 2, {kRed, kBlue, kOdd, kRed}},
         {"32 bit, fourth byte ignored", infoHeader(1, 1, 32, 0, 4) + bytes({0x56, 0x34, 0x12, 0x7F}), 1, 1, {kOdd}},
+        {"32 bit, three pixels, every fourth byte set",
+         infoHeader(3, 1, 32, 0, 12) + bytes({0x56, 0x34, 0x12, 0x7F, 0, 0, 0xFF, 0x80, 0xFF, 0, 0, 0x01}), 3, 1,
+         {kOdd, kRed, kBlue}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -243,9 +246,13 @@ TEST(LoadBmpRegion, MatchesTheWholeImage_pixelForPixel)
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 11; ++x) twoColours.setPixel(x, y, (x * y + x) % 3 ? kBlue : kBlack);
     const QByteArray oneBit = savePalettizedBmp(twoColours, 1, std::vector<QRgb>{kBlack, kBlue});
-    Bitmap part;
-    ASSERT_EQ(loadBmpRegion(oneBit, QRect(3, 1, 7, 2), part), BmpError::None);
-    EXPECT_TRUE(pixelsMatch(part, [&](int x, int y) { return twoColours.pixel(3 + x, 1 + y); }));
+    // Across two bytes, and wholly inside one byte, starting past its first pixel.
+    for (const QRect region : {QRect(3, 1, 7, 2), QRect(2, 0, 3, 3)}) {
+        Bitmap part;
+        ASSERT_EQ(loadBmpRegion(oneBit, region, part), BmpError::None);
+        EXPECT_TRUE(pixelsMatch(part, [&](int x, int y) { return twoColours.pixel(region.left() + x, region.top() + y); }))
+            << region.x() << "," << region.y();
+    }
 }
 
 TEST(LoadBmpRegion, RefusesRegionsOutsideTheImageAndDamagedData)

@@ -1,4 +1,5 @@
 #include "tempregistry.h"
+#include "warningrecorder.h"
 
 #include "platform/hosting/classlookup.h"
 #include "platform/ole/oleinterfaces.h"
@@ -197,29 +198,6 @@ TEST(ClassLookup, LoadingTheLibraryAhead_leavesItLoadedForTheClassObject)
     EXPECT_EQ(freeUnusedLibraries(), 1);
     EXPECT_TRUE(loadedControlLibraries().empty());
 }
-
-namespace {
-
-// The warnings logged while it lives.
-class Warnings {
-public:
-    Warnings() : previous_(qInstallMessageHandler(&Warnings::record)) { list().clear(); }
-    ~Warnings() { qInstallMessageHandler(previous_); }
-    static QStringList& list()
-    {
-        static QStringList messages;
-        return messages;
-    }
-
-private:
-    static void record(QtMsgType type, const QMessageLogContext&, const QString& text)
-    {
-        if (type == QtWarningMsg) list() << text;
-    }
-    QtMessageHandler previous_;
-};
-
-} // namespace
 
 // A registry entry that names a library which cannot be loaded (a build tree
 // since deleted, an older install) does not cost the host its controls: the
