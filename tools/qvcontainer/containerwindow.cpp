@@ -97,16 +97,16 @@ ContainerWindow::ContainerWindow(QWidget* parent) : QMainWindow(parent)
     centre->setSizes({320, 280});
 
     // Right: the selected control.
-    auto* inspector = new QWidget;
-    auto* inspectorLayout = new QVBoxLayout(inspector);
+    auto* side = new QWidget;
+    auto* sideLayout = new QVBoxLayout(side);
     selector_ = new QComboBox;
     selector_->setObjectName(QStringLiteral("selector"));
     connect(selector_, &QComboBox::activated, this, [this](int index) { select(index); });
-    inspectorLayout->addWidget(selector_);
-    inspector_ = new PropertyInspector;
-    connect(inspector_, &PropertyInspector::message, this, &ContainerWindow::showMessage);
-    connect(inspector_, &PropertyInspector::methodChosen, this, &ContainerWindow::invokeMethod);
-    inspectorLayout->addWidget(inspector_, 1);
+    sideLayout->addWidget(selector_);
+    editor_ = new PropertyEditor;
+    connect(editor_, &PropertyEditor::message, this, &ContainerWindow::showMessage);
+    connect(editor_, &PropertyEditor::methodChosen, this, &ContainerWindow::invokeMethod);
+    sideLayout->addWidget(editor_, 1);
 
     auto* actions = new QHBoxLayout;
     auto addAction = [&](const QString& text, const char* name, auto slot) {
@@ -119,7 +119,7 @@ ContainerWindow::ContainerWindow(QWidget* parent) : QMainWindow(parent)
     addAction(QStringLiteral("&Save..."), "saveButton", [this] { saveWithDialog(); });
     addAction(QStringLiteral("&Load..."), "loadButton", [this] { loadWithDialog(); });
     addAction(QStringLiteral("&Remove"), "removeButton", [this] { removeSelected(); });
-    inspectorLayout->addLayout(actions);
+    sideLayout->addLayout(actions);
 
     auto* drawBox = new QGroupBox(QStringLiteral("Draw"));
     auto* drawLayout = new QHBoxLayout(drawBox);
@@ -138,12 +138,12 @@ ContainerWindow::ContainerWindow(QWidget* parent) : QMainWindow(parent)
     drawing_->setObjectName(QStringLiteral("drawing"));
     drawing_->setMinimumSize(60, 60);
     drawLayout->addWidget(drawing_, 1);
-    inspectorLayout->addWidget(drawBox);
+    sideLayout->addWidget(drawBox);
 
     auto* main = new QSplitter(Qt::Horizontal);
     main->addWidget(classPanel);
     main->addWidget(centre);
-    main->addWidget(inspector);
+    main->addWidget(side);
     main->setStretchFactor(1, 1);
     main->setSizes({250, 420, 430});
 
@@ -159,7 +159,7 @@ ContainerWindow::ContainerWindow(QWidget* parent) : QMainWindow(parent)
     resize(1100, 640);
 
     refreshCatalog();
-    rebuildInspector();
+    rebuildEditor();
 }
 
 ContainerWindow::~ContainerWindow()
@@ -214,7 +214,7 @@ ControlWidget* ContainerWindow::adopt(ControlWidget* widget)
     connect(widget, &ControlWidget::controlEvent, this,
             [this, widget](const QString& name, ControlEventArgs& args) { logEvent(widget, name, args); });
     connect(widget, &ControlWidget::propertyChanged, this, [this, widget] {
-        if (selectedControl() == widget) inspector_->refreshValues();
+        if (selectedControl() == widget) editor_->refreshValues();
     });
     controls_.push_back(std::move(hosted));
     showMessage(QStringLiteral("Inserted %1 (%2).").arg(widget->objectName(), clsidText(widget->classId())));
@@ -239,7 +239,7 @@ void ContainerWindow::select(int index)
     form_->selected = control(selected_);
     form_->update();
     if (selector_->currentIndex() != selected_) selector_->setCurrentIndex(selected_);
-    rebuildInspector();
+    rebuildEditor();
 }
 
 int ContainerWindow::selectedIndex() const
@@ -332,9 +332,9 @@ QString ContainerWindow::message() const
 
 // Properties ----------------------------------------------------------------------
 
-void ContainerWindow::rebuildInspector()
+void ContainerWindow::rebuildEditor()
 {
-    inspector_->showControl(selectedControl(), selectedDescription());
+    editor_->showControl(selectedControl(), selectedDescription());
     if (!selectedControl()) drawing_->clear();
     const ControlDescription& d = selectedDescription();
     if (!d.error.isEmpty() && selectedControl()) showMessage(d.error, true);
@@ -342,22 +342,22 @@ void ContainerWindow::rebuildInspector()
 
 QTableWidget* ContainerWindow::propertyTable() const
 {
-    return inspector_->table();
+    return editor_->table();
 }
 
 int ContainerWindow::propertyRow(const QString& name) const
 {
-    return inspector_->propertyRow(name);
+    return editor_->propertyRow(name);
 }
 
 QString ContainerWindow::propertyText(const QString& name) const
 {
-    return inspector_->propertyText(name);
+    return editor_->propertyText(name);
 }
 
 bool ContainerWindow::writeProperty(const QString& name, const QString& text)
 {
-    return inspector_->writeProperty(name, text);
+    return editor_->writeProperty(name, text);
 }
 
 // Methods and pages ------------------------------------------------------------------
@@ -389,7 +389,7 @@ bool ContainerWindow::showPropertyPages()
         showControlError(QStringLiteral("%1 cannot show its property pages").arg(widget->objectName()), *widget);
         return false;
     }
-    inspector_->refreshValues();
+    editor_->refreshValues();
     return true;
 }
 

@@ -2,7 +2,7 @@
 
 #include "controlcatalog.h"
 #include "controldescription.h"
-#include "propertyinspector.h"
+#include "propertyeditor.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -36,7 +36,7 @@ class FormArea;
 // other controls stay as they are.
 //
 // Every action of the window is also a public function, so that tests drive
-// it without file dialogs. The property table is a PropertyInspector, the
+// it without file dialogs. The property table is a PropertyEditor, the
 // event log an EventLog; the texts of values and errors are propertytext.h's.
 class ContainerWindow : public QMainWindow {
     Q_OBJECT
@@ -105,7 +105,7 @@ private:
     void showMessage(const QString& text, bool error = false);
     void showControlError(const QString& what, const platform::ControlWidget& widget);
     void rebuildSelector();
-    void rebuildInspector();
+    void rebuildEditor();
     void insertFromEditor();
     void saveWithDialog();
     void loadWithDialog();
@@ -122,7 +122,7 @@ private:
     QLineEdit* classEdit_ = nullptr;
     FormArea* form_ = nullptr;
     QComboBox* selector_ = nullptr;
-    PropertyInspector* inspector_ = nullptr;
+    PropertyEditor* editor_ = nullptr;
     QSpinBox* drawWidth_ = nullptr;
     QSpinBox* drawHeight_ = nullptr;
     QLabel* drawing_ = nullptr;

@@ -24,11 +24,11 @@ enum PropertyColumn { NameColumn, ValueColumn, TypeColumn };
 // list to choose from, any other an editable text, an object's a read-only
 // one. What a write does is said through `message`; a method's button asks
 // for the call through `methodChosen`.
-class PropertyInspector : public QWidget {
+class PropertyEditor : public QWidget {
     Q_OBJECT
 
 public:
-    explicit PropertyInspector(QWidget* parent = nullptr);
+    explicit PropertyEditor(QWidget* parent = nullptr);
 
     // Shows `control`, described by `description`; nothing for a null control.
     void showControl(platform::ControlWidget* control, const ControlDescription& description);

@@ -1,4 +1,4 @@
-#include "propertyinspector.h"
+#include "propertyeditor.h"
 
 #include "propertytext.h"
 
@@ -16,7 +16,7 @@ using namespace platform;
 
 namespace qvcontainer {
 
-PropertyInspector::PropertyInspector(QWidget* parent) : QWidget(parent)
+PropertyEditor::PropertyEditor(QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -26,14 +26,14 @@ PropertyInspector::PropertyInspector(QWidget* parent) : QWidget(parent)
         {QStringLiteral("Property"), QStringLiteral("Value"), QStringLiteral("Type")});
     properties_->verticalHeader()->hide();
     properties_->horizontalHeader()->setStretchLastSection(true);
-    connect(properties_, &QTableWidget::itemChanged, this, &PropertyInspector::onValueItemChanged);
+    connect(properties_, &QTableWidget::itemChanged, this, &PropertyEditor::onValueItemChanged);
     layout->addWidget(properties_, 1);
     methodBox_ = new QGroupBox(QStringLiteral("Methods"));
     methodLayout_ = new QHBoxLayout(methodBox_);
     layout->addWidget(methodBox_);
 }
 
-void PropertyInspector::showControl(ControlWidget* control, const ControlDescription& description)
+void PropertyEditor::showControl(ControlWidget* control, const ControlDescription& description)
 {
     control_ = control;
     description_ = description;
@@ -41,7 +41,7 @@ void PropertyInspector::showControl(ControlWidget* control, const ControlDescrip
     rebuildMethods();
 }
 
-void PropertyInspector::rebuildTable()
+void PropertyEditor::rebuildTable()
 {
     updatingTable_ = true;
     properties_->setRowCount(0);
@@ -84,7 +84,7 @@ void PropertyInspector::rebuildTable()
     properties_->setColumnWidth(ValueColumn, std::max(properties_->columnWidth(ValueColumn), 170));
 }
 
-void PropertyInspector::rebuildMethods()
+void PropertyEditor::rebuildMethods()
 {
     while (QLayoutItem* item = methodLayout_->takeAt(0)) {
         delete item->widget();
@@ -101,7 +101,7 @@ void PropertyInspector::rebuildMethods()
     methodBox_->setVisible(!description_.methods.empty());
 }
 
-void PropertyInspector::refreshValues()
+void PropertyEditor::refreshValues()
 {
     if (!control_) return;
     for (int row = 0; row < int(description_.properties.size()) && row < properties_->rowCount(); ++row) {
@@ -110,7 +110,7 @@ void PropertyInspector::refreshValues()
     }
 }
 
-void PropertyInspector::setRowValue(int row, const PropertyDescription& property, const QVariant& value)
+void PropertyEditor::setRowValue(int row, const PropertyDescription& property, const QVariant& value)
 {
     const bool wasUpdating = updatingTable_;
     updatingTable_ = true;
@@ -127,14 +127,14 @@ void PropertyInspector::setRowValue(int row, const PropertyDescription& property
     updatingTable_ = wasUpdating;
 }
 
-int PropertyInspector::propertyRow(const QString& name) const
+int PropertyEditor::propertyRow(const QString& name) const
 {
     for (int row = 0; row < int(description_.properties.size()); ++row)
         if (description_.properties[std::size_t(row)].name.compare(name, Qt::CaseInsensitive) == 0) return row;
     return -1;
 }
 
-QString PropertyInspector::propertyText(const QString& name) const
+QString PropertyEditor::propertyText(const QString& name) const
 {
     const int row = propertyRow(name);
     if (row < 0) return {};
@@ -143,7 +143,7 @@ QString PropertyInspector::propertyText(const QString& name) const
     return item ? item->text() : QString();
 }
 
-void PropertyInspector::onValueItemChanged(QTableWidgetItem* item)
+void PropertyEditor::onValueItemChanged(QTableWidgetItem* item)
 {
     if (updatingTable_ || !item || item->column() != ValueColumn) return;
     if (item->row() >= int(description_.properties.size())) return;
@@ -151,7 +151,7 @@ void PropertyInspector::onValueItemChanged(QTableWidgetItem* item)
     writeProperty(p.name, item->text());
 }
 
-bool PropertyInspector::writeProperty(const QString& name, const QString& text)
+bool PropertyEditor::writeProperty(const QString& name, const QString& text)
 {
     const PropertyDescription* p = description_.property(name);
     if (!control_ || !p) {
@@ -174,7 +174,7 @@ bool PropertyInspector::writeProperty(const QString& name, const QString& text)
     return writeValue(*p, *value);
 }
 
-bool PropertyInspector::writeValue(const PropertyDescription& property, const QVariant& value)
+bool PropertyEditor::writeValue(const PropertyDescription& property, const QVariant& value)
 {
     ControlWidget* control = control_;
     if (!control) return false;
