@@ -19,6 +19,7 @@ import time
 
 try:
     import pyatspi
+    from gi.repository import GLib
 except ImportError:
     print("SKIP: python3-pyatspi is not installed")
     sys.exit(77)
@@ -33,14 +34,23 @@ class Failure(Exception):
 
 
 def wait_for(what, probe, seconds):
-    """Polls probe() until it gives something true; fails after `seconds`."""
+    """Polls probe() until it gives something true; fails after `seconds`.
+
+    An object can leave the bus between the moment the client lists it and
+    the moment it reads it: a box that closes while its children are walked.
+    The reader then answers with an error; that poll counts as "not yet", and
+    the error is only reported if it still stands at the deadline."""
     deadline = time.monotonic() + seconds
     while True:
-        result = probe()
+        try:
+            result = probe()
+            last_error = None
+        except GLib.Error as error:
+            result, last_error = None, error
         if result:
             return result
         if time.monotonic() > deadline:
-            raise Failure("timed out waiting for " + what)
+            raise Failure("timed out waiting for " + what + (" (%s)" % last_error if last_error else ""))
         time.sleep(0.1)
 
 
