@@ -21,16 +21,26 @@
 // - Coverage: 60 antialiased ellipses over a frame of 1024 x 1024 pixels,
 //   outlined with a pen 40 pixels wide.
 //
-// Goal: each under about a second, with a peak resident size of a few hundred
-// MB (the counter peak_rss_mb, the process's peak so far: run one benchmark at
-// a time with --benchmark_filter to read it for that one).
+// And the metafiles within every rule that once cost a host seconds to
+// minutes where the budgets were estimated (hostilepictures::costly(): a 1 x 1
+// clip over a star of crossing edges, edges beside the frame, zero-length
+// lines under a huge square cap, miter spikes reaching in, a font squeezed
+// across, a 1 x 1 frame drawn large), each loaded and drawn at its frame's
+// size, at 48 x 48 and at 4096 x 4096 (Costly/<file>/<size>).
+//
+// Goal: each under about a second of CPU, with a peak resident size of a few
+// hundred MB (the counter peak_rss_mb, the process's peak so far: run one
+// benchmark at a time with --benchmark_filter to read it for that one).
 
+#include "fuzz/hostilepictures.h"
 #include "platform/automation/picture.h"
 #include "platform/graphics/metafilecodec.h"
+#include "platform/graphics/metafilechecker.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <QPainter>
 
 #include <sys/resource.h>
 
@@ -182,6 +192,25 @@ void loadAndDraw(benchmark::State& state, Metafile (*make)())
     state.counters["peak_rss_mb"] = peakRssMb();
 }
 
+// A costly metafile loaded and drawn onto a target of `size` (0: its frame's).
+void loadAndDrawAt(benchmark::State& state, const hostilepictures::CostlyMetafile& c, int size)
+{
+    const QByteArray stored = storedPicture(c.metafile);
+    const QSize targetSize = size ? QSize(size, size) : c.metafile.frame;
+    QImage target(targetSize, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        ComPtr<IPicture> picture = createEmptyPicture();
+        if (failed(picture.query<IPersistStream>()->Load(createMemoryStream(stored).get()))) {
+            state.SkipWithError("the stored metafile did not load");
+            return;
+        }
+        target.fill(Qt::white);
+        QPainter painter(&target);
+        picture->Render(painter, target.rect());
+    }
+    state.counters["peak_rss_mb"] = peakRssMb();
+}
+
 BENCHMARK_CAPTURE(loadAndDraw, Records, &records)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(loadAndDraw, Points, &points)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(loadAndDraw, Shape, &shape)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -193,10 +222,26 @@ BENCHMARK_CAPTURE(loadAndDraw, Coverage, &coverage)->Unit(benchmark::kMillisecon
 
 } // namespace
 
+// One benchmark for each costly metafile that loads, at each size.
+void registerCostly()
+{
+    static const std::vector<hostilepictures::CostlyMetafile> all = hostilepictures::costly();
+    for (const auto& c : all) {
+        if (!c.loads) continue;
+        for (const int size : {0, 48, 4096}) {
+            const std::string name = "Costly/" + std::string(c.file) + "/" + (size ? std::to_string(size) : "frame");
+            benchmark::RegisterBenchmark(name.c_str(), [&c, size](benchmark::State& s) { loadAndDrawAt(s, c, size); })
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(3);
+        }
+    }
+}
+
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
+    registerCostly();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -4,6 +4,7 @@
 #include "fuzzsupport.h"
 
 #include "platform/graphics/metafilecodec.h"
+#include "platform/graphics/metafilechecker.h"
 #include "platform/graphics/metafileplayer.h"
 
 #include <QGuiApplication>
