@@ -5,8 +5,9 @@
 //
 // - Records: 65,536 records, every other one a new clip rectangle (the
 //   costliest state change to draw), the others small antialiased ellipses;
-// - Points: one polygon of 262,144 points, antialiased, its short edges
-//   winding round and round;
+// - Points: five polygons of 52,428 points, antialiased, their short edges
+//   winding round and round (one shape of more would cost more than the
+//   square of its edges allows);
 // - Shape: one polygon of 260 points whose edges of 500 pixels all cross
 //   each other, antialiased: the longest edges one shape may have;
 // - Edges: 31 such polygons of 33 points: the longest edges a picture may
@@ -18,8 +19,9 @@
 //   families that are not installed;
 // - Fonts: 32,767 runs of two characters in 64 different fonts, one after
 //   another;
-// - Coverage: 60 antialiased ellipses over a frame of 1024 x 1024 pixels,
-//   outlined with a pen 40 pixels wide.
+// - Coverage: antialiased ellipses over a frame of 1024 x 1024 pixels,
+//   outlined with a pen 40 pixels wide, as many as the pixels a picture may
+//   blend allow.
 //
 // And the metafiles within every rule that once cost a host seconds to
 // minutes where the budgets were estimated (hostilepictures::costly(): a 1 x 1
@@ -35,6 +37,7 @@
 #include "fuzz/hostilepictures.h"
 #include "platform/automation/picture.h"
 #include "platform/graphics/metafilecodec.h"
+#include "platform/graphics/metafileplan.h"
 #include "platform/graphics/metafilechecker.h"
 
 #include <benchmark/benchmark.h>
@@ -96,7 +99,10 @@ Metafile star(qint64 count, double step, double radius, double jitter = 1)
 
 Metafile points()
 {
-    return star(kMaxPoints, 0.0004, 1000, 0);
+    Metafile m = star(kMaxPoints / 5, 0.0004, 1000, 0);
+    const metafile::Record polygon = m.records.back();
+    for (int i = 1; i < 5; ++i) m.records.push_back(polygon);
+    return m;
 }
 
 Metafile shape()
@@ -161,7 +167,13 @@ Metafile coverage()
     m.records.push_back(SetHints{kHintAntialiasing});
     m.records.push_back(SetPen{Pen{0x800000FFu, 40, PenStyle::Solid, CapStyle::Round, JoinStyle::Round}});
     m.records.push_back(SetBrush{Brush{0x80FFFF00u, BrushStyle::Solid}});
-    for (int i = 0; i < 60; ++i) m.records.push_back(Ellipse{QRectF(-i, -i, 1024 + 2 * i, 1024 + i)});
+    MetafileChecker checker(m.frame);
+    for (const metafile::Record& r : m.records) checker.add(r);
+    for (int i = 0;; ++i) {
+        const Ellipse next{QRectF(-i, -i, 1024 + 2 * i, 1024 + i)};
+        if (checker.add(next) != MetafileChecker::Verdict::Accepted) break;
+        m.records.push_back(next);
+    }
     return m;
 }
 
@@ -181,6 +193,8 @@ void loadAndDraw(benchmark::State& state, Metafile (*make)())
     }
     const QByteArray stored = storedPicture(m);
     for (auto _ : state) {
+        // As a picture drawn for the first time: its text not laid out yet.
+        forgetLaidOutText();
         ComPtr<IPicture> picture = createEmptyPicture();
         if (failed(picture.query<IPersistStream>()->Load(createMemoryStream(stored).get()))) {
             state.SkipWithError("the stored metafile did not load");
@@ -199,6 +213,7 @@ void loadAndDrawAt(benchmark::State& state, const hostilepictures::CostlyMetafil
     const QSize targetSize = size ? QSize(size, size) : c.metafile.frame;
     QImage target(targetSize, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
+        forgetLaidOutText();
         ComPtr<IPicture> picture = createEmptyPicture();
         if (failed(picture.query<IPersistStream>()->Load(createMemoryStream(stored).get()))) {
             state.SkipWithError("the stored metafile did not load");

@@ -113,6 +113,14 @@ public:
         return laidOut;
     }
 
+    void forget()
+    {
+        QMutexLocker lock(&mutex_);
+        runs_.clear();
+        units_ = 0;
+        outlines_.clear();
+    }
+
     // A glyph's outline at its font's size, placed at the origin.
     QPainterPath outline(const QRawFont& font, quint32 glyph)
     {
@@ -178,6 +186,11 @@ private:
 };
 
 } // namespace
+
+void forgetLaidOutText()
+{
+    TextCache::instance().forget();
+}
 
 Work drawingBudget()
 {

@@ -105,6 +105,11 @@ private:
     View view_;
 };
 
+// Forgets the text runs and glyph outlines laid out so far (they are kept a
+// while, since a picture is drawn many times): what drawing a picture's text
+// for the first time costs can then be measured again.
+void forgetLaidOutText();
+
 // The Qt pen and font a record's pen and font stand for; the recorder
 // records a font only when this gives it back.
 QPen qtPen(const Pen& pen);

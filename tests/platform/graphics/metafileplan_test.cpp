@@ -4,6 +4,7 @@
 // and the pixels unchanged by the clipping.
 
 #include "fuzz/hostilepictures.h"
+#include "fuzz/paintprobe.h"
 #include "platform/graphics/metafile.h"
 #include "platform/graphics/metafilechecker.h"
 #include "platform/graphics/metafileplan.h"
@@ -11,8 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QPaintDevice>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -21,129 +20,9 @@
 
 using namespace platform;
 using namespace platform::metafile;
+using paintprobe::Probe;
 
 namespace {
-
-// A paint engine that keeps where what QPainter is given lies, in device
-// pixels, instead of drawing it.
-class ProbeEngine final : public QPaintEngine {
-public:
-    ProbeEngine() : QPaintEngine(AllFeatures) {}
-
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    Type type() const override { return User; }
-    void updateState(const QPaintEngineState& s) override
-    {
-        if (s.state() & DirtyTransform) m_ = s.transform();
-        if (s.state() & DirtyPen) pen_ = s.pen();
-        if (s.state() & DirtyBrush) brush_ = s.brush();
-    }
-
-    void drawRects(const QRectF* rects, int count) override
-    {
-        for (int i = 0; i < count; ++i) {
-            see(rects[i].topLeft());
-            see(rects[i].bottomRight());
-        }
-    }
-    void drawLines(const QLineF* lines, int count) override
-    {
-        for (int i = 0; i < count; ++i) {
-            see(lines[i].p1());
-            see(lines[i].p2());
-        }
-    }
-    void drawEllipse(const QRectF& r) override
-    {
-        see(r.topLeft());
-        see(r.bottomRight());
-    }
-    void drawPath(const QPainterPath& path) override
-    {
-        for (int i = 0; i < path.elementCount(); ++i) see(path.elementAt(i));
-    }
-    void drawPolygon(const QPointF* points, int count, PolygonDrawMode) override
-    {
-        for (int i = 0; i < count; ++i) see(points[i]);
-    }
-    void drawImage(const QRectF& r, const QImage&, const QRectF&, Qt::ImageConversionFlags) override
-    {
-        images.push_back(m_.mapRect(r));
-    }
-    void drawPixmap(const QRectF& r, const QPixmap&, const QRectF&) override { images.push_back(m_.mapRect(r)); }
-    void drawTextItem(const QPointF&, const QTextItem&) override { ++textItems; }
-
-    QRectF reached() const { return any_ ? QRectF(QPointF(left_, top_), QPointF(right_, bottom_)) : QRectF(); }
-    std::vector<QRectF> images;
-    int textItems = 0;
-    int hairlines = 0;
-
-private:
-    // Lines one pixel wide are handed whole, since QPainter draws them from
-    // their own ends; the rest must lie where it can be seen.
-    bool hairline() const
-    {
-        if (pen_.style() == Qt::NoPen || brush_.style() != Qt::NoBrush) return false;
-        const double scale = std::max(std::abs(m_.m11()), std::abs(m_.m22()));
-        return pen_.isCosmetic() ? pen_.widthF() <= 1 : pen_.widthF() * scale <= 1;
-    }
-
-    void see(const QPointF& logical)
-    {
-        if (hairline()) {
-            ++hairlines;
-            return;
-        }
-        const QPointF p = m_.map(logical);
-        if (!any_) {
-            left_ = right_ = p.x();
-            top_ = bottom_ = p.y();
-            any_ = true;
-            return;
-        }
-        left_ = std::min(left_, p.x());
-        right_ = std::max(right_, p.x());
-        top_ = std::min(top_, p.y());
-        bottom_ = std::max(bottom_, p.y());
-    }
-
-    QTransform m_;
-    QPen pen_;
-    QBrush brush_;
-    bool any_ = false;
-    double left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
-};
-
-class Probe final : public QPaintDevice {
-public:
-    explicit Probe(QSize size) : size_(size) {}
-    QPaintEngine* paintEngine() const override { return &engine; }
-    mutable ProbeEngine engine;
-
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmWidth: return size_.width();
-        case PdmHeight: return size_.height();
-        case PdmWidthMM: return qRound(size_.width() * 25.4 / 96);
-        case PdmHeightMM: return qRound(size_.height() * 25.4 / 96);
-        case PdmNumColors: return 0x7FFFFFFF;
-        case PdmDepth: return 32;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY: return 96;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
-        default: return QPaintDevice::metric(metric);
-        }
-    }
-
-private:
-    QSize size_;
-};
 
 Metafile make(QSize frame, std::vector<Record> records)
 {
