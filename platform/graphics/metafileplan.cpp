@@ -608,7 +608,11 @@ MetafilePlanner::Verdict MetafilePlanner::plan(const Record& record, const DrawS
         if (why) *why = QStringLiteral("drawing that costs more than the budgets allow");
         return Verdict::OverBudget;
     }
-    plan.verbatim = !c.clipped && !std::holds_alternative<Text>(record);
+    // A record that draws nothing (no pen, no brush, or none of it in sight)
+    // is not handed on at all.
+    const bool draws = !plan.fills.empty() || !plan.outlines.empty() || !plan.hairlines.empty()
+                    || !plan.imageSource.isEmpty();
+    plan.verbatim = draws && !c.clipped && !std::holds_alternative<Text>(record);
     if (plan.verbatim) {
         plan.fills.clear();
         plan.outlines.clear();

@@ -173,7 +173,7 @@ private:
             if (!plan.glyphOutlines.isEmpty())
                 fillDevice(plan.glyphOutlines, state_.pen.color, state_.hints & kHintTextAntialiasing);
         } else if constexpr (std::is_same_v<Drawing, Image>) {
-            if (plan.imageTarget.isEmpty()) return;
+            if (plan.imageSource.isEmpty()) return;
             prepare();
             p_.drawImage(plan.imageTarget, r.pixels, plan.imageSource);
         } else {

@@ -228,6 +228,10 @@ TEST(MetafilePlayer, WhatReachesQPainter_liesWithinWhatCanBeSeen_atEverySize)
                              SetPen{Pen{0xFF000000u, 0}}, Polyline{{QPointF(-9, -9), QPointF(49, 39), QPointF(-9, 39)}},
                              Image{QRectF(25, -5, 40, 30), tile}, SetClipRect{QRectF(5, 5, 10, 10)},
                              Ellipse{QRectF(0, 0, 40, 30)}}));
+    // Found by the metafile fuzz target: a record that draws nothing was
+    // handed on as it stood, far beyond what can be seen.
+    metafiles.emplace_back("a polyline without a pen reaching far out",
+                           make(QSize(24, 16), {kNoPen, Polyline{{QPointF(1, 14), QPointF(6, 0), QPointF(12, 917504)}}}));
     for (const auto& [what, m] : metafiles) {
         ASSERT_EQ(MetafileChecker::check(m), "") << what;
         for (const QRectF target : {QRectF(QPointF(5, 7), QSizeF(m.frame)), QRectF(5, 7, 48, 48),
@@ -318,6 +322,7 @@ TEST(MetafilePlayer, ClippedDrawing_matchesDrawingWhole_whereItCanBeSeen)
         {"large text", {SetPen{Pen{0xFF203080u, 1}}, Text{QPointF(4, 75), big, QStringLiteral("Qv")}}, cutCurve},
         {"small text", {SetPen{Pen{0xFF203080u, 1}}, Text{QPointF(30, 20), small, QStringLiteral("Ace of Spades")}}, 0},
         {"an image", {Image{QRectF(40, 10, 45, 35), tile}}, 0},
+        {"an image mirrored", {Image{QRectF(85, 45, -45, -35), tile}}, 0},
     };
     // Drawn onto devices that cut the target, against the records handed to
     // QPainter whole on the same device.
