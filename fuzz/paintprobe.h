@@ -69,6 +69,7 @@ public:
     void drawTextItem(const QPointF&, const QTextItem&) override { ++textItems; }
 
     QRectF reached() const { return any_ ? QRectF(QPointF(left_, top_), QPointF(right_, bottom_)) : QRectF(); }
+    bool reachedAny() const { return any_; }
     std::vector<QRectF> images;
     int textItems = 0;
     int hairlines = 0;
@@ -145,11 +146,19 @@ private:
 // meets it.
 inline bool within(const Probe& probe, const QRectF& target)
 {
-    const QRectF seen = target.adjusted(-2.001, -2.001, 2.001, 2.001);
-    const QRectF reached = probe.engine.reached();
-    if (!reached.isNull() && !seen.contains(reached)) return false;
-    return std::all_of(probe.engine.images.begin(), probe.engine.images.end(),
-                       [&](const QRectF& image) { return image.intersects(seen); });
+    const QRectF seen = target.normalized().adjusted(-2.001, -2.001, 2.001, 2.001);
+    // By their coordinates: QRectF counts a rectangle of no width as
+    // contained in none.
+    const auto inside = [&](const QRectF& r) {
+        return r.left() >= seen.left() && r.right() <= seen.right() && r.top() >= seen.top()
+            && r.bottom() <= seen.bottom();
+    };
+    const auto meets = [&](const QRectF& r) {
+        return r.left() <= seen.right() && r.right() >= seen.left() && r.top() <= seen.bottom()
+            && r.bottom() >= seen.top();
+    };
+    if (probe.engine.reachedAny() && !inside(probe.engine.reached())) return false;
+    return std::all_of(probe.engine.images.begin(), probe.engine.images.end(), meets);
 }
 
 } // namespace paintprobe

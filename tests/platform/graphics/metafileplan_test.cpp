@@ -232,6 +232,9 @@ TEST(MetafilePlayer, WhatReachesQPainter_liesWithinWhatCanBeSeen_atEverySize)
     // handed on as it stood, far beyond what can be seen.
     metafiles.emplace_back("a polyline without a pen reaching far out",
                            make(QSize(24, 16), {kNoPen, Polyline{{QPointF(1, 14), QPointF(6, 0), QPointF(12, 917504)}}}));
+    metafiles.emplace_back("a polygon of no width on the frame's edge",
+                           make(QSize(24, 16), {solid(0xFF000000u), Polygon{FillRule::Winding, {QPointF(0, 0), QPointF(0, 2),
+                                                                                                QPointF(0, 15)}}}));
     for (const auto& [what, m] : metafiles) {
         ASSERT_EQ(MetafileChecker::check(m), "") << what;
         for (const QRectF target : {QRectF(QPointF(5, 7), QSizeF(m.frame)), QRectF(5, 7, 48, 48),
@@ -244,14 +247,9 @@ TEST(MetafilePlayer, WhatReachesQPainter_liesWithinWhatCanBeSeen_atEverySize)
                 painter.setClipRect(0, 0, 5000, 5000);
                 playMetafile(painter, m, target);
             }
-            // Two pixels round what can be seen, where antialiasing reaches.
-            const QRectF seen = target.adjusted(-2.001, -2.001, 2.001, 2.001);
             const QRectF reached = probe.engine.reached();
-            if (!reached.isNull()) {
-                EXPECT_TRUE(seen.contains(reached)) << "reached " << reached.x() << "," << reached.y() << " to "
-                                                    << reached.right() << "," << reached.bottom();
-            }
-            for (const QRectF& image : probe.engine.images) EXPECT_TRUE(image.intersects(seen));
+            EXPECT_TRUE(paintprobe::within(probe, target))
+                << "reached " << reached.x() << "," << reached.y() << " to " << reached.right() << "," << reached.bottom();
         }
     }
 }
@@ -268,7 +266,7 @@ TEST(MetafilePlayer, DrawingOverItsBudgetsAtTheSizeDrawn_isDrawnFromAnImageOfIts
         QPainter painter(&probe);
         playMetafile(painter, m, QRectF(3, 4, 4096, 4096));
     }
-    EXPECT_TRUE(probe.engine.reached().isNull()) << "no shape given to QPainter";
+    EXPECT_FALSE(probe.engine.reachedAny()) << "no shape given to QPainter";
     ASSERT_EQ(probe.engine.images.size(), 1u);
     EXPECT_EQ(probe.engine.images.front(), QRectF(3, 4, 4096, 4096));
 
@@ -280,7 +278,7 @@ TEST(MetafilePlayer, DrawingOverItsBudgetsAtTheSizeDrawn_isDrawnFromAnImageOfIts
         painter.rotate(30);
         playMetafile(painter, square, QRectF(20, 0, 40, 40));
     }
-    EXPECT_TRUE(turned.engine.reached().isNull());
+    EXPECT_FALSE(turned.engine.reachedAny());
     EXPECT_EQ(turned.engine.images.size(), 1u);
 }
 
