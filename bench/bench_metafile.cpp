@@ -5,9 +5,9 @@
 //
 // - Records: 65,536 records, every other one a new clip rectangle (the
 //   costliest state change to draw), the others small antialiased ellipses;
-// - Points: five polygons of 52,428 points, antialiased, their short edges
-//   winding round and round (one shape of more would cost more than the
-//   square of its edges allows);
+// - Points: four polygons of 65,536 points, antialiased, their short edges
+//   winding round and round (one shape of more would cost more than its
+//   edges times its width allow);
 // - Shape: one polygon of 260 points whose edges of 500 pixels all cross
 //   each other, antialiased: the longest edges one shape may have;
 // - Edges: 31 such polygons of 33 points: the longest edges a picture may
@@ -99,9 +99,9 @@ Metafile star(qint64 count, double step, double radius, double jitter = 1)
 
 Metafile points()
 {
-    Metafile m = star(kMaxPoints / 5, 0.0004, 1000, 0);
+    Metafile m = star(kMaxPoints / 4, 0.0004, 1000, 0);
     const metafile::Record polygon = m.records.back();
-    for (int i = 1; i < 5; ++i) m.records.push_back(polygon);
+    for (int i = 1; i < 4; ++i) m.records.push_back(polygon);
     return m;
 }
 
@@ -226,14 +226,17 @@ void loadAndDrawAt(benchmark::State& state, const hostilepictures::CostlyMetafil
     state.counters["peak_rss_mb"] = peakRssMb();
 }
 
-BENCHMARK_CAPTURE(loadAndDraw, Records, &records)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(loadAndDraw, Points, &points)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(loadAndDraw, Shape, &shape)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(loadAndDraw, Edges, &edges)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(loadAndDraw, ImagePixels, &imagePixels)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(loadAndDraw, Fonts, &fonts)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(loadAndDraw, Text, &text)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(loadAndDraw, Coverage, &coverage)->Unit(benchmark::kMillisecond)->Iterations(3);
+// CPU time is the process's: Qt blends large areas on threads of its own.
+#define METAFILE_BENCHMARK(name, make)                                                                                \
+    BENCHMARK_CAPTURE(loadAndDraw, name, make)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime()
+METAFILE_BENCHMARK(Records, &records);
+METAFILE_BENCHMARK(Points, &points);
+METAFILE_BENCHMARK(Shape, &shape);
+METAFILE_BENCHMARK(Edges, &edges);
+METAFILE_BENCHMARK(ImagePixels, &imagePixels);
+METAFILE_BENCHMARK(Fonts, &fonts);
+METAFILE_BENCHMARK(Text, &text);
+METAFILE_BENCHMARK(Coverage, &coverage);
 
 } // namespace
 
@@ -247,7 +250,8 @@ void registerCostly()
             const std::string name = "Costly/" + std::string(c.file) + "/" + (size ? std::to_string(size) : "frame");
             benchmark::RegisterBenchmark(name.c_str(), [&c, size](benchmark::State& s) { loadAndDrawAt(s, c, size); })
                 ->Unit(benchmark::kMillisecond)
-                ->Iterations(3);
+                ->Iterations(3)
+                ->MeasureProcessCPUTime();
         }
     }
 }

@@ -42,8 +42,9 @@ void startApplication(int* argc, char*** argv)
     Q_UNUSED(app);
 }
 
-// The CPU time this thread has taken since it was made, in seconds: what
-// drawing an input costs, whatever else the machine is doing.
+// The CPU time the process has taken since it was made, in seconds (Qt
+// blends large areas on threads of its own): what drawing an input costs,
+// whatever else the machine is doing.
 class CpuClock {
 public:
     CpuClock() : start_(now()) {}
@@ -53,7 +54,7 @@ private:
     static double now()
     {
         timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
         return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
     }
     double start_;

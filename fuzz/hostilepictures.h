@@ -17,6 +17,7 @@
 #include "platform/graphics/metafilecodec.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <QSize>
 
@@ -208,7 +209,7 @@ inline std::vector<CostlyMetafile> costly()
         out.push_back({"miter-spikes.bin", "miter joins ten widths long reaching from far above the frame",
                        make(QSize(512, 512), {SetHints{kHintAntialiasing}, pen(500, CapStyle::Flat, JoinStyle::Miter, 10),
                                               Polyline{zigzag}}),
-                       false});
+                       true});
         std::vector<QPointF> fewer(zigzag.begin(), zigzag.begin() + 12);
         out.push_back({"miter-spikes-12.bin", "eleven miter joins ten widths long from far above the frame",
                        make(QSize(512, 512), {SetHints{kHintAntialiasing}, pen(500, CapStyle::Flat, JoinStyle::Miter, 10),
@@ -247,6 +248,42 @@ inline std::vector<CostlyMetafile> costly()
                    make(QSize(1, 1), {SetHints{kHintAntialiasing}, noPen, solid(0x800000FFu),
                                       Polygon{FillRule::Winding, star(QPointF(0.5, 0.5), 2.4, 8000, 2.6)}}),
                    true});
+    // Found in review: polygons whose edges each drop a pixel across 256, so
+    // that one row of each holds a cell in every pixel of its width, which
+    // the rasterizer keeps in order (15 such rows over a frame 16,384 wide);
+    // flat ellipses under a pen 1,000 wide, which the stroker offsets at
+    // length whether or not they can be seen; and small images stretched
+    // 1,365 times, which QPainter samples through a slow path.
+    {
+        std::vector<Record> rows{SetHints{kHintAntialiasing}, noPen, solid(0x80FF0000u)};
+        for (int shape = 0; shape < 15; ++shape) {
+            std::vector<QPointF> points;
+            for (int pass = 0; pass < 2; ++pass)
+                for (int k = 0; k <= 63; ++k) {
+                    const int i = pass % 2 ? 63 - k : k;
+                    points.emplace_back(i * 256.0, 1 + shape + (i % 2 ? 0.996 : 0.004));
+                }
+            rows.push_back(Polygon{FillRule::Winding, points});
+        }
+        out.push_back({"cells-along-a-row.bin", "15 shapes each with a cell in every pixel of a row 16,384 wide",
+                       make(QSize(16384, 1024), rows), false});
+        std::vector<Record> flat{SetHints{kHintAntialiasing}, pen(1000, CapStyle::Flat, JoinStyle::Miter)};
+        while (flat.size() < 4096) flat.push_back(Ellipse{QRectF(-5000, -5000, 4000, 0.001)});
+        out.push_back({"flat-ellipses-out-of-sight.bin", "4,094 flat ellipses under a pen 1,000 wide, out of sight",
+                       make(QSize(64, 64), flat), true});
+        std::vector<Record> crossing{SetHints{kHintAntialiasing}, pen(1000, CapStyle::Flat, JoinStyle::Miter)};
+        while (crossing.size() < 4096) crossing.push_back(Ellipse{QRectF(-4000, -499.5, 8001, 0.001)});
+        out.push_back({"flat-ellipses-across.bin", "4,094 flat ellipses under a pen 1,000 wide, across the frame",
+                       make(QSize(1, 1), crossing), false});
+        std::vector<Record> stretched{SetHints{kHintSmoothImages}};
+        for (int i = 0; i < 8; ++i) {
+            QImage pixels(3, 3, QImage::Format_ARGB32);
+            pixels.fill(qRgba(10 * i, 100, 200, 120));
+            stretched.push_back(Image{QRectF(0, 0, 4096, 4096), pixels});
+        }
+        out.push_back({"images-stretched-1365-times.bin", "8 images of 3 x 3 stretched over 4096 x 4096",
+                       make(QSize(4096, 4096), stretched), false});
+    }
     // Sums that once overflowed: a pen 2^14 wide under a scale of 2^16 is
     // 2^30 device pixels wide.
     out.push_back({"pen-wider-than-a-device.bin", "a pen 2^30 device pixels wide",

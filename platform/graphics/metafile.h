@@ -148,11 +148,20 @@ inline constexpr qint64 kMaxCoverage = qint64(1) << 27;
 // - the edges of every shape it fills and every line it draws one pixel
 //   wide, each its length in whole pixels and one;
 inline constexpr qint64 kMaxEdgeLength = qint64(1) << 19;
-// - the sum over filled shapes of the square of each one's edges: the
-//   rasterizer's work on one shape grows with about that square when its
-//   edges cross each other at will. One shape may have edges of 2^17, four
-//   of 2^16.
-inline constexpr qint64 kMaxShapeWeight = qint64(1) << 34;
+// - the sum over filled shapes of each one's edges times the cells a row of
+//   it may hold (its edges, at most its columns and one): the rasterizer
+//   keeps a row's cells in order, and an edge that crosses a row at a
+//   slant places a cell in each pixel it crosses there, so one row may come
+//   to hold as many cells as the shape is wide;
+inline constexpr qint64 kMaxShapeWeight = qint64(1) << 29;
+// - each curve under a pen wider than a pixel, on top: QPainter offsets a
+//   curve to stroke it, in up to 32 pieces, tried again up to five times at
+//   a looser tolerance where they do not fit;
+inline constexpr qint64 kStrokedCurveEdges = 128;
+// - the pixels of an image drawn through the slow path QPainter takes where
+//   it is stretched 256 times or more, shrunk 100 times or more, or placed
+//   10,000 pixels or more from its source's origin, eight times over.
+inline constexpr qint64 kSlowImagePixelWeight = 8;
 // The most any coordinate may be, before and after the transform; the most a
 // scale, a pen's width and a font's size in device pixels, and a miter limit
 // may be.

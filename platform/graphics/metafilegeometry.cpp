@@ -99,6 +99,16 @@ qint64 pixelArea(const QRectF& device)
     return area >= 9.0e18 ? std::numeric_limits<qint64>::max() : qint64(area);
 }
 
+qint64 shapeWeight(qint64 edges, const QRectF& bounds)
+{
+    const QRectF r = bounds.normalized();
+    const double columns = r.isNull() ? 1 : std::ceil(r.right()) - std::floor(r.left()) + 1;
+    const qint64 cells = columns >= 9.0e18 ? std::numeric_limits<qint64>::max() : qint64(columns);
+    const qint64 row = std::min(edges, cells);
+    if (row > 0 && edges > std::numeric_limits<qint64>::max() / row) return std::numeric_limits<qint64>::max();
+    return edges * row;
+}
+
 qint64 edgeCost(const QPointF& a, const QPointF& b)
 {
     const double length = std::ceil(std::hypot(b.x() - a.x(), b.y() - a.y()));
@@ -184,7 +194,18 @@ void flattenPath(const QPainterPath& path, const QTransform& toDevice, const QRe
     if (going) close();
 }
 
-ShapeClipper::ShapeClipper(const QRectF& clip, qint64 limit) : clip_(clip.normalized()), limit_(limit) {}
+ShapeClipper::ShapeClipper(const QRectF& clip, qint64 edgeLimit, qint64 weightLimit)
+    : clip_(clip.normalized()), limit_(edgeLimit), weightLimit_(weightLimit)
+{
+}
+
+void ShapeClipper::checkLimits()
+{
+    const qint64 edges = addSaturated(total_, chain_);
+    if (edges > limit_) overLimit_ = true;
+    if (any_ && shapeWeight(edges, QRectF(QPointF(left_, top_), QPointF(right_, bottom_))) > weightLimit_)
+        overLimit_ = true;
+}
 
 void ShapeClipper::note(const QPointF& p)
 {
@@ -364,7 +385,7 @@ void ShapeClipper::closeStage(int side)
     }
     chain_ = 0;
     poly.clear();
-    if (total_ > limit_) overLimit_ = true;
+    checkLimits();
 }
 
 qint64 ShapeClipper::cost(const QPointF& from, const Vertex& to) const
@@ -433,7 +454,7 @@ void ShapeClipper::keep(const Vertex& v)
         grow(v.c1);
         grow(v.c2);
     }
-    if (addSaturated(total_, chain_) > limit_) overLimit_ = true;
+    checkLimits();
 }
 
 QRectF ShapeClipper::bounds() const

@@ -29,7 +29,7 @@ qint64 squareSaturated(qint64 a);
 struct Work {
     qint64 pixels = 0; // the pixels it may blend
     qint64 edges = 0;  // each edge of a filled shape, and each line a pen one pixel wide draws: its length, at least one
-    qint64 shapes = 0; // the sum over filled shapes of the square of each one's edges
+    qint64 shapes = 0; // the sum over filled shapes of each one's weight (shapeWeight)
     void add(const Work& other);
 };
 
@@ -39,6 +39,12 @@ qint64 pixelArea(const QRectF& device);
 
 // What one edge costs: its length in whole pixels, and at least one.
 qint64 edgeCost(const QPointF& a, const QPointF& b);
+
+// What filling one shape of `edges` within `bounds` costs the rasterizer
+// beyond its edges: within a row it keeps the cells its edges touch in
+// order, so each cell an edge touches is placed among as many as the row
+// holds: at most the shape's edges and at most its columns and one.
+qint64 shapeWeight(qint64 edges, const QRectF& bounds);
 
 // The part of the segment from a to b inside `clip`; false when none is.
 bool clipSegment(QPointF& a, QPointF& b, const QRectF& clip);
@@ -59,11 +65,11 @@ bool clipSegment(QPointF& a, QPointF& b, const QRectF& clip);
 //
 // Edges are counted as they are made (a curve by the length of its control
 // polygon, which is no shorter than the curve), and the builder stops taking
-// anything once their cost passes `limit`: what it does is bounded by that
-// as well.
+// anything once their cost passes `edgeLimit` or the shape's weight passes
+// `weightLimit`: what it does is bounded by those as well.
 class ShapeClipper {
 public:
-    ShapeClipper(const QRectF& clip, qint64 limit);
+    ShapeClipper(const QRectF& clip, qint64 edgeLimit, qint64 weightLimit);
 
     void moveTo(const QPointF& p);
     void lineTo(const QPointF& p);
@@ -77,6 +83,7 @@ public:
     // Whether any point given lay outside the rectangle.
     bool clipped() const { return clipped_; }
     qint64 edges() const { return addSaturated(total_, chain_); }
+    qint64 weight() const { return shapeWeight(edges(), bounds()); }
     bool isEmpty() const { return polygons_.empty(); }
     // The bounds of what was kept: empty when nothing was.
     QRectF bounds() const;
@@ -110,8 +117,11 @@ private:
     void note(const QPointF& p);
     void grow(const QPointF& p);
 
+    void checkLimits();
+
     QRectF clip_;
     qint64 limit_;
+    qint64 weightLimit_;
     Stage stages_[4];
     bool open_ = false;
     QPointF current_;

@@ -28,8 +28,16 @@ Overloaded(F...) -> Overloaded<F...>;
 constexpr double kMargin = 2;
 
 // QPainter draws a glyph of up to 64 pixels (by the square of its size in
-// the device) from its glyph cache, a larger one as its outline.
-constexpr double kLargestCachedGlyph = 64;
+// the device; a host may set another with QT_MAX_CACHED_GLYPH_SIZE) from
+// its glyph cache, a larger one as its outline.
+double largestCachedGlyph()
+{
+    static const double largest = [] {
+        const int set = qEnvironmentVariableIntValue("QT_MAX_CACHED_GLYPH_SIZE");
+        return set ? double(set) : 64.0;
+    }();
+    return largest;
+}
 
 // Font sizes in points count at 96 dots per inch, on every device.
 double fontPixels(const Font& font)
@@ -53,15 +61,6 @@ Qt::PenJoinStyle qtJoin(JoinStyle join)
     case JoinStyle::Round: return Qt::RoundJoin;
     default: return Qt::BevelJoin;
     }
-}
-
-qint64 squareRoot(qint64 v)
-{
-    if (v <= 0) return 0;
-    auto r = qint64(std::sqrt(double(v)));
-    while (r > 0 && squareSaturated(r) > v) --r;
-    while (squareSaturated(r + 1) <= v) ++r;
-    return r;
 }
 
 // ---- Text, laid out once for every device --------------------------------
@@ -104,10 +103,17 @@ public:
         }
         QList<QGlyphRun> laidOut = layout(font, text);
         QMutexLocker lock(&mutex_);
-        if (units_ + text.size() > kMostUnits) {
+        // Every run keeps its fonts' engines alive, and Qt's own font cache
+        // takes longer with every engine it cannot let go: a few pictures'
+        // fonts are kept, no more.
+        const bool newFont = std::find(fonts_.begin(), fonts_.end(), font) == fonts_.end();
+        if (units_ + text.size() > kMostUnits || (newFont && fonts_.size() >= kMostFonts)) {
             runs_.clear();
+            outlines_.clear();
+            fonts_.clear();
             units_ = 0;
         }
+        if (std::find(fonts_.begin(), fonts_.end(), font) == fonts_.end()) fonts_.push_back(font);
         units_ += text.size();
         runs_.insert(key, laidOut);
         return laidOut;
@@ -119,6 +125,7 @@ public:
         runs_.clear();
         units_ = 0;
         outlines_.clear();
+        fonts_.clear();
     }
 
     // A glyph's outline at its font's size, placed at the origin.
@@ -138,6 +145,7 @@ public:
 
 private:
     static constexpr qsizetype kMostUnits = qsizetype(1) << 18;
+    static constexpr qsizetype kMostFonts = 2 * kMaxFonts;
     static constexpr qsizetype kMostOutlines = 8192;
 
     // As QPainter::drawText lays out a run at a point: one line, not broken;
@@ -181,6 +189,7 @@ private:
 
     QMutex mutex_;
     QHash<QString, QList<QGlyphRun>> runs_;
+    std::vector<Font> fonts_;
     qsizetype units_ = 0;
     QHash<GlyphKey, QPainterPath> outlines_;
 };
@@ -252,10 +261,11 @@ struct MetafilePlanner::Context {
         if (!within()) over = true;
     }
 
-    // The most edges one more shape may have.
-    qint64 shapeLimit() const
+    // A shape within what is left of the budgets.
+    ShapeClipper shape() const
     {
-        return std::max<qint64>(0, std::min(left.edges - cost.edges, squareRoot(left.shapes - cost.shapes)));
+        return ShapeClipper(reach, std::max<qint64>(0, left.edges - cost.edges),
+                            std::max<qint64>(0, left.shapes - cost.shapes));
     }
 
     // Ends a shape: counts it, and keeps it (`into`) in case the record is
@@ -272,21 +282,22 @@ struct MetafilePlanner::Context {
             return;
         }
         const qint64 edges = shape.edges();
+        const qint64 weight = shape.weight();
         qint64 pixels = countPixels ? pixelArea(shape.bounds()) : 0;
         if (penWidth > 0) {
             const double reach = std::ceil(penWidth + 2);
             if (double(edges) * reach < double(pixels)) pixels = qint64(double(edges) * reach);
         }
-        spend(Work{pixels, edges, squareSaturated(edges)});
+        spend(Work{pixels, edges, weight});
         clipped = clipped || shape.clipped();
         if (!shape.isEmpty()) into.push_back(shape.path(rule));
     }
 
     void fill(const QPainterPath& logical, Qt::FillRule rule)
     {
-        ShapeClipper shape(reach, shapeLimit());
-        shape.addPath(logical, toDevice);
-        takeShape(shape, rule, plan.fills);
+        ShapeClipper filled = shape();
+        filled.addPath(logical, toDevice);
+        takeShape(filled, rule, plan.fills);
     }
 
     // Lines of a pen one pixel wide along `logical`: handed to QPainter
@@ -364,20 +375,36 @@ MetafilePlanner::Verdict MetafilePlanner::plan(const Record& record, const DrawS
         return Verdict::BreaksRule;
     }
 
+    // How far a wide pen reaches from the line it draws, in device pixels:
+    // half its width, a square cap's corner, or a miter join, which QPainter
+    // lets reach its width times the miter limit beyond the join's corner.
+    const double penReach = deviceWidth * (pen.join == JoinStyle::Miter ? pen.miterLimit + 0.75 : 0.75) + 2;
     // The outline a wide pen fills along `logical`, as QPainter makes it:
     // in the record's coordinates, or in the device's for a cosmetic pen.
+    // Nothing is stroked where the pen cannot reach what can be seen; every
+    // curve stroked costs its offsetting besides.
     const auto strokeOutline = [&](const QPainterPath& logical) {
-        ShapeClipper shape(c.reach, c.shapeLimit());
+        const QRectF near = toDevice.mapRect(logical.controlPointRect()).adjusted(-penReach, -penReach, penReach, penReach);
+        if (!near.intersects(c.reach)) {
+            c.clipped = true;
+            return;
+        }
+        qint64 curves = 0;
+        for (int i = 0; i < logical.elementCount(); ++i)
+            if (logical.elementAt(i).type == QPainterPath::CurveToElement) ++curves;
+        c.spend(Work{0, curves * kStrokedCurveEdges, 0});
+        if (c.over) return;
+        ShapeClipper outline = c.shape();
         QPainterPathStroker stroker;
         stroker.setWidth(pen.width);
         stroker.setCapStyle(qtCap(pen.cap));
         stroker.setJoinStyle(qtJoin(pen.join));
         stroker.setMiterLimit(pen.miterLimit);
         if (cosmetic)
-            shape.addPath(stroker.createStroke(toDevice.map(logical)), QTransform());
+            outline.addPath(stroker.createStroke(toDevice.map(logical)), QTransform());
         else
-            shape.addPath(stroker.createStroke(logical), toDevice);
-        c.takeShape(shape, Qt::WindingFill, plan.outlines, deviceWidth);
+            outline.addPath(stroker.createStroke(logical), toDevice);
+        c.takeShape(outline, Qt::WindingFill, plan.outlines, deviceWidth);
     };
     // Answers whether a pen one pixel wide draws it.
     const auto stroke = [&](const QPainterPath& logical, bool closed) {
@@ -429,7 +456,7 @@ MetafilePlanner::Verdict MetafilePlanner::plan(const Record& record, const DrawS
                     pixels = addSaturated(pixels, pixelArea(box.intersected(c.seen)));
                 }
                 c.spend(Work{pixels, 0, 0});
-                ShapeClipper shape(c.reach, c.shapeLimit());
+                ShapeClipper shape = c.shape();
                 if (pen.cap != CapStyle::Round && uniform) {
                     // A pen with a flat or square cap: each line is the
                     // quadrilateral QPainter fills for it, a point under a
@@ -506,98 +533,125 @@ MetafilePlanner::Verdict MetafilePlanner::plan(const Record& record, const DrawS
                 }
                 if (!penOn) return;
                 const QList<QGlyphRun> runs = TextCache::instance().runs(r.font, r.text);
-                ShapeClipper outlines(c.reach, c.shapeLimit());
+                ShapeClipper outlines = c.shape();
                 bool drawnAsOutlines = false;
+                // The glyphs shown, and of them those QPainter draws from
+                // its glyph cache rather than as outlines.
+                QList<QGlyphRun> shown, fromCache;
                 for (const QGlyphRun& run : runs) {
                     const QRawFont font = run.rawFont();
                     const QList<quint32> glyphs = run.glyphIndexes();
                     const QList<QPointF> positions = run.positions();
                     const double size = font.pixelSize();
-                    const bool asOutline = size * size * std::abs(toDevice.determinant())
-                                           > kLargestCachedGlyph * kLargestCachedGlyph;
-                    QList<quint32> keptGlyphs;
-                    QList<QPointF> keptPositions;
+                    const bool large = size * size * std::abs(toDevice.determinant())
+                                     > largestCachedGlyph() * largestCachedGlyph();
+                    QList<quint32> keptGlyphs, cachedGlyphs;
+                    QList<QPointF> keptPositions, cachedPositions;
                     for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
                         const QPointF at = r.origin + positions[i];
-                        const QRectF box = toDevice.mapRect(font.boundingRect(glyphs[i]).translated(at)).adjusted(
-                            -kMargin, -kMargin, kMargin, kMargin);
+                        const QRectF bounds = font.boundingRect(glyphs[i]);
+                        const QRectF box = toDevice.mapRect(bounds.translated(at)).adjusted(-kMargin, -kMargin,
+                                                                                            kMargin, kMargin);
                         if (!box.intersects(c.reach)) {
                             c.clipped = true;
                             continue;
                         }
                         // Every glyph shown costs its box, made and copied
                         // whole; one drawn as an outline its outline besides.
-                        c.spend(Work{pixelArea(box), 1, 0});
+                        // A large glyph without an outline (a colour or
+                        // bitmap font's) QPainter draws from its cache all
+                        // the same, four bytes a pixel.
+                        const QPainterPath outline =
+                            large ? TextCache::instance().outline(font, glyphs[i]) : QPainterPath();
+                        const bool cached = !large || (outline.isEmpty() && !bounds.isEmpty());
+                        const qint64 pixels = pixelArea(box);
+                        c.spend(Work{cached && large ? addSaturated(pixels, 3 * pixels) : pixels, 1, 0});
                         if (c.over) return;
-                        if (asOutline) {
+                        if (!cached) {
                             drawnAsOutlines = true;
-                            outlines.addPath(TextCache::instance().outline(font, glyphs[i]),
-                                             QTransform::fromTranslate(at.x(), at.y()) * toDevice);
+                            outlines.addPath(outline, QTransform::fromTranslate(at.x(), at.y()) * toDevice);
                             if (outlines.overLimit()) {
                                 c.over = true;
                                 return;
                             }
+                        } else {
+                            cachedGlyphs.push_back(glyphs[i]);
+                            cachedPositions.push_back(positions[i]);
                         }
                         keptGlyphs.push_back(glyphs[i]);
                         keptPositions.push_back(positions[i]);
                     }
-                    if (keptGlyphs.isEmpty()) continue;
-                    QGlyphRun kept = run;
-                    kept.setGlyphIndexes(keptGlyphs);
-                    kept.setPositions(keptPositions);
-                    plan.glyphs.push_back(kept);
+                    const auto keep = [&](QList<QGlyphRun>& into, const QList<quint32>& g, const QList<QPointF>& p) {
+                        if (g.isEmpty()) return;
+                        QGlyphRun part = run;
+                        part.setGlyphIndexes(g);
+                        part.setPositions(p);
+                        into.push_back(part);
+                    };
+                    keep(shown, keptGlyphs, keptPositions);
+                    keep(fromCache, cachedGlyphs, cachedPositions);
                 }
+                plan.glyphs = shown;
                 if (!drawnAsOutlines) return;
                 outlines.finish();
-                const qint64 edges = outlines.edges();
-                c.spend(Work{0, edges, squareSaturated(edges)});
+                c.spend(Work{0, outlines.edges(), outlines.weight()});
                 // Glyph outlines that reach beyond what can be seen are
                 // drawn as their outlines clipped, the others as glyphs.
                 if (outlines.clipped()) {
                     plan.glyphOutlines = outlines.path(Qt::WindingFill);
-                    QList<QGlyphRun> cached;
-                    for (const QGlyphRun& run : plan.glyphs) {
-                        const double size = run.rawFont().pixelSize();
-                        if (size * size * std::abs(toDevice.determinant())
-                            <= kLargestCachedGlyph * kLargestCachedGlyph)
-                            cached.push_back(run);
-                    }
-                    plan.glyphs = cached;
+                    plan.glyphs = fromCache;
                 }
             },
             [&](const Image& r) {
                 const QRectF device = toDevice.mapRect(r.target);
                 const QRectF shown = device.intersected(c.seen);
                 if (shown.isEmpty() || r.pixels.isNull()) return;
-                c.spend(Work{pixelArea(shown), 1, 0});
                 if (c.reach.contains(device)) {
                     plan.imageTarget = r.target;
                     plan.imageSource = QRectF(r.pixels.rect());
-                    return;
+                } else {
+                    // Only the part that can be seen, from whole pixels of the
+                    // image and one more each side, so that smooth scaling
+                    // samples as it would from the whole.
+                    c.clipped = true;
+                    const QRectF cut = device.intersected(c.reach);
+                    const QPointF from = toDevice.map(r.target.topLeft());
+                    const QPointF to = toDevice.map(r.target.bottomRight());
+                    const auto part = [](double a, double b, double from, double to, int pixels, double& lo,
+                                         double& hi) {
+                        double fa = (a - from) / (to - from), fb = (b - from) / (to - from);
+                        if (fa > fb) std::swap(fa, fb);
+                        lo = std::max(0.0, std::floor(fa * pixels) - 1);
+                        hi = std::min(double(pixels), std::ceil(fb * pixels) + 1);
+                    };
+                    double x0, x1, y0, y1;
+                    part(cut.left(), cut.right(), from.x(), to.x(), r.pixels.width(), x0, x1);
+                    part(cut.top(), cut.bottom(), from.y(), to.y(), r.pixels.height(), y0, y1);
+                    if (x1 <= x0 || y1 <= y0) return;
+                    const QRectF& target = r.target;
+                    plan.imageSource = QRectF(x0, y0, x1 - x0, y1 - y0);
+                    plan.imageTarget = QRectF(target.x() + target.width() * x0 / r.pixels.width(),
+                                              target.y() + target.height() * y0 / r.pixels.height(),
+                                              target.width() * (x1 - x0) / r.pixels.width(),
+                                              target.height() * (y1 - y0) / r.pixels.height());
                 }
-                // Only the part that can be seen, from whole pixels of the
-                // image and one more each side, so that smooth scaling
-                // samples as it would from the whole.
-                c.clipped = true;
-                const QRectF cut = device.intersected(c.reach);
-                const QPointF from = toDevice.map(r.target.topLeft());
-                const QPointF to = toDevice.map(r.target.bottomRight());
-                const auto part = [](double a, double b, double from, double to, int pixels, double& lo, double& hi) {
-                    double fa = (a - from) / (to - from), fb = (b - from) / (to - from);
-                    if (fa > fb) std::swap(fa, fb);
-                    lo = std::max(0.0, std::floor(fa * pixels) - 1);
-                    hi = std::min(double(pixels), std::ceil(fb * pixels) + 1);
+                // QPainter samples a stretched image through its fast path
+                // only where the device-to-source mapping is moderate: within
+                // 1/100 to 256 times, offset less than 10,000.
+                const QPointF a = toDevice.map(plan.imageTarget.topLeft());
+                const QPointF b = toDevice.map(plan.imageTarget.bottomRight());
+                const double sx = (b.x() - a.x()) / plan.imageSource.width();
+                const double sy = (b.y() - a.y()) / plan.imageSource.height();
+                const double tx = a.x() - plan.imageSource.x() * sx, ty = a.y() - plan.imageSource.y() * sy;
+                const auto moderate = [](double scale, double offset) {
+                    const double f = 1 / (scale * scale);
+                    return f < 1e4 && f > 1.0 / 65536 && std::abs(offset / scale) < 1e4;
                 };
-                double x0, x1, y0, y1;
-                part(cut.left(), cut.right(), from.x(), to.x(), r.pixels.width(), x0, x1);
-                part(cut.top(), cut.bottom(), from.y(), to.y(), r.pixels.height(), y0, y1);
-                if (x1 <= x0 || y1 <= y0) return;
-                const QRectF& target = r.target;
-                plan.imageSource = QRectF(x0, y0, x1 - x0, y1 - y0);
-                plan.imageTarget = QRectF(target.x() + target.width() * x0 / r.pixels.width(),
-                                          target.y() + target.height() * y0 / r.pixels.height(),
-                                          target.width() * (x1 - x0) / r.pixels.width(),
-                                          target.height() * (y1 - y0) / r.pixels.height());
+                const qint64 weight = moderate(sx, tx) && moderate(sy, ty) ? 1 : kSlowImagePixelWeight;
+                const qint64 pixels = pixelArea(shown);
+                c.spend(Work{pixels > std::numeric_limits<qint64>::max() / weight ? std::numeric_limits<qint64>::max()
+                                                                                   : pixels * weight,
+                             1, 0});
             },
             [](const auto&) {},
         },

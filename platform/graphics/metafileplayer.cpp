@@ -46,28 +46,19 @@ bool planAll(const Metafile& metafile, const View& view, std::vector<DrawPlan>& 
     return true;
 }
 
-// The device pixels a painter may draw on: its device's, where the device
-// says what they are, placed as the painter places them (a widget painted
-// on its window's backing store lies where the painter puts it). The
-// painter's own clip is left out: what is drawn, and whether it is drawn
-// from an image, must not change with the part of a window being painted
-// again.
+// The device pixels a painter may draw on: those of the image its engine
+// paints (a widget is painted on its window's backing store, where the
+// painter places it), where that is an image; without bounds elsewhere.
+// The painter's own clip is left out: what is drawn, and whether it is
+// drawn from an image, must not change with the part of a window being
+// painted again.
 QRectF paintable(QPainter& painter)
 {
-    const QRectF anywhere(QPointF(-1e18, -1e18), QPointF(1e18, 1e18));
-    const QPaintDevice* device = painter.device();
-    if (!device) return anywhere;
-    QSizeF logical;
-    switch (device->devType()) {
-    case QInternal::Image:
-    case QInternal::Pixmap:
-        logical = QSizeF(device->width(), device->height()) / device->devicePixelRatio();
-        break;
-    case QInternal::Widget: logical = QSizeF(device->width(), device->height()); break;
-    default: return anywhere;
-    }
-    const QTransform toDevice = painter.worldTransform().inverted() * painter.deviceTransform();
-    return toDevice.mapRect(QRectF(QPointF(0, 0), logical));
+    const QPaintEngine* engine = painter.paintEngine();
+    const QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (device && (device->devType() == QInternal::Image || device->devType() == QInternal::Pixmap))
+        return QRectF(0, 0, device->width(), device->height());
+    return QRectF(QPointF(-1e18, -1e18), QPointF(1e18, 1e18));
 }
 
 // The state records set, and how much of it the painter has been given.

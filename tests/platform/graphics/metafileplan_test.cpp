@@ -202,6 +202,25 @@ TEST(MetafilePlanner, WorkIsCountedOnWhatCanBeSeen_atTheSizeDrawn)
         {"and at 1 x 1 one per edge",
          make(QSize(1, 1), {kNoPen, solid(0xFF0000FFu), Polygon{FillRule::Winding, star({0.5, 0.5}, 0.4, 200, 2.6)}}),
          QSizeF(1, 1), [](const Planned& p) { EXPECT_EQ(p.work.edges, 200); }},
+        {"a shape with a cell in every pixel of a row 4,096 wide costs its edges times that width",
+         make(QSize(4096, 64), {kNoPen, solid(0xFF000000u), Polygon{FillRule::Winding, [] {
+                                    std::vector<QPointF> points;
+                                    for (int i = 0; i <= 15; ++i) points.emplace_back(i * 256.0, 1 + (i % 2 ? 0.996 : 0.004));
+                                    return points;
+                                }()}}),
+         QSizeF(4096, 64), [](const Planned& p) { EXPECT_GE(p.work.shapes, qint64(15 * 256 + 3840) * 3840); }},
+        {"a flat ellipse under a wide pen out of sight is not stroked",
+         make(QSize(64, 64), {pen(1000, CapStyle::Flat, JoinStyle::Miter), Ellipse{QRectF(-5000, -5000, 4000, 0.001)}}),
+         QSizeF(64, 64), [](const Planned& p) { EXPECT_EQ(p.work.edges, 0); }},
+        {"across the frame, its four curves each cost their offsetting",
+         make(QSize(1, 1), {pen(1000, CapStyle::Flat, JoinStyle::Miter), Ellipse{QRectF(-4000, -499.5, 8001, 0.001)}}),
+         QSizeF(1, 1), [](const Planned& p) { EXPECT_GE(p.work.edges, 4 * kStrokedCurveEdges); }},
+        {"an image stretched 256 times costs eight times its pixels",
+         make(QSize(256, 256), {Image{QRectF(0, 0, 256, 256), QImage(1, 1, QImage::Format_RGB32)}}), QSizeF(256, 256),
+         [](const Planned& p) { EXPECT_EQ(p.work.pixels, 8 * 256 * 256); }},
+        {"and stretched 255 times, its pixels",
+         make(QSize(255, 255), {Image{QRectF(0, 0, 255, 255), QImage(1, 1, QImage::Format_RGB32)}}), QSizeF(255, 255),
+         [](const Planned& p) { EXPECT_EQ(p.work.pixels, 255 * 255); }},
         {"a pen 2^14 wide under a scale of 2^16 is wider than any device takes",
          make(QSize(64, 64), {SetTransform{65536, 65536, 0, 0}, pen(16384), Lines{{QLineF(0, 0, 1, 1)}}}), QSizeF(64, 64),
          [](const Planned& p) { EXPECT_FALSE(p.fits); }},
@@ -350,6 +369,27 @@ TEST(MetafilePlayer, ClippedDrawing_matchesDrawingWhole_whereItCanBeSeen)
                 EXPECT_LE(d.most, c.tolerance) << "at " << d.at.x() << "," << d.at.y();
             }
         }
+    }
+}
+
+TEST(MetafilePlayer, APainterWithAWindowOrADevicePixelRatio_drawsTheWholePicture)
+{
+    // Found in review: the painter's window transform was taken for the
+    // device's, which then seemed a tenth of its size.
+    const Metafile m = make(QSize(4, 3), {kNoPen, solid(0xFF0000FFu), Rects{{QRectF(0, 0, 4, 3)}}});
+    for (const qreal ratio : {1.0, 2.0}) {
+        QImage image(QSize(40, 30) * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.setWindow(0, 0, 400, 300);
+            playMetafile(painter, m, QRectF(0, 0, 400, 300));
+        }
+        int blue = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) blue += image.pixel(x, y) == qRgb(0, 0, 255);
+        EXPECT_EQ(blue, image.width() * image.height()) << "at a device pixel ratio of " << ratio;
     }
 }
 
