@@ -5,8 +5,9 @@
 //
 // - Records: 65,536 records, every other one a new clip rectangle (the
 //   costliest state change to draw), the others small antialiased ellipses;
-// - Points: one polygon of 262,144 points, antialiased, its short edges
-//   winding round and round;
+// - Points: four polygons of 65,536 points, antialiased, their short edges
+//   winding round and round (one shape of more would cost more than its
+//   edges times its width allow);
 // - Shape: one polygon of 260 points whose edges of 500 pixels all cross
 //   each other, antialiased: the longest edges one shape may have;
 // - Edges: 31 such polygons of 33 points: the longest edges a picture may
@@ -18,19 +19,31 @@
 //   families that are not installed;
 // - Fonts: 32,767 runs of two characters in 64 different fonts, one after
 //   another;
-// - Coverage: 60 antialiased ellipses over a frame of 1024 x 1024 pixels,
-//   outlined with a pen 40 pixels wide.
+// - Coverage: antialiased ellipses over a frame of 1024 x 1024 pixels,
+//   outlined with a pen 40 pixels wide, as many as the pixels a picture may
+//   blend allow.
 //
-// Goal: each under about a second, with a peak resident size of a few hundred
-// MB (the counter peak_rss_mb, the process's peak so far: run one benchmark at
-// a time with --benchmark_filter to read it for that one).
+// And the metafiles within every rule that once cost a host seconds to
+// minutes where the budgets were estimated (hostilepictures::costly(): a 1 x 1
+// clip over a star of crossing edges, edges beside the frame, zero-length
+// lines under a huge square cap, miter spikes reaching in, a font squeezed
+// across, a 1 x 1 frame drawn large), each loaded and drawn at its frame's
+// size, at 48 x 48 and at 4096 x 4096 (Costly/<file>/<size>).
+//
+// Goal: each under about a second of CPU, with a peak resident size of a few
+// hundred MB (the counter peak_rss_mb, the process's peak so far: run one
+// benchmark at a time with --benchmark_filter to read it for that one).
 
+#include "fuzz/hostilepictures.h"
 #include "platform/automation/picture.h"
 #include "platform/graphics/metafilecodec.h"
+#include "platform/graphics/metafileplan.h"
+#include "platform/graphics/metafilechecker.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <QPainter>
 
 #include <sys/resource.h>
 
@@ -86,7 +99,10 @@ Metafile star(qint64 count, double step, double radius, double jitter = 1)
 
 Metafile points()
 {
-    return star(kMaxPoints, 0.0004, 1000, 0);
+    Metafile m = star(kMaxPoints / 4, 0.0004, 1000, 0);
+    const metafile::Record polygon = m.records.back();
+    for (int i = 1; i < 4; ++i) m.records.push_back(polygon);
+    return m;
 }
 
 Metafile shape()
@@ -151,7 +167,13 @@ Metafile coverage()
     m.records.push_back(SetHints{kHintAntialiasing});
     m.records.push_back(SetPen{Pen{0x800000FFu, 40, PenStyle::Solid, CapStyle::Round, JoinStyle::Round}});
     m.records.push_back(SetBrush{Brush{0x80FFFF00u, BrushStyle::Solid}});
-    for (int i = 0; i < 60; ++i) m.records.push_back(Ellipse{QRectF(-i, -i, 1024 + 2 * i, 1024 + i)});
+    MetafileChecker checker(m.frame);
+    for (const metafile::Record& r : m.records) checker.add(r);
+    for (int i = 0;; ++i) {
+        const Ellipse next{QRectF(-i, -i, 1024 + 2 * i, 1024 + i)};
+        if (checker.add(next) != MetafileChecker::Verdict::Accepted) break;
+        m.records.push_back(next);
+    }
     return m;
 }
 
@@ -171,6 +193,8 @@ void loadAndDraw(benchmark::State& state, Metafile (*make)())
     }
     const QByteArray stored = storedPicture(m);
     for (auto _ : state) {
+        // As a picture drawn for the first time: its text not laid out yet.
+        forgetLaidOutText();
         ComPtr<IPicture> picture = createEmptyPicture();
         if (failed(picture.query<IPersistStream>()->Load(createMemoryStream(stored).get()))) {
             state.SkipWithError("the stored metafile did not load");
@@ -182,21 +206,61 @@ void loadAndDraw(benchmark::State& state, Metafile (*make)())
     state.counters["peak_rss_mb"] = peakRssMb();
 }
 
-BENCHMARK_CAPTURE(loadAndDraw, Records, &records)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(loadAndDraw, Points, &points)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(loadAndDraw, Shape, &shape)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(loadAndDraw, Edges, &edges)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(loadAndDraw, ImagePixels, &imagePixels)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(loadAndDraw, Fonts, &fonts)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(loadAndDraw, Text, &text)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(loadAndDraw, Coverage, &coverage)->Unit(benchmark::kMillisecond)->Iterations(3);
+// A costly metafile loaded and drawn onto a target of `size` (0: its frame's).
+void loadAndDrawAt(benchmark::State& state, const hostilepictures::CostlyMetafile& c, int size)
+{
+    const QByteArray stored = storedPicture(c.metafile);
+    const QSize targetSize = size ? QSize(size, size) : c.metafile.frame;
+    QImage target(targetSize, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        forgetLaidOutText();
+        ComPtr<IPicture> picture = createEmptyPicture();
+        if (failed(picture.query<IPersistStream>()->Load(createMemoryStream(stored).get()))) {
+            state.SkipWithError("the stored metafile did not load");
+            return;
+        }
+        target.fill(Qt::white);
+        QPainter painter(&target);
+        picture->Render(painter, target.rect());
+    }
+    state.counters["peak_rss_mb"] = peakRssMb();
+}
+
+// CPU time is the process's: Qt blends large areas on threads of its own.
+#define METAFILE_BENCHMARK(name, make)                                                                                \
+    BENCHMARK_CAPTURE(loadAndDraw, name, make)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime()
+METAFILE_BENCHMARK(Records, &records);
+METAFILE_BENCHMARK(Points, &points);
+METAFILE_BENCHMARK(Shape, &shape);
+METAFILE_BENCHMARK(Edges, &edges);
+METAFILE_BENCHMARK(ImagePixels, &imagePixels);
+METAFILE_BENCHMARK(Fonts, &fonts);
+METAFILE_BENCHMARK(Text, &text);
+METAFILE_BENCHMARK(Coverage, &coverage);
 
 } // namespace
+
+// One benchmark for each costly metafile that loads, at each size.
+void registerCostly()
+{
+    static const std::vector<hostilepictures::CostlyMetafile> all = hostilepictures::costly();
+    for (const auto& c : all) {
+        if (!c.loads) continue;
+        for (const int size : {0, 48, 4096}) {
+            const std::string name = "Costly/" + std::string(c.file) + "/" + (size ? std::to_string(size) : "frame");
+            benchmark::RegisterBenchmark(name.c_str(), [&c, size](benchmark::State& s) { loadAndDrawAt(s, c, size); })
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(3)
+                ->MeasureProcessCPUTime();
+        }
+    }
+}
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
+    registerCostly();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

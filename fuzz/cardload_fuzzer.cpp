@@ -5,7 +5,8 @@
 // path) once for the run; each input is loaded into a new card through it
 // and saved. What loads saves, and what it saves loads again and saves the
 // same. The painting target (card) covers what a hosted card does with the
-// same bytes.
+// same bytes. Loading counts what drawing a stored metafile picture would
+// cost; the whole input must take well under the 5 s alarm in CPU time.
 #include "fuzzsupport.h"
 
 #include "platform/automation/stream.h"
@@ -52,13 +53,18 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    const fuzzsupport::CpuClock clock;
     const ComPtr<IPersistStreamInit> card = newCard();
     const ComPtr<IStream> in = createMemoryStream(fuzzsupport::bytesOf(data, size));
-    if (failed(card->Load(in.get()))) return 0;
+    if (failed(card->Load(in.get()))) {
+        FUZZ_REQUIRE(clock.seconds() < fuzzsupport::kMostDrawingSeconds);
+        return 0;
+    }
     const QByteArray first = saved(card.get());
 
     const ComPtr<IPersistStreamInit> again = newCard();
     FUZZ_REQUIRE(succeeded(again->Load(createMemoryStream(first).get())));
     FUZZ_REQUIRE(saved(again.get()) == first);
+    FUZZ_REQUIRE(clock.seconds() < fuzzsupport::kMostDrawingSeconds);
     return 0;
 }

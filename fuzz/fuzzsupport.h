@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 
 namespace fuzzsupport {
 
@@ -40,6 +41,29 @@ void startApplication(int* argc, char*** argv)
     static T* app = new T(*argc, *argv);
     Q_UNUSED(app);
 }
+
+// The CPU time the process has taken since it was made, in seconds (Qt
+// blends large areas on threads of its own): what drawing an input costs,
+// whatever else the machine is doing.
+class CpuClock {
+public:
+    CpuClock() : start_(now()) {}
+    double seconds() const { return now() - start_; }
+
+private:
+    static double now()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+    }
+    double start_;
+};
+
+// The most CPU time loading and drawing one picture may take in a fuzz
+// target, sanitizers and all: well under the 5 s alarm, so that an input
+// that walks round the drawing budgets stops the run as a crash of its own.
+inline constexpr double kMostDrawingSeconds = 2.5;
 
 inline QByteArray bytesOf(const std::uint8_t* data, std::size_t size)
 {

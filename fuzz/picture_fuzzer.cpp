@@ -1,5 +1,9 @@
 // A picture's stored form, as a control's stored properties hold it: loaded
 // into a picture object, drawn, asked for its image and saved again.
+//
+// Loading and drawing at two sizes must take well under the 5 s alarm in
+// CPU time, so that the fuzzer finds a way round the budgets of a metafile
+// picture as a crash.
 #include "fuzzsupport.h"
 
 #include "platform/automation/picture.h"
@@ -19,6 +23,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    const fuzzsupport::CpuClock clock;
     ComPtr<IPicture> picture = createEmptyPicture();
     auto persist = picture.query<IPersistStream>();
     FUZZ_REQUIRE(persist != nullptr);
@@ -33,13 +38,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     picture->get_Width(&width);
     picture->get_Height(&height);
 
-    QImage target(32, 32, QImage::Format_ARGB32_Premultiplied);
-    target.fill(Qt::transparent);
-    {
-        QPainter painter(&target);
-        picture->Render(painter, target.rect());
+    static QImage small(32, 32, QImage::Format_ARGB32_Premultiplied);
+    static QImage large(512, 512, QImage::Format_ARGB32_Premultiplied);
+    for (QImage* target : {&small, &large}) {
+        target->fill(Qt::transparent);
+        QPainter painter(target);
+        picture->Render(painter, target->rect());
     }
     picture->Image();
+    FUZZ_REQUIRE(clock.seconds() < fuzzsupport::kMostDrawingSeconds);
     QList<QRgb> palette;
     picture->get_Palette(&palette);
 

@@ -10,6 +10,7 @@
 #include "platform/graphics/bmpcodec.h"
 #include "platform/graphics/himetric.h"
 #include "platform/graphics/metafilecodec.h"
+#include "platform/graphics/metafilechecker.h"
 #include "platform/graphics/metafileplayer.h"
 
 #include <QBuffer>

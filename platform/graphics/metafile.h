@@ -15,7 +15,8 @@
 namespace platform {
 
 // A metafile: a drawing kept as a list of records in plain structures, which
-// QPainter draws only after the whole list has passed MetafileChecker. Its
+// QPainter draws only after the whole list has passed MetafileChecker
+// (metafilechecker.h). Its
 // stored form is metafilecodec.h's (docs/metafile-format.md); what QPainter
 // draws becomes one through MetafileRecorder; playMetafile draws one.
 //
@@ -139,17 +140,28 @@ inline constexpr int kMaxFamilyUnits = 128;
 inline constexpr int kMaxFamilies = 8;
 inline constexpr int kMaxFonts = 64;
 inline constexpr int kMaxSaveDepth = 64;
-// Pixels the drawing may touch inside the frame, estimated per record from
-// its device-space extent (a line: its length times the pen's width): 64
-// times a 1024 x 2048 frame.
+// What drawing may cost the rasterizer wherever the metafile is drawn, counted
+// in device pixels on exactly the geometry handed to QPainter, clipped to
+// what can be seen (metafileplan.h):
+// - the pixels it may blend: 64 times a 1024 x 2048 frame;
 inline constexpr qint64 kMaxCoverage = qint64(1) << 27;
-// The length of the edges of every shape inside the frame and clip (a stroke
-// wider than a pixel counts twice, for its outline): what filling costs.
+// - the edges of every shape it fills and every line it draws one pixel
+//   wide, each its length in whole pixels and one;
 inline constexpr qint64 kMaxEdgeLength = qint64(1) << 19;
-// The sum over shapes of the square of each one's edge length: antialiased,
-// a shape whose edges cross each other at will costs with that square. One
-// shape may have edges of 2^17 pixels, four of 2^16.
-inline constexpr double kMaxShapeWeight = double(qint64(1) << 34);
+// - the sum over filled shapes of each one's edges times the cells a row of
+//   it may hold (its edges, at most its columns and one): the rasterizer
+//   keeps a row's cells in order, and an edge that crosses a row at a
+//   slant places a cell in each pixel it crosses there, so one row may come
+//   to hold as many cells as the shape is wide;
+inline constexpr qint64 kMaxShapeWeight = qint64(1) << 29;
+// - each curve under a pen wider than a pixel, on top: QPainter offsets a
+//   curve to stroke it, in up to 32 pieces, tried again up to five times at
+//   a looser tolerance where they do not fit;
+inline constexpr qint64 kStrokedCurveEdges = 128;
+// - the pixels of an image drawn through the slow path QPainter takes where
+//   it is stretched 256 times or more, shrunk 100 times or more, or placed
+//   10,000 pixels or more from its source's origin, eight times over.
+inline constexpr qint64 kSlowImagePixelWeight = 8;
 // The most any coordinate may be, before and after the transform; the most a
 // scale, a pen's width and a font's size in device pixels, and a miter limit
 // may be.
@@ -164,76 +176,6 @@ inline constexpr double kMaxMiterLimit = 10;
 struct Metafile {
     QSize frame; // the picture's size in pixels, within Bitmap's limits
     std::vector<metafile::Record> records;
-};
-
-// Checks a metafile record by record in order, with the state each record
-// meets, against the rules above and the budgets over the whole list. The
-// reader of the stored form and the recorder both hold every record to it,
-// so every metafile the platform has passed it.
-class MetafileChecker {
-public:
-    enum class Verdict {
-        Accepted,
-        Invalid,    // the record breaks a rule: a number out of range, a Restore without a Save, ...
-        OverBudget, // the record is sound but the whole would exceed a budget
-    };
-
-    // Null for a frame outside Bitmap's limits: every record is then Invalid.
-    explicit MetafileChecker(QSize frame);
-
-    // Checks the next record; only an accepted one changes the state and the
-    // sums. `why` (optional) says what is wrong with a refused one.
-    Verdict add(const metafile::Record& record, QString* why = nullptr);
-
-    // The image pixels that may still be added, so that a reader can refuse
-    // an image before it decodes it.
-    qint64 imagePixelsLeft() const { return metafile::kMaxImagePixels - imagePixels_; }
-
-    // The whole list of `metafile` in order; empty when all of it is accepted.
-    static QString check(const Metafile& metafile);
-
-private:
-    struct State {
-        double scaleX = 1, scaleY = 1, dx = 0, dy = 0;
-        QRectF visible; // the frame, within the clip
-        double penWidth = 1;
-        bool penCosmetic = false;
-        bool pen = true;
-        bool brush = false;
-    };
-
-    Verdict refuse(Verdict verdict, QString* why, const QString& reason) const;
-    bool deviceRect(const QRectF& logical, QRectF& device) const;
-    double devicePenWidth() const;
-    // What drawing costs: the pixels it covers, the length of the edges the
-    // rasterizer walks, and the sum of the squares of each shape's edge length.
-    struct Cost {
-        qint64 pixels = 0;
-        qint64 edges = 0;
-        double shapes = 0;
-    };
-    double rawPenWidth() const;
-    qint64 areaCost(const QRectF& device) const;
-    void addShape(double length, Cost& cost) const;
-    double strokeSegment(const QPointF& a, const QPointF& b, Cost& cost) const;
-    void endStroke(double length, Cost& cost) const;
-    void addStroke(const std::vector<QPointF>& device, bool closed, Cost& cost) const;
-    void addFill(const std::vector<QPointF>& device, Cost& cost) const;
-    void addBox(const QRectF& device, Cost& cost) const;
-
-    QRectF frame_;
-    bool frameOk_ = false;
-    State state_;
-    std::vector<State> saved_;
-    std::vector<QString> families_;
-    std::vector<metafile::Font> fonts_;
-    qint64 records_ = 0;
-    qint64 points_ = 0;
-    qint64 imagePixels_ = 0;
-    qint64 textUnits_ = 0;
-    qint64 coverage_ = 0;
-    qint64 edges_ = 0;
-    double shapes_ = 0;
 };
 
 } // namespace platform

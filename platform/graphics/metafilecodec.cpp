@@ -1,6 +1,7 @@
 #include "platform/graphics/metafilecodec.h"
 
 #include "platform/graphics/bmpcodec.h"
+#include "platform/graphics/metafilechecker.h"
 
 #include <array>
 #include <bit>

@@ -2,9 +2,7 @@
 
 #include "platform/graphics/metafile.h"
 
-#include <QFont>
 #include <QPainter>
-#include <QPen>
 
 namespace platform {
 
@@ -13,11 +11,14 @@ namespace platform {
 // drawn outside `target`, and the painter's state is as it was afterwards.
 // Give it only a metafile that MetafileChecker accepts: every metafile the
 // platform holds has been checked so.
+//
+// What QPainter is given is bounded by the budgets of metafile.h, counted
+// at the size drawn: each record is reduced to the geometry QPainter will
+// rasterize and clipped in our own code to what can be seen of the target
+// (metafileplan.h). A drawing that would cost more than that at the size
+// drawn, or that the painter turns or shears, is drawn at the frame's own
+// size into an image, as the checker counted it, and that image is scaled
+// onto the target.
 void playMetafile(QPainter& painter, const Metafile& metafile, const QRectF& target);
-
-// The Qt pen and font a record's pen and font stand for; the recorder
-// records a font only when this gives it back.
-QPen qtPen(const metafile::Pen& pen);
-QFont qtFont(const metafile::Font& font);
 
 } // namespace platform

@@ -1,7 +1,8 @@
 #include "platform/graphics/metafilerecorder.h"
 
 #include "platform/graphics/bitmap.h"
-#include "platform/graphics/metafileplayer.h"
+#include "platform/graphics/metafilechecker.h"
+#include "platform/graphics/metafileplan.h"
 
 #include <QPaintEngine>
 #include <QPainter>

@@ -4,6 +4,7 @@
 
 #include "platform/graphics/bmpcodec.h"
 #include "platform/graphics/metafile.h"
+#include "platform/graphics/metafilechecker.h"
 #include "platform/graphics/metafilecodec.h"
 #include "platform/graphics/metafileplayer.h"
 #include "platform/graphics/metafilerecorder.h"
@@ -542,24 +543,25 @@ TEST(MetafileChecker, EachBudget_acceptsItsLastUnit_andRefusesTheNext)
          },
          Text{QPointF(0, 5), Font{{}, 1, SizeUnit::Pixels, 401, FontStyle::Normal}, {}}, Verdict::OverBudget},
         {"saves 64 deep", QSize(8, 8), [] { return std::vector<Record>(64, Save{}); }, Save{}, Verdict::OverBudget},
-        // A 1024 x 1024 fill costs 1025 x 1025: 127 of them fit in 2^27.
-        {"2^27 pixels covered", QSize(1024, 1024),
+        // An image over the whole 4096 x 4096 frame covers 2^24 pixels: 8 fit
+        // in 2^27.
+        {"2^27 pixels covered", QSize(4096, 4096),
          [] {
-             std::vector<Record> r{SetPen{Pen{0, 1, PenStyle::None}}, SetBrush{Brush{0xFF000000u, BrushStyle::Solid}}};
-             r.push_back(Rects{std::vector<QRectF>(127, QRectF(0, 0, 1024, 1024))});
-             return r;
+             const QImage tile(64, 64, QImage::Format_RGB32);
+             return std::vector<Record>(8, Image{QRectF(0, 0, 4096, 4096), tile});
          },
-         Rects{{QRectF(0, 0, 1024, 1024)}}, Verdict::OverBudget},
-        // A line across the frame is seen for 11 pixels (the frame and the
-        // pen's reach each side) and costs one more as an edge: 12.
+         Image{QRectF(0, 0, 1, 1), QImage(1, 1, QImage::Format_RGB32)}, Verdict::OverBudget},
+        // A line one pixel wide across the frame is drawn for the 11 pixels
+        // from one before the frame to two after it, as QPainter draws it.
         {"2^19 pixels of edges", QSize(8, 8),
-         [] { return std::vector<Record>{Lines{std::vector<QLineF>(43690, QLineF(-100, 4, 100, 4))}}; },
+         [] { return std::vector<Record>{Lines{std::vector<QLineF>(47662, QLineF(-100, 4, 100, 4))}}; },
          Lines{{QLineF(-100, 4, 100, 4)}}, Verdict::OverBudget},
-        // 32 edges of 4096 pixels in one shape: 2^17, whose square is the budget.
-        {"one shape of 2^17 pixels of edges", QSize(4096, 4096),
+        // 32 edges of 4096 pixels in one shape 4096 columns wide: 2^17 edges
+        // times the 2^12 cells a row may hold is the budget.
+        {"one shape of 2^17 pixels of edges, 4096 wide", QSize(4096, 4096),
          [] {
              std::vector<QPointF> zigzag;
-             for (int i = 0; i < 32; ++i) zigzag.emplace_back(i % 2 ? 4096 : 0, 1);
+             for (int i = 0; i < 32; ++i) zigzag.emplace_back(i % 2 ? 4095 : 0, i % 2 ? 91 : 1);
              return std::vector<Record>{SetPen{Pen{0, 1, PenStyle::None}},
                                         SetBrush{Brush{0xFF000000u, BrushStyle::Solid}},
                                         Polygon{FillRule::OddEven, zigzag}};

@@ -1,0 +1,229 @@
+#include "platform/graphics/metafilechecker.h"
+
+#include "platform/graphics/bitmap.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+using namespace metafile;
+
+namespace {
+
+bool finite(double v)
+{
+    return std::isfinite(v);
+}
+
+bool inRange(double v)
+{
+    return finite(v) && std::abs(v) <= kMaxCoordinate;
+}
+
+bool rectInRange(const QRectF& r)
+{
+    return inRange(r.x()) && inRange(r.y()) && inRange(r.width()) && inRange(r.height()) && inRange(r.right())
+        && inRange(r.bottom());
+}
+
+double fontPixels(const Font& font)
+{
+    return font.unit == SizeUnit::Points ? font.size * 96.0 / 72.0 : font.size;
+}
+
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+} // namespace
+
+MetafileChecker::MetafileChecker(QSize frame)
+    : frame_(frame), frameOk_(Bitmap::sizeAllowed(frame)), planner_(frame, View::ofFrame(frame))
+{
+}
+
+MetafileChecker::Verdict MetafileChecker::refuse(Verdict verdict, QString* why, const QString& reason) const
+{
+    if (why) *why = reason;
+    return verdict;
+}
+
+MetafileChecker::Verdict MetafileChecker::add(const Record& record, QString* why)
+{
+    if (!frameOk_) return refuse(Verdict::Invalid, why, QStringLiteral("the frame is no size a bitmap may have"));
+    if (records_ >= kMaxRecords)
+        return refuse(Verdict::OverBudget, why, QStringLiteral("more than %1 records").arg(kMaxRecords));
+
+    const SetTransform& t = states_.state().transform;
+    const auto deviceInRange = [&](const QPointF& p) {
+        return inRange(p.x()) && inRange(p.y()) && inRange(p.x() * t.scaleX + t.dx) && inRange(p.y() * t.scaleY + t.dy);
+    };
+    const auto rectDeviceInRange = [&](const QRectF& r) {
+        return rectInRange(r) && deviceInRange(r.topLeft()) && deviceInRange(r.bottomRight())
+            && rectInRange(QRectF(QPointF(r.left() * t.scaleX + t.dx, r.top() * t.scaleY + t.dy),
+                                  QPointF(r.right() * t.scaleX + t.dx, r.bottom() * t.scaleY + t.dy)));
+    };
+    const auto pointsInRange = [&](const std::vector<QPointF>& points) {
+        return std::all_of(points.begin(), points.end(), deviceInRange);
+    };
+
+    qint64 points = 0;
+    qint64 imagePixels = 0;
+    qint64 textUnits = 0;
+    const QString* newFamily = nullptr;
+    const Font* newFont = nullptr;
+    bool drawing = false;
+    bool push = false;
+
+    QString error;
+    std::visit(
+        Overloaded{
+            [&](const SetPen& r) {
+                const Pen& pen = r.pen;
+                if (!finite(pen.width) || pen.width < 0 || pen.width > kMaxWidth)
+                    error = QStringLiteral("a pen's width is out of range");
+                else if (!finite(pen.miterLimit) || pen.miterLimit < 0 || pen.miterLimit > kMaxMiterLimit)
+                    error = QStringLiteral("a pen's miter limit is out of range");
+                else if (pen.style > PenStyle::Solid || pen.cap > CapStyle::Round || pen.join > JoinStyle::Round)
+                    error = QStringLiteral("a pen has an unknown style");
+            },
+            [&](const SetBrush& r) {
+                if (r.brush.style > BrushStyle::Solid) error = QStringLiteral("a brush has an unknown style");
+            },
+            [&](const SetHints& r) {
+                if (r.hints & ~kKnownHints) error = QStringLiteral("unknown render hints");
+            },
+            [&](const Save&) { push = true; },
+            [&](const Restore&) {
+                if (states_.depth() == 0) error = QStringLiteral("a restore without a save");
+            },
+            [&](const SetTransform& r) {
+                for (const double s : {r.scaleX, r.scaleY})
+                    if (!finite(s) || std::abs(s) > kMaxScale || std::abs(s) < 1 / kMaxScale)
+                        error = QStringLiteral("a transform's scale is out of range");
+                if (!inRange(r.dx) || !inRange(r.dy)) error = QStringLiteral("a transform's offset is out of range");
+            },
+            [&](const SetClipRect& r) {
+                if (!rectInRange(r.rect) || r.rect.width() < 0 || r.rect.height() < 0)
+                    error = QStringLiteral("a clip rectangle is out of range");
+            },
+            [&](const ClearClip&) {},
+            [&](const Rects& r) {
+                drawing = true;
+                if (!std::all_of(r.rects.begin(), r.rects.end(), rectDeviceInRange))
+                    error = QStringLiteral("a rectangle lies out of range");
+                points = 4 * qint64(r.rects.size());
+            },
+            [&](const Lines& r) {
+                drawing = true;
+                for (const QLineF& line : r.lines)
+                    if (!deviceInRange(line.p1()) || !deviceInRange(line.p2())) error = QStringLiteral("a line lies out of range");
+                points = 2 * qint64(r.lines.size());
+            },
+            [&](const Polyline& r) {
+                drawing = true;
+                if (!pointsInRange(r.points)) error = QStringLiteral("a point lies out of range");
+                points = qint64(r.points.size());
+            },
+            [&](const Polygon& r) {
+                drawing = true;
+                if (r.rule > FillRule::Convex)
+                    error = QStringLiteral("a polygon has an unknown fill rule");
+                else if (!pointsInRange(r.points))
+                    error = QStringLiteral("a point lies out of range");
+                points = qint64(r.points.size());
+            },
+            [&](const Ellipse& r) {
+                drawing = true;
+                if (!rectDeviceInRange(r.rect)) error = QStringLiteral("an ellipse lies out of range");
+                points = 4;
+            },
+            [&](const Text& r) {
+                drawing = true;
+                const Font& font = r.font;
+                if (font.unit > SizeUnit::Points || !finite(font.size) || font.size <= 0
+                    || fontPixels(font) > kMaxFontPixels
+                    || (font.unit == SizeUnit::Pixels && font.size != std::floor(font.size)))
+                    error = QStringLiteral("a font's size is out of range");
+                else if (font.weight < 1 || font.weight > 1000)
+                    error = QStringLiteral("a font's weight is out of range");
+                else if (font.style > FontStyle::Oblique)
+                    error = QStringLiteral("a font has an unknown style");
+                else if (font.family.size() > kMaxFamilyUnits)
+                    error = QStringLiteral("a font's family name is longer than %1").arg(kMaxFamilyUnits);
+                else if (r.text.size() > kMaxRunUnits)
+                    error = QStringLiteral("a text run is longer than %1").arg(kMaxRunUnits);
+                else if (!deviceInRange(r.origin))
+                    error = QStringLiteral("a text run lies out of range");
+                textUnits = r.text.size();
+                if (std::find(families_.begin(), families_.end(), font.family) == families_.end())
+                    newFamily = &font.family;
+                if (std::find(fonts_.begin(), fonts_.end(), font) == fonts_.end()) newFont = &font;
+            },
+            [&](const Image& r) {
+                drawing = true;
+                if (r.pixels.isNull() || !Bitmap::sizeAllowed(r.pixels.size())
+                    || (r.pixels.format() != QImage::Format_RGB32 && r.pixels.format() != QImage::Format_ARGB32))
+                    error = QStringLiteral("an image is empty, too large or of another pixel format");
+                else if (!rectDeviceInRange(r.target))
+                    error = QStringLiteral("an image's place lies out of range");
+                imagePixels = qint64(r.pixels.width()) * r.pixels.height();
+            },
+        },
+        record);
+    if (!error.isEmpty()) return refuse(Verdict::Invalid, why, error);
+
+    if (push && states_.depth() >= kMaxSaveDepth)
+        return refuse(Verdict::OverBudget, why, QStringLiteral("saves nested deeper than %1").arg(kMaxSaveDepth));
+    if (points_ + points > kMaxPoints)
+        return refuse(Verdict::OverBudget, why, QStringLiteral("more than %1 points").arg(kMaxPoints));
+    if (imagePixels_ + imagePixels > kMaxImagePixels)
+        return refuse(Verdict::OverBudget, why, QStringLiteral("images of more than %1 pixels").arg(kMaxImagePixels));
+    if (textUnits_ + textUnits > kMaxTextUnits)
+        return refuse(Verdict::OverBudget, why, QStringLiteral("more than %1 units of text").arg(kMaxTextUnits));
+    if (newFamily && qsizetype(families_.size()) >= kMaxFamilies)
+        return refuse(Verdict::OverBudget, why, QStringLiteral("more than %1 font families").arg(kMaxFamilies));
+    if (newFont && qsizetype(fonts_.size()) >= kMaxFonts)
+        return refuse(Verdict::OverBudget, why, QStringLiteral("more than %1 fonts").arg(kMaxFonts));
+
+    // What drawing it costs, at the frame's own size.
+    Work cost;
+    if (drawing) {
+        const Work budget = drawingBudget();
+        const Work left{budget.pixels - work_.pixels, budget.edges - work_.edges, budget.shapes - work_.shapes};
+        QString reason;
+        switch (planner_.plan(record, states_.state(), left, cost, nullptr, &reason)) {
+        case MetafilePlanner::Verdict::Fits: break;
+        case MetafilePlanner::Verdict::OverBudget: return refuse(Verdict::OverBudget, why, reason);
+        case MetafilePlanner::Verdict::BreaksRule: return refuse(Verdict::Invalid, why, reason);
+        }
+    }
+
+    ++records_;
+    points_ += points;
+    imagePixels_ += imagePixels;
+    textUnits_ += textUnits;
+    work_.add(cost);
+    if (newFamily) families_.push_back(*newFamily);
+    if (newFont) fonts_.push_back(*newFont);
+    states_.apply(record);
+    return Verdict::Accepted;
+}
+
+QString MetafileChecker::check(const Metafile& metafile)
+{
+    MetafileChecker checker(metafile.frame);
+    if (!checker.frameOk_) return QStringLiteral("the frame is no size a bitmap may have");
+    for (std::size_t i = 0; i < metafile.records.size(); ++i) {
+        QString why;
+        if (checker.add(metafile.records[i], &why) != Verdict::Accepted)
+            return QStringLiteral("record %1: %2").arg(i).arg(why);
+    }
+    return {};
+}
+
+} // namespace platform
