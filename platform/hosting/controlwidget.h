@@ -76,9 +76,11 @@ private:
 // controlEvent, each method a slot for QMetaObject::invokeMethod, and each
 // enumeration the properties take a Qt enumeration. They stay while the
 // widget hosts controls of the same class (through load() and clear()), so
-// connections to them do too; a control of another class replaces them and
-// drops the connections to the old signals. A class of C++ generated from the
-// type library by qvcontrolclass has them typed instead.
+// connections to them do too; a control of another class replaces them,
+// drops the connections to the old signals, and never lets a connection
+// made to an old member (a slot, or a signal connected as one) reach a
+// member of the new class (ControlMetaObject). A class of C++ generated from
+// the type library by qvcontrolclass has them typed instead.
 //
 // The widget's own Qt property `index`, and the host's extended properties —
 // Visible, Left, Top, Width, Height (pixels) and Index — are Qt properties of

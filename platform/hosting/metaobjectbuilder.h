@@ -45,8 +45,12 @@ public:
 
     // Each returns the member's index among those of its kind in this class.
     int addSignal(QByteArray name, std::vector<Argument> arguments);
-    // A slot returning `result` (void when its type is empty).
+    // A public slot returning `result` (void when its type is empty).
     int addSlot(QByteArray name, std::vector<Argument> arguments, Argument result = {});
+    // A private slot without arguments or result: a member that takes a
+    // place among the methods and offers nothing (the lists shown to people
+    // leave private members out).
+    int addPrivateSlot(QByteArray name);
     // A readable, writable, designable property. `typeName` names an
     // enumeration of this class for a property that takes its constants;
     // `notifySignal` is a signal's index, or -1.
@@ -65,6 +69,7 @@ private:
         QByteArray name;
         std::vector<Argument> arguments;
         Argument result;
+        bool isPrivate = false;
     };
     struct Property {
         QByteArray name;

@@ -10,12 +10,14 @@
 #include "platform/automation/connection.h"
 #include "tests/platform/control/testcontrol/testcontrol_ids.h"
 #include "tests/platform/hosting/eventrecorder.h"
+#include "tests/platform/hosting/warningrecorder.h"
 
 #include <gtest/gtest.h>
 
 #include <QMetaEnum>
 #include <QMetaMethod>
 #include <QMetaProperty>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -230,4 +232,37 @@ TEST_F(Card, AnotherClass_replacesTheMembers_andDropsConnectionsToTheOldSignals)
 
     ASSERT_TRUE(host.setControl(cardId));
     EXPECT_EQ(host.metaObject(), cardMeta);
+}
+
+// Qt keeps a connection to a slot by its index. The card has Refresh() where
+// the test control has Bump(), and Click() where the test control has its
+// own Click(): after the card is replaced by a test control, connections
+// made to the card's members must reach neither.
+TEST_F(Card, AnotherClass_neverTakesConnectionsMadeToTheOldClasssMembers)
+{
+    const QString testControlId = QString::fromStdString(qvtestctl::CLSID_TestCtl.toString());
+    ControlWidget host(cardId);
+    ASSERT_FALSE(host.isNull());
+    QPushButton sender;
+    ASSERT_TRUE(QObject::connect(&sender, SIGNAL(clicked()), &host, SLOT(Refresh())));
+    const QMetaObject* cardMeta = host.metaObject();
+    ASSERT_TRUE(QObject::connect(&sender, QMetaMethod::fromSignal(&QPushButton::clicked), &host,
+                                 cardMeta->method(cardMeta->indexOfSignal("Click()"))));
+
+    ASSERT_TRUE(host.setControl(testControlId)) << host.lastError().description.toStdString();
+    ASSERT_TRUE(host.setProperty("Count", 41));
+    QSignalSpy click(&host, SIGNAL(Click()));
+    {
+        Warnings warnings;
+        sender.click();
+        EXPECT_EQ(host.property("Count"), QVariant(41)); // no Bump()
+        EXPECT_EQ(click.size(), 0);
+        EXPECT_EQ(Warnings::containing(QStringLiteral("another control class")).size(), 2)
+            << Warnings::list().join(QStringLiteral(" | ")).toStdString();
+    }
+
+    // Connections made to the class the widget hosts now reach its members.
+    ASSERT_TRUE(QObject::connect(&sender, SIGNAL(clicked()), &host, SLOT(Bump())));
+    sender.click();
+    EXPECT_EQ(host.property("Count"), QVariant(42));
 }
