@@ -152,7 +152,7 @@ const ControlMetaObject* ControlMetaObject::forClass(const CLSID& clsid, const C
         if (ControlWidget::isExtendedProperty(property.name)) continue;
         const ControlTypeInfo::Enumeration* enumeration = own.enumeration(property.typeName);
         builder.addProperty(property.name.toUtf8(), enumeration ? property.typeName.toUtf8() : "QVariant",
-                            QMetaType::fromType<QVariant>(), enumeration != nullptr);
+                            QMetaType::fromType<QVariant>(), enumeration != nullptr, -1, !property.readOnly());
         result->properties_.push_back({property.id, enumeration});
     }
     for (const auto& enumeration : own.enumerations) {

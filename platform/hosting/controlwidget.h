@@ -230,6 +230,7 @@ private:
     bool readExtended(const QString& name, QVariant* value) const;
     bool writeExtended(const QString& name, const QVariant& value);
     bool hasOwnMetaObject() const;
+    int writeSubclassProperty(int id, void** argv);
     void setClassMetaObject(const ControlMetaObject* classMeta);
     QVariant readProperty(const QString& name, DISPID id) const;
     bool writeProperty(const QString& name, DISPID id, const QVariant& value);

@@ -92,9 +92,9 @@ int MetaObjectBuilder::addPrivateSlot(QByteArray name)
 }
 
 int MetaObjectBuilder::addProperty(QByteArray name, QByteArray typeName, QMetaType metaType, bool isEnumeration,
-                                   int notifySignal)
+                                   int notifySignal, bool writable)
 {
-    properties_.push_back({std::move(name), std::move(typeName), metaType, isEnumeration, notifySignal});
+    properties_.push_back({std::move(name), std::move(typeName), metaType, isEnumeration, notifySignal, writable});
     return int(properties_.size()) - 1;
 }
 
@@ -167,7 +167,8 @@ std::unique_ptr<DynamicMetaObject> MetaObjectBuilder::build() const
         for (const Argument& a : m->arguments) data.push_back(strings.index(a.name));
     }
     for (const Property& p : properties_) {
-        uint flags = propertyReadable | propertyWritable | propertyDesignable | propertyScriptable | propertyStored;
+        uint flags = propertyReadable | propertyDesignable | propertyScriptable | propertyStored;
+        if (p.writable) flags |= propertyWritable;
         if (p.isEnumeration) flags |= propertyEnumOrFlag;
         const uint type = p.isEnumeration ? unresolvedType | strings.index(p.typeName)
                                           : typeInfo({p.typeName, p.metaType, {}});

@@ -51,11 +51,11 @@ public:
     // place among the methods and offers nothing (the lists shown to people
     // leave private members out).
     int addPrivateSlot(QByteArray name);
-    // A readable, writable, designable property. `typeName` names an
-    // enumeration of this class for a property that takes its constants;
-    // `notifySignal` is a signal's index, or -1.
+    // A readable, designable property, writable unless `writable` is false.
+    // `typeName` names an enumeration of this class for a property that
+    // takes its constants; `notifySignal` is a signal's index, or -1.
     int addProperty(QByteArray name, QByteArray typeName, QMetaType metaType, bool isEnumeration = false,
-                    int notifySignal = -1);
+                    int notifySignal = -1, bool writable = true);
     int addEnumeration(QByteArray name, std::vector<std::pair<QByteArray, int>> constants);
 
     int signalCount() const { return int(signalList_.size()); }
@@ -77,6 +77,7 @@ private:
         QMetaType metaType;
         bool isEnumeration;
         int notifySignal;
+        bool writable;
     };
     struct Enumeration {
         QByteArray name;

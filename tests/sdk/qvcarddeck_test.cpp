@@ -138,14 +138,32 @@ TEST_F(Card, TypedClass_reachesTheControl_andRefusalsSetTheError)
     EXPECT_EQ(card.backColor(), 0x00FF0000u);
     EXPECT_TRUE(exceptions.isEmpty());
 
-    object->setProperty("Value", 14);
-    EXPECT_EQ(card.lastError().scode, platform::controlError(380));
-    EXPECT_EQ(exceptions.size(), 1);
+    // A value the control refuses answers false through the QObject pointer
+    // too, as Designer and QUiLoader read it, and the card keeps its own.
+    const struct {
+        const char* property;
+        QVariant value;
+    } refused[] = {{"Value", 14}, {"Suit", 4}, {"CardBack", -1}, {"MousePointer", 16}};
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.property);
+        exceptions.clear();
+        const QVariant before = object->property(r.property);
+        EXPECT_FALSE(object->setProperty(r.property, r.value));
+        EXPECT_EQ(card.lastError().scode, platform::controlError(380));
+        EXPECT_EQ(exceptions.size(), 1);
+        EXPECT_EQ(object->property(r.property), before);
+    }
+    EXPECT_TRUE(object->dynamicPropertyNames().isEmpty());
+    exceptions.clear();
     card.setSuit(QvCardDeck::enumSuit(4));
     EXPECT_EQ(card.lastError().scode, platform::controlError(380));
-    EXPECT_EQ(exceptions.size(), 2);
+    EXPECT_EQ(exceptions.size(), 1);
     EXPECT_EQ(card.value(), QvCardDeck::Five);
     EXPECT_EQ(card.suit(), QvCardDeck::Hearts);
+    // hWnd is the control's to give: the typed class has no setter for it.
+    const QMetaObject& meta = QvCardDeck::staticMetaObject;
+    EXPECT_FALSE(meta.property(meta.indexOfProperty("hWnd")).isWritable());
+    EXPECT_FALSE(object->setProperty("hWnd", 1234));
 
     // The control's Enabled is its own; the widget's stays the widget's.
     EXPECT_TRUE(card.controlEnabled());
