@@ -1,6 +1,7 @@
 #include "controlwidget.h"
 
 #include "classlookup.h"
+#include "controlcontainer.h"
 #include "controlmetaobject.h"
 #include "controleventsink.h"
 #include "controlsite.h"
@@ -203,6 +204,25 @@ void ControlWidget::setClassMetaObject(const ControlMetaObject* classMeta)
     classMeta_ = classMeta;
 }
 
+// The widget as its controls' site and event sink see it.
+class ControlWidgetContainer final : public ControlContainer {
+public:
+    explicit ControlWidgetContainer(ControlWidget* widget) : widget_(widget) {}
+
+    QWidget* containerWindow() override { return widget_; }
+    std::uint32_t ambientBackColor() const override { return widget_->ambientBackColor(); }
+    QString ambientDisplayName() const override { return widget_->displayName(); }
+    bool ambientUserMode() const override { return widget_->userMode(); }
+    void onPosRectChange(const QRect& rect) override { widget_->onPosRectChange(rect); }
+    void onEnableModeless(bool enable) override { widget_->onEnableModeless(enable); }
+    HRESULT onShowPropertyFrame() override { return widget_->onShowPropertyFrame(); }
+    void onPropertyChanged(DISPID id) override { widget_->onPropertyChanged(id); }
+    void onControlEvent(DISPID id, DispParams& params) override { widget_->onControlEvent(id, params); }
+
+private:
+    ControlWidget* widget_;
+};
+
 // Everything the widget holds of one hosted control.
 struct ControlWidget::Control {
     ComPtr<IUnknown> unknown;
@@ -212,6 +232,7 @@ struct ControlWidget::Control {
     ComPtr<IOleInPlaceObject> inPlace;
     ComPtr<IViewObject> view;
     ComPtr<IOleControl> oleControl;
+    std::unique_ptr<ControlWidgetContainer> container;
     ComPtr<ControlSite> site;
     ComPtr<ControlEventSink> sink;
     ComPtr<IConnectionPoint> eventPoint;
@@ -304,7 +325,8 @@ bool ControlWidget::setControl(const CLSID& clsid, const QByteArray* stored)
 
     // The site comes first: a control reads its ambient properties (user
     // mode, background colour) while it starts.
-    c.site = makeComObject<ControlSite>(this);
+    c.container = std::make_unique<ControlWidgetContainer>(this);
+    c.site = makeComObject<ControlSite>(c.container.get());
     hr = c.oleObject->SetClientSite(c.site.get());
     if (failed(hr)) {
         clear();
@@ -351,7 +373,7 @@ bool ControlWidget::setControl(const CLSID& clsid, const QByteArray* stored)
         }
         if (c.typeInfo.hasEvents
             && succeeded(points->FindConnectionPoint(c.typeInfo.eventInterface, c.eventPoint.put())) && c.eventPoint) {
-            c.sink = makeComObject<ControlEventSink>(this, c.typeInfo.eventInterface);
+            c.sink = makeComObject<ControlEventSink>(c.container.get(), c.typeInfo.eventInterface);
             if (failed(c.eventPoint->Advise(c.sink.get(), &c.eventCookie))) {
                 qCWarning(lcHosting) << "the control refused the event sink";
                 c.eventPoint = nullptr;

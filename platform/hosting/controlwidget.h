@@ -19,6 +19,7 @@ namespace platform {
 
 class ControlSite;
 class ControlEventSink;
+class ControlWidgetContainer;
 
 // How the last call of a ControlWidget ended. `result` is what the call
 // returned; when the control raised an automation error (DISP_E_EXCEPTION),
@@ -209,8 +210,7 @@ protected:
     virtual void raiseEventSignal(ControlEventArgs& args);
 
 private:
-    friend class ControlSite;
-    friend class ControlEventSink;
+    friend class ControlWidgetContainer;
 
     // Calls from the site and the event sink.
     void onPosRectChange(const QRect& rect);
