@@ -337,6 +337,7 @@ std::vector<std::filesystem::path> registrationFreeFolders()
     static const std::filesystem::path own =
         moduleFileName(moduleContaining(reinterpret_cast<const void*>(&registrationFreeFolders))).parent_path();
     if (!own.empty() && own != folders.front()) folders.push_back(own);
+    if (!own.empty()) folders.push_back(own / "qvcontrols");
     return folders;
 }
 

@@ -21,10 +21,11 @@
 //    entries and removes them.
 //
 // 2. Registration-free, beside the program: a control library that lies in the
-//    program's folder, or in the folder of this hosting library itself (where
-//    an installed host kit keeps the control libraries it ships, so that a
-//    program built elsewhere or a plugin inside another program finds them),
-//    may announce its classes in a manifest next to it, named
+//    program's folder, in the folder of this hosting library itself, or in
+//    that folder's "qvcontrols" (where an installed host kit keeps the
+//    control libraries it ships, so that a program built elsewhere or a
+//    plugin inside another program finds them), may announce its classes in
+//    a manifest next to it, named
 //    after the library file with ".classes" added ("libqvdeck32.so.classes").
 //    The manifest lists class ids and ProgIDs only, never paths: the library is
 //    always the file of the manifest's own name without ".classes", in the same
@@ -82,7 +83,8 @@ struct ClassLocation {
 // The folder searched first for manifests: the one that holds the program file.
 std::filesystem::path registrationFreeFolder();
 // Every folder searched for manifests, in order: the program's folder, then
-// the folder that holds this hosting library (once, if they are the same).
+// the folder that holds this hosting library (once, if they are the same),
+// then its subfolder "qvcontrols".
 std::vector<std::filesystem::path> registrationFreeFolders();
 
 // Finds the library for a class: REGDB_E_CLASSNOTREG when neither the registry
