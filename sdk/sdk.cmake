@@ -56,8 +56,12 @@ set(QVCARDHOST_LIBRARIES qvplatform qvcardhost_widgets)
 install(TARGETS ${QVCARDHOST_LIBRARIES} LIBRARY DESTINATION ${QVCARDHOST_INSTALL_LIBDIR} COMPONENT sdk)
 # The card library and what it loads, in the folder the hosting library
 # searches after the program's own (its manifest: cardctl/CMakeLists.txt).
+# Their RUNPATH stays $ORIGIN, as in the game's folder: the platform library
+# they need is the one the host has loaded already, which the dynamic
+# loader takes by its SONAME.
 install(TARGETS qvdeck32 zolrt60 zolres32 LIBRARY DESTINATION ${QVCARDHOST_INSTALL_CONTROLSDIR} COMPONENT sdk)
-install(TARGETS qvcontrolclass qvregctl qvcontainer RUNTIME DESTINATION ${QVCARDHOST_INSTALL_TOOLSDIR} COMPONENT sdk)
+install(TARGETS qvcontrolclass qvcardhost_qvregctl qvcontainer RUNTIME DESTINATION ${QVCARDHOST_INSTALL_TOOLSDIR}
+  COMPONENT sdk)
 
 # The QML module's folder, for the package to tell programs that load it.
 set(QVCARDHOST_QML_DIR "${QT6_INSTALL_QML}")
