@@ -5,6 +5,11 @@
 // focus mark. Run once more with QT_SCALE_FACTOR=2 for a window of device
 // pixel ratio 2.
 
+// The program is a QGuiApplication. QTest's helpers for widgets, which its
+// header brings in wherever Qt Widgets is linked, take the application for a
+// QApplication: they are left out.
+#undef QT_WIDGETS_LIB
+
 #include "platform/hosting/windowlesscontrol.h"
 
 #include <gtest/gtest.h>
