@@ -1,7 +1,8 @@
 # platform_add_class_manifest(<target>
 #     CLASSES {clsid} [{clsid}...]
 #     [PROGIDS <progid>={clsid} ...]
-#     [INSTALL_DESTINATION <dir>])
+#     [INSTALL_DESTINATION <dir>]
+#     [COMPONENT_DESTINATIONS <component>=<dir> ...])
 #
 # Lets hosts find the classes of control library <target> without
 # registration: after each build of <target> a class manifest is written
@@ -12,14 +13,15 @@
 # the library is always the file beside it (platform/hosting/classlookup.h).
 #
 # Each ProgID is given with the class id it names, and that class id must be
-# one of CLASSES. With INSTALL_DESTINATION the manifest is installed there too;
+# one of CLASSES. With INSTALL_DESTINATION the manifest is installed there too,
+# and with COMPONENT_DESTINATIONS in each folder for its install component;
 # it belongs in the same folder as the installed library.
 #
 #   platform_add_class_manifest(qvdeck32
 #     CLASSES {42674AEA-87BE-101C-ABBC-00AA00A25549} {42674AEE-87BE-101C-ABBC-00AA00A25549}
 #     PROGIDS QVCARDS.QvCardsCtrl.1={42674AEA-87BE-101C-ABBC-00AA00A25549})
 function(platform_add_class_manifest target)
-  cmake_parse_arguments(M "" "INSTALL_DESTINATION" "CLASSES;PROGIDS" ${ARGN})
+  cmake_parse_arguments(M "" "INSTALL_DESTINATION" "CLASSES;PROGIDS;COMPONENT_DESTINATIONS" ${ARGN})
   if(M_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "platform_add_class_manifest(${target}): unexpected arguments: ${M_UNPARSED_ARGUMENTS}")
   endif()
@@ -67,4 +69,10 @@ function(platform_add_class_manifest target)
   if(M_INSTALL_DESTINATION)
     install(FILES "${staged}" DESTINATION "${M_INSTALL_DESTINATION}")
   endif()
+  foreach(entry IN LISTS M_COMPONENT_DESTINATIONS)
+    if(NOT entry MATCHES "^([A-Za-z0-9_]+)=(.+)$")
+      message(FATAL_ERROR "platform_add_class_manifest(${target}): \"${entry}\" is not <component>=<dir>")
+    endif()
+    install(FILES "${staged}" DESTINATION "${CMAKE_MATCH_2}" COMPONENT "${CMAKE_MATCH_1}")
+  endforeach()
 endfunction()

@@ -22,10 +22,24 @@
 #
 # This is Debian's layout for games (Debian policy, "Games"): programs in
 # /usr/games, which is on every user's PATH, and their private files in
-# /usr/lib/games/<package>. Nothing goes into the shared library folders: the
-# libraries have no stable interface for other programs, and a package that
-# put them there would run ldconfig for nothing. A later SDK (headers, CMake package
-# files, tools) can add its own folders from GNUInstallDirs beside these.
+# /usr/lib/games/<package>. The game puts nothing into the shared library
+# folders: its libraries are its own.
+#
+# The host kit for other programs (install component "sdk", sdk/sdk.cmake)
+# has folders of its own from GNUInstallDirs:
+#
+#   <libdir>/libqvplatform.so.1,         QVCARDHOST_INSTALL_LIBDIR: the host libraries,
+#   <libdir>/libqvcardhost_widgets.so.1  versioned (SONAME), with their development links
+#   <libdir>/qvcontrols/                 QVCARDHOST_INSTALL_CONTROLSDIR: the control
+#                                        libraries the kit ships (the card library with
+#                                        its class manifest and the maker's libraries),
+#                                        where the hosting library looks for them
+#   libexec/qvcardhost/                  QVCARDHOST_INSTALL_TOOLSDIR: qvcontrolclass,
+#                                        qvregctl, qvcontainer
+#   include/qvcardhost/, <libdir>/cmake/QvCardHost/, <libdir>/pkgconfig/qvcardhost.pc,
+#   Qt's QML and Designer plugin folders, share/doc/qvcardhost/
+#
+# <libdir> is lib, or lib/<architecture> for the prefix /usr.
 include_guard(GLOBAL)
 include(GNUInstallDirs)
 
@@ -42,8 +56,20 @@ set(VORBIX_INSTALL_METAINFODIR ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
 set(VORBIX_INSTALL_MAN6DIR ${CMAKE_INSTALL_MANDIR}/man6)
 set(VORBIX_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/vorbix)
 
+set(QVCARDHOST_INSTALL_LIBDIR ${CMAKE_INSTALL_LIBDIR})
+set(QVCARDHOST_INSTALL_CONTROLSDIR ${CMAKE_INSTALL_LIBDIR}/qvcontrols)
+set(QVCARDHOST_INSTALL_TOOLSDIR ${CMAKE_INSTALL_LIBEXECDIR}/qvcardhost)
+
 # Installed binaries find the libraries beside them, wherever the tree lands.
 set(CMAKE_INSTALL_RPATH "$ORIGIN")
+
+# qvcardhost_set_install_rpath(<target> <folder>)
+# For a binary the host kit installs in <folder> (and the game beside its own
+# libraries): it looks beside itself, then in the kit's library folder.
+function(qvcardhost_set_install_rpath target folder)
+  cmake_path(RELATIVE_PATH QVCARDHOST_INSTALL_LIBDIR BASE_DIRECTORY "${folder}" OUTPUT_VARIABLE to_libs)
+  set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN;$ORIGIN/${to_libs}")
+endfunction()
 
 # vorbix_install_launcher(<name>)
 # Installs <VORBIX_INSTALL_BINDIR>/<name> as a relative symbolic link to the program <name> in

@@ -1,6 +1,8 @@
-// cardhand [--seed N] [--click CARD]: a hand of five random cards; a click turns a card over,
-// and every event of every card is printed. --click clicks card CARD (1 to 5) once and quits.
-#include <qvcardhost/qvcarddeck.h>
+// cardhand [--seed N] [--click CARD]: a hand of five random cards; a click
+// (or Space or Enter on the focused card) turns a card over, and each click
+// and turn is printed. --click clicks card CARD (1 to 5) once and quits, for
+// a run without a screen.
+#include <qvcardhost/qvcard.h>
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -14,34 +16,25 @@
 int option(const QStringList& args, const char* name)
 {
     const int at = args.indexOf(QLatin1String(name));
-    if (at < 0 || at + 1 >= args.size()) return 0;
-    return args[at + 1].toInt();
+    return at >= 0 && at + 1 < args.size() ? args[at + 1].toInt() : 0;
 }
 
-// Prints an event as "Card3 MouseDown(Button=1, Shift=0, X=20, Y=30)".
-void printEvent(const QvCardDeck* card, const QString& name,
-                const platform::ControlEventArgs& args)
+void print(const QString& line)
 {
-    QStringList values;
-    for (qsizetype k = 0; k < args.count(); ++k)
-        values << args.at(k).name + '=' + args.at(k).value.toString();
-    const QString line = card->objectName() + ' ' + name + '(' + values.join(", ") + ')';
     std::printf("%s\n", qPrintable(line));
     std::fflush(stdout);
 }
 
-// Sends a press and a release of the left button to a card, as a click on the screen does.
-void click(QvCardDeck* card)
+// A press and a release of the left button on the card, as the mouse gives them.
+void click(QvCard* card)
 {
-    QWidget* target = card->controlWindow();
-    const QPointF at(20, 30);
-    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        const bool press = type == QEvent::MouseButtonPress;
-        const Qt::MouseButtons buttons = press ? Qt::LeftButton : Qt::NoButton;
-        QMouseEvent event(type, at, target->mapToGlobal(at), Qt::LeftButton, buttons,
-                          Qt::NoModifier);
-        QApplication::sendEvent(target, &event);
-    }
+    const QPointF at = card->rect().center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, card->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, card->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(card, &press);
+    QApplication::sendEvent(card, &release);
 }
 
 int main(int argc, char** argv)
@@ -52,30 +45,38 @@ int main(int argc, char** argv)
     QRandomGenerator random(seed ? seed : QRandomGenerator::global()->generate());
 
     QWidget hand;
+    hand.setWindowTitle(QStringLiteral("Card hand"));
     auto* row = new QHBoxLayout(&hand);
-    QList<QvCardDeck*> cards;
+    QList<QvCard*> cards;
     for (int i = 1; i <= 5; ++i) {
-        auto* card = new QvCardDeck(&hand);
-        if (card->isNull()) {
-            std::fprintf(stderr, "no card: %s\n", qPrintable(card->lastError().description));
+        const auto rank = QvCard::Rank(random.bounded(1, 14));
+        const auto suit = QvCard::Suit(random.bounded(4));
+        auto* card = new QvCard(rank, suit);
+        if (!card->isValid()) {
+            std::fprintf(stderr, "no card: %s\n", qPrintable(card->errorString()));
             return 1;
         }
         card->setObjectName(QStringLiteral("Card%1").arg(i));
-        card->setSuit(QvCardDeck::enumSuit(random.bounded(4)));
-        const auto face = QvCardDeck::enumValue(random.bounded(1, 14));
-        card->setValue(face);
-        QObject::connect(card, &QvCardDeck::controlEvent,
-                         [card](const QString& name, platform::ControlEventArgs& a) {
-                             printEvent(card, name, a);
-                         });
-        QObject::connect(card, &QvCardDeck::Click, [card, face] {
-            card->setValue(card->value() == QvCardDeck::CardBack ? face : QvCardDeck::CardBack);
+        card->setBack(QvCard::Fish);
+        QObject::connect(card, &QvCard::clicked, card, [card] {
+            print(card->objectName() + QStringLiteral(" clicked"));
+            card->flip();
+        });
+        QObject::connect(card, &QvCard::faceUpChanged, card, [card](bool up) {
+            print(card->objectName() + (up ? QStringLiteral(" face up") : QStringLiteral(" face down")));
         });
         row->addWidget(card);
         cards << card;
     }
     hand.show();
 
+    // The middle of the third card on the screen, in the screen's own pixels
+    // (the window's are larger at a scale factor), for a click from outside.
+    QTimer::singleShot(500, [&cards] {
+        const QPointF centre = cards[2]->mapToGlobal(QPointF(cards[2]->rect().center()))
+                               * cards[2]->devicePixelRatioF();
+        print(QStringLiteral("ready %1 %2").arg(qRound(centre.x())).arg(qRound(centre.y())));
+    });
     const int n = option(args, "--click");
     if (n >= 1 && n <= 5) {
         QTimer::singleShot(0, [&app, &cards, n] {

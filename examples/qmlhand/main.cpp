@@ -1,13 +1,16 @@
-// qmlhand [--click CARD]: five cards in Qt Quick (main.qml); a click turns a card over.
-// --click clicks card CARD (1 to 5) once and quits, for a run without a screen.
-#include <QApplication>
+// qmlhand [--click CARD]: a hand of cards in Qt Quick (main.qml), in a plain
+// Qt Quick program: a QGuiApplication, no widgets. --click clicks card CARD
+// (1 to 5) once and quits, for a run without a screen.
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
 
-// The item called `name` under `item`, or null.
+#include <cstdio>
+
+// The item called `name` in the scene under `item`, or null.
 QQuickItem* findItem(QQuickItem* item, const QString& name)
 {
     if (item->objectName() == name)
@@ -19,13 +22,13 @@ QQuickItem* findItem(QQuickItem* item, const QString& name)
     return nullptr;
 }
 
-// Sends a press and a release of the left button to the middle of an item.
+// A press and a release of the left button in the middle of an item.
 void click(QQuickWindow* window, QQuickItem* item)
 {
     const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        const bool press = type == QEvent::MouseButtonPress;
-        const Qt::MouseButtons buttons = press ? Qt::LeftButton : Qt::NoButton;
+        const Qt::MouseButtons buttons =
+            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
         QMouseEvent event(type, at, window->mapToGlobal(at), Qt::LeftButton, buttons,
                           Qt::NoModifier);
         QCoreApplication::sendEvent(window, &event);
@@ -34,26 +37,36 @@ void click(QQuickWindow* window, QQuickItem* item)
 
 int main(int argc, char** argv)
 {
-    // The card control draws and takes its input through widgets, in Qt Quick too.
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     QQmlApplicationEngine engine;
+    // Where the kit put its QML module, for a kit installed elsewhere than Qt.
     engine.addImportPath(QStringLiteral(QVCARDHOST_QML_DIR));
     engine.load(QUrl(QStringLiteral("qrc:/main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    if (!window)
+        return 1;
 
+    // Once the row has laid its cards out: where the third card is, for a
+    // click from outside, or the click asked for.
     const QStringList args = app.arguments();
     const int at = args.indexOf(QStringLiteral("--click"));
     const int n = at >= 0 && at + 1 < args.size() ? args[at + 1].toInt() : 0;
-    if (window && n >= 1 && n <= 5) {
-        // After the row has laid its cards out.
-        QTimer::singleShot(500, [&app, window, n] {
-            QQuickItem* card = findItem(window->contentItem(), QStringLiteral("Card%1").arg(n));
-            if (card)
-                click(window, card);
-            app.quit();
-        });
-    }
+    QTimer::singleShot(500, [&app, window, n] {
+        QQuickItem* third = findItem(window->contentItem(), QStringLiteral("Card3"));
+        if (third) {
+            // In the screen's own pixels (the window's are larger at a scale factor).
+            const QPointF centre = third->mapToGlobal(QPointF(third->width() / 2, third->height() / 2))
+                                   * window->devicePixelRatio();
+            std::printf("ready %d %d\n", qRound(centre.x()), qRound(centre.y()));
+            std::fflush(stdout);
+        }
+        if (n < 1 || n > 5)
+            return;
+        if (QQuickItem* card = findItem(window->contentItem(), QStringLiteral("Card%1").arg(n)))
+            click(window, card);
+        app.quit();
+    });
     return app.exec();
 }

@@ -49,6 +49,7 @@ enum ImplTypeFlags : std::int32_t {
 
 // Flags of a member (property or method).
 enum MemberFlags : std::uint16_t {
+    MEMBERFLAG_READONLY = 0x1,
     MEMBERFLAG_BINDABLE = 0x4,
     MEMBERFLAG_REQUESTEDIT = 0x8,
     MEMBERFLAG_HIDDEN = 0x40,

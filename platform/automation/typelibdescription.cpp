@@ -164,7 +164,8 @@ const std::initializer_list<FlagName> kTypeFlags = {{"appobject", TYPEFLAG_FAPPO
                                                     {"restricted", TYPEFLAG_FRESTRICTED},
                                                     {"dispatchable", TYPEFLAG_FDISPATCHABLE}};
 
-const std::initializer_list<FlagName> kMemberFlags = {{"bindable", MEMBERFLAG_BINDABLE},
+const std::initializer_list<FlagName> kMemberFlags = {{"readonly", MEMBERFLAG_READONLY},
+                                                      {"bindable", MEMBERFLAG_BINDABLE},
                                                       {"requestedit", MEMBERFLAG_REQUESTEDIT},
                                                       {"hidden", MEMBERFLAG_HIDDEN},
                                                       {"defaultbind", MEMBERFLAG_DEFAULTBIND}};

@@ -1,7 +1,12 @@
 #include "typelib.h"
 
+#include "automationlog.h"
+
 #include "platform/com/comptr.h"
+#include "platform/module/librarytrust.h"
 #include "platform/registry/classregistry.h"
+
+#include <QFile>
 
 #include <optional>
 
@@ -149,7 +154,16 @@ HRESULT loadRegTypeLib(ClassRegistry& registry, const Guid& libid, std::uint16_t
     }
     for (const QString& c : candidates) {
         const auto path = registry.value(base + QLatin1Char('\\') + c + QLatin1Char('\\') + kPlatformKey);
-        if (path && !path->isEmpty()) return loadTypeLib(*path, lib);
+        if (!path || path->isEmpty()) continue;
+        // A registered file is read, or loaded as code, only where nobody but
+        // its owner or root could have put it or could change it.
+        QString why;
+        const LibraryTrust trust = checkRegisteredLibrary(QFile::encodeName(*path).toStdString(), &why);
+        if (trust == LibraryTrust::Unsafe)
+            qCWarning(lcAutomation).noquote() << QStringLiteral("the registered type library %1 is not loaded: %2")
+                                                     .arg(*path, why);
+        if (trust != LibraryTrust::Trusted) return TYPE_E_CANTLOADLIBRARY;
+        return loadTypeLib(*path, lib);
     }
     return TYPE_E_LIBNOTREGISTERED;
 }

@@ -50,10 +50,6 @@ bool pressesDefaultButton(const QWidget* window)
     });
 }
 
-// The mark lies this many pixels inside the window's edge: inside a card's
-// outline and clear of its rounded corners.
-constexpr int focusMarkInset = 3;
-
 } // namespace
 
 ControlWindow::ControlWindow(COleControl& control, QWidget* parent) : QWidget(parent), control_(&control)

@@ -17,6 +17,10 @@ class COleControl;
 // control framework; a control reaches it as a QWidget.
 class ControlWindow final : public QWidget {
 public:
+    // The focus mark lies this many pixels inside the window's edge: inside
+    // a card's outline and clear of its rounded corners.
+    static constexpr int focusMarkInset = 3;
+
     ControlWindow(COleControl& control, QWidget* parent);
     ~ControlWindow() override;
 

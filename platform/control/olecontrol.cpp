@@ -1,5 +1,10 @@
 #include "olecontrol.h"
 
+#include "platform/graphics/focusmark.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
 #include "controllog.h"
 #include "controlwindow.h"
 #include "propertyframe.h"
@@ -259,6 +264,8 @@ HRESULT COleControl::DoVerb(std::int32_t verb, IOleClientSite*, std::int32_t, QW
         case OLEIVERB_UIACTIVATE: {
             const HRESULT hr = activateInPlace(parent, rect);
             if (succeeded(hr) && window_) window_->setFocus(Qt::OtherFocusReason);
+            if (succeeded(hr) && windowless_)
+                if (const auto site = windowlessSite()) site->SetFocus(true);
             return hr;
         }
         case OLEIVERB_HIDE:
@@ -359,6 +366,65 @@ HRESULT COleControl::InPlaceDeactivate()
     });
 }
 
+// IOleInPlaceObjectWindowless
+
+HRESULT COleControl::OnWindowlessEvent(QEvent* event)
+{
+    if (!event) return E_POINTER;
+    if (!windowless_) return E_UNEXPECTED;
+    // A sink called from here, or the host, may let go of the control; it
+    // lives until the event is handled.
+    const ComPtr<IUnknown> keepAlive(controllingUnknown());
+    return entryPoint("OnWindowlessEvent", [&] { return handleWindowlessEvent(event) ? S_OK : S_FALSE; });
+}
+
+bool COleControl::handleWindowlessEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        if (!enabled_) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        // Tab and Backtab move the focus through the container.
+        const bool focusKey = (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+                              && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (focusKey) return false;
+        if (!windowPreTranslateKey(*key, true)) windowKey(*key, true);
+        return true;
+    }
+    case QEvent::KeyRelease: {
+        if (!enabled_) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        // An auto-repeated key repeats its key-down only.
+        if (!key->isAutoRepeat() && !windowPreTranslateKey(*key, false)) windowKey(*key, false);
+        return true;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (!enabled_) return false;
+        windowMousePress(*static_cast<QMouseEvent*>(event), event->type() == QEvent::MouseButtonDblClick);
+        return true;
+    case QEvent::MouseButtonRelease:
+        if (!enabled_) return false;
+        windowMouseRelease(*static_cast<QMouseEvent*>(event));
+        return true;
+    case QEvent::MouseMove:
+        if (!enabled_) return false;
+        windowMouseMove(*static_cast<QMouseEvent*>(event));
+        return true;
+    case QEvent::Enter:
+        if (!enabled_) return false;
+        windowPointerEntered();
+        return true;
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        // The focus mark comes or goes.
+        InvalidateControl();
+        return true;
+    default:
+        return false;
+    }
+}
+
 // IOleInPlaceActiveObject
 
 HRESULT COleControl::TranslateAccelerator(const WindowMessage& message)
@@ -382,6 +448,17 @@ HRESULT COleControl::Draw(std::uint32_t aspect, QPainter& painter, const QRect& 
         else
             OnDraw(painter, bounds, bounds);
         painter.restore();
+        // Without a window, the mark of the keyboard focus is drawn with the control.
+        if (windowless_ && !metafile) {
+            const auto site = windowlessSite();
+            if (site && site->GetFocus() == S_OK) {
+                painter.save();
+                painter.setClipping(false);
+                const int inset = ControlWindow::focusMarkInset;
+                drawFocusMark(painter, bounds.adjusted(inset, inset, -inset, -inset));
+                painter.restore();
+            }
+        }
         return S_OK;
     });
 }
@@ -564,6 +641,10 @@ void COleControl::GetControlSize(int* cx, int* cy) const
 
 void COleControl::InvalidateControl(const QRect* rect)
 {
+    if (windowless_) {
+        if (const auto site = windowlessSite()) site->InvalidateRect(rect);
+        return;
+    }
     if (window_) {
         if (rect)
             window_->update(*rect);
@@ -639,6 +720,8 @@ std::int32_t COleControl::GetHwnd() const
 void COleControl::SetPointer(const QCursor& cursor)
 {
     if (window_) window_->setCursor(cursor);
+    if (windowless_)
+        if (const auto site = windowlessSite()) site->SetCursor(&cursor);
 }
 
 LRESULT COleControl::SendWindowMessage(const WindowMessage& message)
@@ -668,6 +751,8 @@ LRESULT COleControl::DefWindowProc(const WindowMessage& message)
     case WM_SETCURSOR:
         // The container's pointer, or the window class's: none of the control's own.
         if (window_) window_->unsetCursor();
+        if (windowless_)
+            if (const auto site = windowlessSite()) site->SetCursor(nullptr);
         return 0;
     case WM_NCHITTEST: {
         if (!window_) return HTNOWHERE;
@@ -846,6 +931,17 @@ ComPtr<IOleInPlaceSite> COleControl::inPlaceSite() const
     return site_ ? site_.query<IOleInPlaceSite>() : ComPtr<IOleInPlaceSite>();
 }
 
+ComPtr<IOleInPlaceSiteWindowless> COleControl::windowlessSite() const
+{
+    return site_ ? site_.query<IOleInPlaceSiteWindowless>() : ComPtr<IOleInPlaceSiteWindowless>();
+}
+
+QRect COleControl::controlRect() const
+{
+    if (window_) return window_->rect();
+    return {QPoint(0, 0), positioned_ ? position_.size() : pixelSize()};
+}
+
 HRESULT COleControl::activateInPlace(QWidget* parentHint, const QRect* rect)
 {
     if (rect) {
@@ -855,6 +951,16 @@ HRESULT COleControl::activateInPlace(QWidget* parentHint, const QRect* rect)
     if (window_) {
         placeWindow();
         window_->show();
+        return S_OK;
+    }
+    if (!positioned_ && !window_) {
+        position_ = QRect(QPoint(0, 0), pixelSize());
+        positioned_ = true;
+    }
+    // A container that draws the control itself gives it no window.
+    if (windowless_) return S_OK;
+    if (const auto site = windowlessSite(); site && site->CanWindowlessActivate() == S_OK) {
+        windowless_ = true;
         return S_OK;
     }
     QWidget* parent = nullptr;
@@ -881,6 +987,7 @@ void COleControl::placeWindow()
 
 void COleControl::destroyWindow()
 {
+    windowless_ = false;
     if (ControlWindow* window = window_.data()) {
         window_ = nullptr;
         window->detachControl();

@@ -60,6 +60,12 @@ QSizeF screenDotsPerInch();
 // the host activates the control in place; the window paints through OnDraw
 // and turns mouse and keyboard input into the stock events. A control that
 // was never activated has no window and is drawn through IViewObject::Draw.
+// A container that draws its controls itself (its site answers
+// IOleInPlaceSiteWindowless::CanWindowlessActivate with S_OK) activates the
+// control without a window: it draws it through IViewObject::Draw, which
+// then adds the keyboard focus mark while the site says the control has the
+// focus, hands it its input through IOleInPlaceObjectWindowless, and is
+// asked through its site for repaints, the focus and the pointer.
 //
 // An interface method that runs code beyond this class's own fields (the
 // derived control's overridables, its GetClassID through GetUserClassID, the
@@ -69,8 +75,9 @@ QSizeF screenDotsPerInch();
 // IsDirty, FreezeEvents), as do the derived control's GetClassID and
 // GetMiscStatus, which answer constants.
 class COleControl
-    : public ComObject<IDispatch, IConnectionPointContainer, IOleObject, IOleInPlaceObject, IOleInPlaceActiveObject,
-                       IViewObject, IPersistStreamInit, IOleControl, ISpecifyPropertyPages, IProvideClassInfo> {
+    : public ComObject<IDispatch, IConnectionPointContainer, IOleObject, IOleInPlaceObject,
+                       IOleInPlaceObjectWindowless, IOleInPlaceActiveObject, IViewObject, IPersistStreamInit,
+                       IOleControl, ISpecifyPropertyPages, IProvideClassInfo> {
 public:
     // IDispatch
     HRESULT GetTypeInfoCount(std::uint32_t* count) override;
@@ -102,6 +109,10 @@ public:
     HRESULT GetWindow(QWidget** window) override;
     HRESULT SetObjectRects(const QRect& position) override;
     HRESULT InPlaceDeactivate() override;
+
+    // IOleInPlaceObjectWindowless: the container's input, while the control
+    // is active without a window; raises the stock events as the window does.
+    HRESULT OnWindowlessEvent(QEvent* event) override;
 
     // IOleInPlaceActiveObject: the container shows the control each keyboard
     // message before it translates it; S_OK when PreTranslateMessage took it.
@@ -202,10 +213,13 @@ public:
     // The handle the stock hWnd property reads: a number unique to the
     // window among the process's control windows; 0 without a window.
     std::int32_t GetHwnd() const;
-    bool IsInPlaceActive() const { return GetControlWindow() != nullptr; }
+    bool IsInPlaceActive() const { return GetControlWindow() != nullptr || windowless_; }
+    // Active in place without a window: the container draws the control.
+    bool IsWindowless() const { return windowless_; }
 
     // Makes `cursor` the pointer shown over the control's window (the
-    // current pointer); nothing without a window.
+    // current pointer), or over its place in a container that draws it;
+    // nothing otherwise.
     void SetPointer(const QCursor& cursor);
 
     // Sends a message to the control's window procedure: OnWindowMessage, and
@@ -330,6 +344,10 @@ private:
     void destroyWindow();
     void placeWindow();
     ComPtr<IOleInPlaceSite> inPlaceSite() const;
+    ComPtr<IOleInPlaceSiteWindowless> windowlessSite() const;
+    // The control's own rectangle, from its corner: its window's, or its place's.
+    QRect controlRect() const;
+    bool handleWindowlessEvent(QEvent* event);
     QSize pixelSize() const;
 
     // Input from the control's window, turned into window messages and stock
@@ -354,6 +372,7 @@ private:
     ComPtr<ITypeLib> typeLib_;
 
     QPointer<ControlWindow> window_;
+    bool windowless_ = false;
     std::int32_t windowHandle_ = 0;
     QRect position_;
     bool positioned_ = false;

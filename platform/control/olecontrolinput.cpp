@@ -86,7 +86,8 @@ void COleControl::windowMouseRelease(QMouseEvent& event)
                                Variant::fromI2(shiftStateFromQt(event.modifiers())), Variant::fromI4(pos.x()),
                                Variant::fromI4(pos.y())});
     if (event.button() != Qt::LeftButton) return;
-    const bool click = leftPressedInside_ && !leftAfterDoubleClick_ && window_ && window_->rect().contains(pos);
+    const bool click = leftPressedInside_ && !leftAfterDoubleClick_ && (window_ || windowless_)
+                       && controlRect().contains(pos);
     leftPressedInside_ = false;
     leftAfterDoubleClick_ = false;
     if (click) FireEvent(DISPID_CLICK);

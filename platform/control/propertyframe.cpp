@@ -5,9 +5,11 @@
 #include "objectfactory.h"
 #include "picturepage.h"
 
+#include "platform/module/librarytrust.h"
 #include "platform/registry/classregistry.h"
 
 #include <QDir>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -61,6 +63,17 @@ HRESULT createPropertyPage(const CLSID& clsid, ComPtr<IPropertyPage>& page, Modu
     const std::optional<QString> path = ClassRegistry().value(key);
     if (!path || path->isEmpty()) return REGDB_E_CLASSNOTREG;
     if (!QDir::isAbsolutePath(*path)) return CO_E_DLLNOTFOUND;
+    // Loaded only where nobody but its owner or root could have put it or could change it.
+    QString why;
+    switch (checkRegisteredLibrary(QFile::encodeName(*path).toStdString(), &why)) {
+    case LibraryTrust::Trusted:
+        break;
+    case LibraryTrust::Missing:
+        return CO_E_DLLNOTFOUND;
+    case LibraryTrust::Unsafe:
+        qCWarning(lcControl).noquote() << QStringLiteral("the property page's library %1 is not loaded: %2").arg(*path, why);
+        return E_ACCESSDENIED;
+    }
 
     QString error;
     const ModuleHandle library = loadLibrary(path->toStdString(), &error);

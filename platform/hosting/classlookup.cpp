@@ -4,6 +4,7 @@
 #include "hostinglog.h"
 
 #include "platform/module/library.h"
+#include "platform/module/librarytrust.h"
 #include "platform/ole/oleinterfaces.h"
 
 #include <QCoreApplication>
@@ -209,8 +210,8 @@ struct StaleEntries {
         if (std::find(entries.begin(), entries.end(), std::pair(clsid, stale)) != entries.end()) return;
         entries.emplace_back(clsid, stale);
         qCWarning(lcHosting).noquote()
-            << QStringLiteral("stale registry entry CLSID\\%1\\InprocServer32: %2; using %3")
-                   .arg(QString::fromStdString(clsid.toString()), why, pathText(instead));
+            << QStringLiteral("stale registry entry CLSID\\%1\\InprocServer32 = %2: %3; using %4")
+                   .arg(QString::fromStdString(clsid.toString()), pathText(stale), why, pathText(instead));
     }
 };
 
@@ -220,20 +221,46 @@ StaleEntries& staleEntries()
     return stale;
 }
 
+// Loads a library the registry names, once it is found fit to load: a file
+// only its owner or root can change (checkRegisteredLibrary). A missing file
+// gives CO_E_DLLNOTFOUND, one that others could have put there or could
+// replace E_ACCESSDENIED, never a load.
+HRESULT loadRegisteredLibrary(const std::filesystem::path& path, LoadedLibrary* entry, QString* why)
+{
+    QString checkWhy;
+    switch (checkRegisteredLibrary(path, &checkWhy)) {
+    case LibraryTrust::Trusted:
+        return loadControlLibrary(path, entry, why);
+    case LibraryTrust::Missing:
+        setWhy(why, QStringLiteral("the control library %1 is not there: %2").arg(pathText(path), checkWhy));
+        return CO_E_DLLNOTFOUND;
+    case LibraryTrust::Unsafe:
+        break;
+    }
+    setWhy(why, QStringLiteral("the control library %1 is not loaded, as others than its owner could have put it "
+                               "there or could change it: %2")
+                    .arg(pathText(path), checkWhy));
+    return E_ACCESSDENIED;
+}
+
 // Loads the library that serves a class. A library the registry names but
 // that cannot be loaded (left by a build tree since deleted, or by an older
-// install) is a stale entry: the manifests beside the program and beside
-// this library answer for the class instead, so that a program that ships
-// its controls still finds them.
+// install), or that lies where others than its owner could have put it or
+// could change it, is a stale entry: the manifests beside the program and
+// beside this library answer for the class instead, so that a program that
+// ships its controls still finds them.
 HRESULT loadLibraryOfClass(const CLSID& clsid, LoadedLibrary* library, QString* why)
 {
     ClassLocation location;
     HRESULT hr = locateClass(clsid, &location, why);
     if (failed(hr)) return hr;
-    const bool knownStale = location.source == ClassLocation::Source::Registry
-                            && staleEntries().contains(clsid, location.library);
     QString loadWhy;
-    hr = knownStale ? CO_E_DLLNOTFOUND : loadControlLibrary(location.library, library, &loadWhy);
+    if (location.source != ClassLocation::Source::Registry)
+        hr = loadControlLibrary(location.library, library, &loadWhy);
+    else if (staleEntries().contains(clsid, location.library))
+        hr = CO_E_DLLNOTFOUND;
+    else
+        hr = loadRegisteredLibrary(location.library, library, &loadWhy);
     if (succeeded(hr) || location.source != ClassLocation::Source::Registry) {
         if (failed(hr)) setWhy(why, loadWhy);
         return hr;
@@ -310,6 +337,7 @@ std::vector<std::filesystem::path> registrationFreeFolders()
     static const std::filesystem::path own =
         moduleFileName(moduleContaining(reinterpret_cast<const void*>(&registrationFreeFolders))).parent_path();
     if (!own.empty() && own != folders.front()) folders.push_back(own);
+    if (!own.empty()) folders.push_back(own / "qvcontrols");
     return folders;
 }
 

@@ -8,17 +8,24 @@
 // 1. The class registry: "CLSID\{clsid}\InprocServer32" names the library.
 //    A library path that is not absolute is refused (it would be resolved
 //    against whatever the current folder happens to be), without looking
-//    further. A library the registry names but that cannot be loaded (a
-//    missing file, left by a build tree since deleted or by an older install)
-//    is a stale entry: when a manifest below knows the class, its library is
-//    loaded instead, with one warning that names the stale entry; otherwise
-//    the failure to load is reported.
+//    further. A registered library is loaded only from a file and folders
+//    that nobody but its owner or root may change
+//    (platform/module/librarytrust.h): in a folder others may write, anyone
+//    could put a library at a registered path that is free, and its code
+//    would run inside every host. A library the registry names that is
+//    missing (left by a build tree since deleted or by an older install),
+//    that lies where others could change it, or that cannot be loaded is a
+//    stale entry: when a manifest below knows the class, its library is
+//    loaded instead, with one warning that names the stale entry and says
+//    why; otherwise the failure is reported. `qvregctl --stale` lists such
+//    entries and removes them.
 //
 // 2. Registration-free, beside the program: a control library that lies in the
-//    program's folder, or in the folder of this hosting library itself (where
-//    an installed host kit keeps the control libraries it ships, so that a
-//    program built elsewhere or a plugin inside another program finds them),
-//    may announce its classes in a manifest next to it, named
+//    program's folder, in the folder of this hosting library itself, or in
+//    that folder's "qvcontrols" (where an installed host kit keeps the
+//    control libraries it ships, so that a program built elsewhere or a
+//    plugin inside another program finds them), may announce its classes in
+//    a manifest next to it, named
 //    after the library file with ".classes" added ("libqvdeck32.so.classes").
 //    The manifest lists class ids and ProgIDs only, never paths: the library is
 //    always the file of the manifest's own name without ".classes", in the same
@@ -76,7 +83,8 @@ struct ClassLocation {
 // The folder searched first for manifests: the one that holds the program file.
 std::filesystem::path registrationFreeFolder();
 // Every folder searched for manifests, in order: the program's folder, then
-// the folder that holds this hosting library (once, if they are the same).
+// the folder that holds this hosting library (once, if they are the same),
+// then its subfolder "qvcontrols".
 std::vector<std::filesystem::path> registrationFreeFolders();
 
 // Finds the library for a class: REGDB_E_CLASSNOTREG when neither the registry
@@ -96,8 +104,9 @@ HRESULT classIdFromString(const QString& clsidOrProgId, CLSID* clsid);
 // on first use and keeping it loaded until freeUnusedLibraries; a stale
 // registry entry gives way to the manifests (above). Fails with
 // REGDB_E_CLASSNOTREG or E_ACCESSDENIED (as locateClass), CO_E_DLLNOTFOUND when
-// the library file is missing, CO_E_ERRORINDLL when the file cannot be loaded
-// or exports no DllGetClassObject, or with what DllGetClassObject answers.
+// the library file is missing, E_ACCESSDENIED when a registered one lies where
+// others could change it, CO_E_ERRORINDLL when the file cannot be loaded or
+// exports no DllGetClassObject, or with what DllGetClassObject answers.
 HRESULT getClassObject(const CLSID& clsid, const IID& iid, void** object, QString* why = nullptr);
 
 // Finds and loads the library that serves a class, as getClassObject does,

@@ -1,6 +1,6 @@
 #include "controleventsink.h"
 
-#include "controlwidget.h"
+#include "controlcontainer.h"
 
 namespace platform {
 

@@ -5,14 +5,14 @@
 
 namespace platform {
 
-class ControlWidget;
+class ControlContainer;
 
 // Receives a hosted control's events on its default source interface (as
-// that interface or as IDispatch) and hands them to the ControlWidget.
+// that interface or as IDispatch) and hands them to its host.
 class ControlEventSink final : public ComObject<IDispatch> {
 public:
-    ControlEventSink(ControlWidget* widget, const IID& eventInterface)
-        : widget_(widget), eventInterface_(eventInterface)
+    ControlEventSink(ControlContainer* host, const IID& eventInterface)
+        : widget_(host), eventInterface_(eventInterface)
     {
     }
 
@@ -27,7 +27,7 @@ private:
     ~ControlEventSink() override = default;
     void* queryOther(const IID& iid) override;
 
-    ControlWidget* widget_;
+    ControlContainer* widget_;
     IID eventInterface_;
 };
 

@@ -41,6 +41,26 @@ ClassCache& cache()
     return *classes;
 }
 
+// Qt keeps a connection's method index in 16 bits; the classes' methods,
+// each class's at indexes of its own, stay well below that.
+constexpr int maxMethodIndex = 0x7FFF;
+
+// The placeholders below the classes made so far: the top of their chain
+// (the superclass of the next class), how many methods the chain holds, and
+// the methods of the last class made, which the next class's placeholders
+// cover.
+struct Placeholders {
+    const QMetaObject* top = nullptr;
+    int below = 0;
+    int lastClassMethods = 0;
+};
+
+Placeholders& placeholders()
+{
+    static Placeholders state;
+    return state;
+}
+
 } // namespace
 
 QtType qtTypeFor(VarType type, const QString& typeName)
@@ -83,10 +103,33 @@ const ControlMetaObject* ControlMetaObject::forClass(const CLSID& clsid, const C
     if (const ControlMetaObject* known = find(clsid)) return known;
     if (clsid.isNull() || (info.properties.empty() && info.methods.empty() && info.events.empty())) return nullptr;
 
+    Placeholders& below = placeholders();
+    if (!below.top) below.top = superClass;
+    Q_ASSERT(superClass == &ControlWidget::staticMetaObject);
+    const int ownMethods = int(info.events.size() + info.methods.size());
+    const int placeholderCount = below.below + below.lastClassMethods;
+    if (superClass->methodCount() + placeholderCount + ownMethods > maxMethodIndex) {
+        static bool warned = false;
+        if (!warned)
+            qCWarning(lcHosting) << "too many control classes in one process to give their members to Qt; the"
+                                 << "members of" << info.className << "and of later classes are reached by name only";
+        warned = true;
+        return nullptr;
+    }
+
     auto* result = new ControlMetaObject;
     result->info_ = info;
     const ControlTypeInfo& own = result->info_;
-    MetaObjectBuilder builder(superClass->className(), superClass);
+    if (below.lastClassMethods > 0) {
+        MetaObjectBuilder spacer(superClass->className(), below.top);
+        for (int i = 0; i < below.lastClassMethods; ++i) spacer.addPrivateSlot("_q_memberOfAnotherClass");
+        result->placeholders_ = spacer.build();
+        below.top = result->placeholders_->metaObject();
+        below.below = placeholderCount;
+    }
+    result->placeholderCount_ = placeholderCount;
+    below.lastClassMethods = ownMethods;
+    MetaObjectBuilder builder(superClass->className(), below.top);
     for (const auto& event : own.events) {
         Member signal{event.id, {}, {}, {}};
         builder.addSignal(event.name.toUtf8(), argumentsOf(event.parameters, &signal.arguments, &signal.byRef));
@@ -109,7 +152,7 @@ const ControlMetaObject* ControlMetaObject::forClass(const CLSID& clsid, const C
         if (ControlWidget::isExtendedProperty(property.name)) continue;
         const ControlTypeInfo::Enumeration* enumeration = own.enumeration(property.typeName);
         builder.addProperty(property.name.toUtf8(), enumeration ? property.typeName.toUtf8() : "QVariant",
-                            QMetaType::fromType<QVariant>(), enumeration != nullptr);
+                            QMetaType::fromType<QVariant>(), enumeration != nullptr, -1, !property.readOnly());
         result->properties_.push_back({property.id, enumeration});
     }
     for (const auto& enumeration : own.enumerations) {
@@ -127,14 +170,28 @@ int ControlMetaObject::metacall(ControlWidget& widget, QMetaObject::Call call, i
     const int signalCount = int(signalList_.size());
     const int methodCount = signalCount + int(slotList_.size());
     const int propertyCount = int(properties_.size());
+    const bool methodCall = call == QMetaObject::InvokeMetaMethod || call == QMetaObject::RegisterMethodArgumentMetaType;
+    if (methodCall) id -= placeholderCount_;
     switch (call) {
     case QMetaObject::InvokeMetaMethod:
+        if (id < 0 || id >= methodCount) {
+            qCWarning(lcHosting).noquote()
+                << QStringLiteral("a call of a member of another control class than %1 reached a widget that now "
+                                  "hosts a %1; it is not made (a connection made before the widget's control was "
+                                  "replaced)")
+                       .arg(info_.className);
+            return id < 0 ? -1 : id - methodCount;
+        }
         if (id < signalCount)
             QMetaObject::activate(&widget, metaObject(), id, argv);
-        else if (id < methodCount)
+        else
             callMethod(widget, slotList_[std::size_t(id - signalCount)], argv);
-        return id - methodCount;
+        return -1;
     case QMetaObject::RegisterMethodArgumentMetaType:
+        if (id < 0) {
+            *static_cast<QMetaType*>(argv[0]) = QMetaType();
+            return -1;
+        }
         if (id < methodCount) {
             const Member& m = id < signalCount ? signalList_[std::size_t(id)]
                                                : slotList_[std::size_t(id - signalCount)];

@@ -34,11 +34,23 @@ QtType qtTypeFor(VarType type, const QString& typeName);
 // arguments, every method a slot, and every enumeration the members name an
 // enumeration of Qt's. ControlWidget answers Qt's calls for these members
 // through it.
+//
+// Qt keeps a connection to a slot by the slot's index alone, and a widget
+// may host controls of one class and then of another. So that an index
+// never means two members, every class's methods get indexes of their own:
+// below a class's members lie private placeholders, one for each method of
+// the classes made before it (in superclasses of its own, which the class's
+// member lists leave out). A call that reaches a widget through an index of
+// another class than the one it hosts (a connection made while it hosted
+// that class) is refused with a warning, never re-pointed at whatever the
+// new class has there.
 class ControlMetaObject {
 public:
     // The meta-object of the class `clsid`, made from its description once
     // and kept for the life of the process (Qt's connections hold on to its
-    // members); null for a class whose description names no member.
+    // members); null for a class whose description names no member, or when
+    // the classes already made have used up the method indexes Qt can hold
+    // (a warning says so; such a class is reached by name only).
     static const ControlMetaObject* forClass(const CLSID& clsid, const ControlTypeInfo& info,
                                              const QMetaObject* superClass);
 
@@ -50,8 +62,10 @@ public:
     const ControlTypeInfo& typeInfo() const { return info_; }
 
     // Answers a call of Qt's for the class's own members, `id` counted from
-    // the first of them: the result is what is left of `id` past them,
-    // negative when the call was theirs.
+    // the first member past ControlWidget's own (placeholders included): the
+    // result is what is left of `id` past them, negative when the call was
+    // theirs. A method call for a placeholder, or past the class's members,
+    // is another class's and is refused.
     int metacall(ControlWidget& widget, QMetaObject::Call call, int id, void** argv) const;
 
     // Emits the signal of the event that `args` carries; an argument the
@@ -76,6 +90,8 @@ private:
     void callMethod(ControlWidget& widget, const Member& method, void** argv) const;
 
     ControlTypeInfo info_;
+    std::unique_ptr<DynamicMetaObject> placeholders_; // null for the first class
+    int placeholderCount_ = 0; // methods below the class's own, past ControlWidget's
     std::unique_ptr<DynamicMetaObject> meta_;
     std::vector<Member> signalList_; // by the events' order
     std::vector<Member> slotList_;

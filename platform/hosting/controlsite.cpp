@@ -1,6 +1,6 @@
 #include "controlsite.h"
 
-#include "controlwidget.h"
+#include "controlcontainer.h"
 
 namespace platform {
 
@@ -33,8 +33,8 @@ HRESULT ControlSite::OnShowWindow(bool)
 HRESULT ControlSite::GetWindow(QWidget** window)
 {
     if (!window) return E_POINTER;
-    *window = widget_;
-    return widget_ ? S_OK : E_FAIL;
+    *window = widget_ ? widget_->containerWindow() : nullptr;
+    return *window ? S_OK : E_FAIL;
 }
 
 HRESULT ControlSite::OnPosRectChange(const QRect& rect)
@@ -50,6 +50,40 @@ HRESULT ControlSite::EnableModeless(bool enable)
 {
     return guarded([&] {
         if (widget_) widget_->onEnableModeless(enable);
+        return S_OK;
+    });
+}
+
+HRESULT ControlSite::CanWindowlessActivate()
+{
+    return widget_ && widget_->drawsControl() ? S_OK : S_FALSE;
+}
+
+HRESULT ControlSite::InvalidateRect(const QRect* rect)
+{
+    return guarded([&] {
+        if (widget_) widget_->onInvalidate(rect);
+        return S_OK;
+    });
+}
+
+HRESULT ControlSite::GetFocus()
+{
+    return widget_ && widget_->controlHasFocus() ? S_OK : S_FALSE;
+}
+
+HRESULT ControlSite::SetFocus(bool focus)
+{
+    return guarded([&] {
+        if (widget_) widget_->onFocusRequest(focus);
+        return S_OK;
+    });
+}
+
+HRESULT ControlSite::SetCursor(const QCursor* cursor)
+{
+    return guarded([&] {
+        if (widget_) widget_->onCursor(cursor);
         return S_OK;
     });
 }
@@ -109,10 +143,10 @@ HRESULT ControlSite::Invoke(DISPID id, std::uint16_t flags, DispParams& params, 
         *result = Variant::fromI4(static_cast<std::int32_t>(widget_->ambientBackColor()));
         return S_OK;
     case DISPID_AMBIENT_DISPLAYNAME:
-        *result = Variant::fromString(widget_->displayName());
+        *result = Variant::fromString(widget_->ambientDisplayName());
         return S_OK;
     case DISPID_AMBIENT_USERMODE:
-        *result = Variant::fromBool(widget_->userMode());
+        *result = Variant::fromBool(widget_->ambientUserMode());
         return S_OK;
     default:
         return DISP_E_MEMBERNOTFOUND;

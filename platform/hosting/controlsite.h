@@ -6,17 +6,19 @@
 
 namespace platform {
 
-class ControlWidget;
+class ControlContainer;
 
 // The container's side of one hosted control: its client, in-place and
-// control site, the dispatch interface through which it reads ambient
-// properties, and the sink of its property-change notices. It passes each
-// request on to its ControlWidget; once the widget has let go (detach), the
-// control may still hold the site, and every request is answered harmlessly.
-class ControlSite final
-    : public ComObject<IOleClientSite, IOleInPlaceSite, IOleControlSite, IDispatch, IPropertyNotifySink> {
+// control site (windowless too, for a host that draws the control itself),
+// the dispatch interface through which it reads ambient properties, and the
+// sink of its property-change notices. It passes each request on to its
+// host (a ControlWidget or a WindowlessControl); once the host has let go
+// (detach), the control may still hold the site, and every request is
+// answered harmlessly.
+class ControlSite final : public ComObject<IOleClientSite, IOleInPlaceSite, IOleInPlaceSiteWindowless, IOleControlSite,
+                                           IDispatch, IPropertyNotifySink> {
 public:
-    explicit ControlSite(ControlWidget* widget) : widget_(widget) {}
+    explicit ControlSite(ControlContainer* host) : widget_(host) {}
 
     void detach() { widget_ = nullptr; }
 
@@ -28,6 +30,13 @@ public:
     HRESULT GetWindow(QWidget** window) override;
     HRESULT OnPosRectChange(const QRect& rect) override;
     HRESULT EnableModeless(bool enable) override;
+
+    // IOleInPlaceSiteWindowless
+    HRESULT CanWindowlessActivate() override;
+    HRESULT InvalidateRect(const QRect* rect) override;
+    HRESULT GetFocus() override;
+    HRESULT SetFocus(bool focus) override;
+    HRESULT SetCursor(const QCursor* cursor) override;
 
     // IOleControlSite
     HRESULT OnControlInfoChanged() override;
@@ -46,7 +55,7 @@ public:
 private:
     ~ControlSite() override = default;
 
-    ControlWidget* widget_;
+    ControlContainer* widget_;
 };
 
 } // namespace platform

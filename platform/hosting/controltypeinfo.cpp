@@ -112,6 +112,18 @@ const ControlTypeInfo::Property* ControlTypeInfo::property(DISPID id) const
     return findById(properties, id);
 }
 
+const ControlTypeInfo::Property* ControlTypeInfo::property(const QString& name) const
+{
+    for (const auto& p : properties)
+        if (p.name.compare(name, Qt::CaseInsensitive) == 0) return &p;
+    return nullptr;
+}
+
+const ControlTypeInfo::Method* ControlTypeInfo::method(DISPID id) const
+{
+    return findById(methods, id);
+}
+
 const ControlTypeInfo::Enumeration* ControlTypeInfo::enumeration(const QString& name) const
 {
     for (const auto& e : enumerations)

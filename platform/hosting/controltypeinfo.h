@@ -33,6 +33,9 @@ struct ControlTypeInfo {
         VarType type = VT_EMPTY;
         QString typeName;
         std::uint16_t flags = 0; // MemberFlags
+        // Marked read-only in the type library, or the stock hWnd, which the
+        // control framework never lets a host set.
+        bool readOnly() const { return (flags & MEMBERFLAG_READONLY) || id == DISPID_HWND; }
     };
     struct Method {
         DISPID id = DISPID_UNKNOWN;
@@ -59,6 +62,9 @@ struct ControlTypeInfo {
 
     const Event* event(DISPID id) const;
     const Property* property(DISPID id) const;
+    // By name, as the control's dispatch interface compares names: in any case.
+    const Property* property(const QString& name) const;
+    const Method* method(DISPID id) const;
     const Enumeration* enumeration(const QString& name) const;
     QString memberName(DISPID id) const;
 };

@@ -1,6 +1,7 @@
 #include "controlwidget.h"
 
 #include "classlookup.h"
+#include "controlcontainer.h"
 #include "controlmetaobject.h"
 #include "controleventsink.h"
 #include "controlsite.h"
@@ -161,8 +162,25 @@ int ControlWidget::qt_metacall(QMetaObject::Call call, int id, void** argv)
     }
     // A subclass with a meta-object of its own (a generated class) answers
     // for what follows, not the hosted class's members.
-    if (!classMeta_ || hasOwnMetaObject()) return id;
+    if (hasOwnMetaObject()) return call == QMetaObject::WriteProperty ? writeSubclassProperty(id, argv) : id;
+    if (!classMeta_) return id;
     return classMeta_->metacall(*this, call, id, argv);
+}
+
+// A property of the class right below this one (a generated class, whose
+// setters return nothing) is written here, so that a value the control
+// refuses makes QMetaProperty::write, and QObject::setProperty, answer false,
+// as it does for the hosted class's own members. A property further down is
+// left to its class.
+int ControlWidget::writeSubclassProperty(int id, void** argv)
+{
+    const QMetaObject* below = metaObject();
+    while (below && below->superClass() != &staticMetaObject) below = below->superClass();
+    if (!below || !below->d.static_metacall || id >= below->propertyCount() - below->propertyOffset()) return id;
+    clearError();
+    below->d.static_metacall(this, QMetaObject::WriteProperty, id, argv);
+    if (lastError_.isError() && argv[2]) *static_cast<int*>(argv[2]) = 0;
+    return -1;
 }
 
 bool ControlWidget::hasOwnMetaObject() const
@@ -186,6 +204,25 @@ void ControlWidget::setClassMetaObject(const ControlMetaObject* classMeta)
     classMeta_ = classMeta;
 }
 
+// The widget as its controls' site and event sink see it.
+class ControlWidgetContainer final : public ControlContainer {
+public:
+    explicit ControlWidgetContainer(ControlWidget* widget) : widget_(widget) {}
+
+    QWidget* containerWindow() override { return widget_; }
+    std::uint32_t ambientBackColor() const override { return widget_->ambientBackColor(); }
+    QString ambientDisplayName() const override { return widget_->displayName(); }
+    bool ambientUserMode() const override { return widget_->userMode(); }
+    void onPosRectChange(const QRect& rect) override { widget_->onPosRectChange(rect); }
+    void onEnableModeless(bool enable) override { widget_->onEnableModeless(enable); }
+    HRESULT onShowPropertyFrame() override { return widget_->onShowPropertyFrame(); }
+    void onPropertyChanged(DISPID id) override { widget_->onPropertyChanged(id); }
+    void onControlEvent(DISPID id, DispParams& params) override { widget_->onControlEvent(id, params); }
+
+private:
+    ControlWidget* widget_;
+};
+
 // Everything the widget holds of one hosted control.
 struct ControlWidget::Control {
     ComPtr<IUnknown> unknown;
@@ -195,6 +232,7 @@ struct ControlWidget::Control {
     ComPtr<IOleInPlaceObject> inPlace;
     ComPtr<IViewObject> view;
     ComPtr<IOleControl> oleControl;
+    std::unique_ptr<ControlWidgetContainer> container;
     ComPtr<ControlSite> site;
     ComPtr<ControlEventSink> sink;
     ComPtr<IConnectionPoint> eventPoint;
@@ -287,7 +325,8 @@ bool ControlWidget::setControl(const CLSID& clsid, const QByteArray* stored)
 
     // The site comes first: a control reads its ambient properties (user
     // mode, background colour) while it starts.
-    c.site = makeComObject<ControlSite>(this);
+    c.container = std::make_unique<ControlWidgetContainer>(this);
+    c.site = makeComObject<ControlSite>(c.container.get());
     hr = c.oleObject->SetClientSite(c.site.get());
     if (failed(hr)) {
         clear();
@@ -334,7 +373,7 @@ bool ControlWidget::setControl(const CLSID& clsid, const QByteArray* stored)
         }
         if (c.typeInfo.hasEvents
             && succeeded(points->FindConnectionPoint(c.typeInfo.eventInterface, c.eventPoint.put())) && c.eventPoint) {
-            c.sink = makeComObject<ControlEventSink>(this, c.typeInfo.eventInterface);
+            c.sink = makeComObject<ControlEventSink>(c.container.get(), c.typeInfo.eventInterface);
             if (failed(c.eventPoint->Advise(c.sink.get(), &c.eventCookie))) {
                 qCWarning(lcHosting) << "the control refused the event sink";
                 c.eventPoint = nullptr;
@@ -540,6 +579,8 @@ bool ControlWidget::setProperty(const QString& name, const QVariant& value)
     const int index = metaObject()->indexOfProperty(qtName.constData());
     if (index < 0) return writeProperty(name, DISPID_UNKNOWN, value);
     if (!metaObject()->property(index).isWritable()) {
+        // A control's read-only property (hWnd) says so in the control's own words.
+        if (control_ && control_->typeInfo.property(name)) return writeProperty(name, DISPID_UNKNOWN, value);
         fail(DISP_E_MEMBERNOTFOUND, QStringLiteral("the property %1 cannot be set").arg(name));
         return false;
     }
@@ -601,8 +642,16 @@ bool ControlWidget::writeProperty(const QString& name, DISPID id, const QVariant
         fail(OLE_E_NOTRUNNING, QStringLiteral("there is no control"));
         return false;
     }
+    const ControlTypeInfo::Property* target =
+        name.isEmpty() ? control_->typeInfo.property(id) : control_->typeInfo.property(name);
     Variant converted;
-    if (!toVariant(value, &converted)) {
+    const HRESULT conversion = target ? toVariantFor(value, target->type, target->typeName, &converted)
+                                      : toVariantFor(value, VT_EMPTY, QString(), &converted);
+    if (conversion == DISP_E_OVERFLOW) {
+        fail(DISP_E_OVERFLOW, QStringLiteral("%1 does not fit the property %2").arg(value.toString(), shown));
+        return false;
+    }
+    if (failed(conversion)) {
         fail(DISP_E_TYPEMISMATCH, QStringLiteral("a %1 cannot be passed to a control").arg(
                                       QString::fromLatin1(value.metaType().name())));
         return false;
@@ -633,10 +682,22 @@ QVariant ControlWidget::call(const QString& name, DISPID id, const QVariantList&
         }
     }
     const QString shown = name.isEmpty() ? control_->typeInfo.memberName(id) : name;
+    const ControlTypeInfo::Method* method = control_->typeInfo.method(id);
     DispParams params;
-    for (const QVariant& argument : arguments) {
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QVariant& argument = arguments.at(i);
+        const ControlTypeInfo::Parameter* parameter =
+            method && std::size_t(i) < method->parameters.size() ? &method->parameters[std::size_t(i)] : nullptr;
         Variant converted;
-        if (!toVariant(argument, &converted)) {
+        const HRESULT conversion = parameter
+                                       ? toVariantFor(argument, parameter->baseType(), parameter->typeName, &converted)
+                                       : toVariantFor(argument, VT_EMPTY, QString(), &converted);
+        if (conversion == DISP_E_OVERFLOW) {
+            fail(DISP_E_OVERFLOW,
+                 QStringLiteral("%1 does not fit argument %2 of %3").arg(argument.toString()).arg(i + 1).arg(shown));
+            return {};
+        }
+        if (failed(conversion)) {
             fail(DISP_E_TYPEMISMATCH, QStringLiteral("a %1 cannot be passed to a control").arg(
                                           QString::fromLatin1(argument.metaType().name())));
             return {};

@@ -19,6 +19,7 @@ namespace platform {
 
 class ControlSite;
 class ControlEventSink;
+class ControlWidgetContainer;
 
 // How the last call of a ControlWidget ended. `result` is what the call
 // returned; when the control raised an automation error (DISP_E_EXCEPTION),
@@ -76,9 +77,11 @@ private:
 // controlEvent, each method a slot for QMetaObject::invokeMethod, and each
 // enumeration the properties take a Qt enumeration. They stay while the
 // widget hosts controls of the same class (through load() and clear()), so
-// connections to them do too; a control of another class replaces them and
-// drops the connections to the old signals. A class of C++ generated from the
-// type library by qvcontrolclass has them typed instead.
+// connections to them do too; a control of another class replaces them,
+// drops the connections to the old signals, and never lets a connection
+// made to an old member (a slot, or a signal connected as one) reach a
+// member of the new class (ControlMetaObject). A class of C++ generated from
+// the type library by qvcontrolclass has them typed instead.
 //
 // The widget's own Qt property `index`, and the host's extended properties —
 // Visible, Left, Top, Width, Height (pixels) and Index — are Qt properties of
@@ -207,8 +210,7 @@ protected:
     virtual void raiseEventSignal(ControlEventArgs& args);
 
 private:
-    friend class ControlSite;
-    friend class ControlEventSink;
+    friend class ControlWidgetContainer;
 
     // Calls from the site and the event sink.
     void onPosRectChange(const QRect& rect);
@@ -228,6 +230,7 @@ private:
     bool readExtended(const QString& name, QVariant* value) const;
     bool writeExtended(const QString& name, const QVariant& value);
     bool hasOwnMetaObject() const;
+    int writeSubclassProperty(int id, void** argv);
     void setClassMetaObject(const ControlMetaObject* classMeta);
     QVariant readProperty(const QString& name, DISPID id) const;
     bool writeProperty(const QString& name, DISPID id, const QVariant& value);

@@ -15,6 +15,7 @@ constexpr int intsPerProperty = 5;
 constexpr int intsPerEnumeration = 5;
 constexpr uint unresolvedType = 0x80000000u;
 
+constexpr uint methodPrivate = 0x00;
 constexpr uint methodPublic = 0x02;
 constexpr uint methodSignal = 0x04;
 constexpr uint methodSlot = 0x08;
@@ -74,7 +75,7 @@ MetaObjectBuilder::MetaObjectBuilder(QByteArray className, const QMetaObject* su
 
 int MetaObjectBuilder::addSignal(QByteArray name, std::vector<Argument> arguments)
 {
-    signalList_.push_back({std::move(name), std::move(arguments), {}});
+    signalList_.push_back({std::move(name), std::move(arguments), {}, false});
     return int(signalList_.size()) - 1;
 }
 
@@ -84,10 +85,16 @@ int MetaObjectBuilder::addSlot(QByteArray name, std::vector<Argument> arguments,
     return int(slotList_.size()) - 1;
 }
 
-int MetaObjectBuilder::addProperty(QByteArray name, QByteArray typeName, QMetaType metaType, bool isEnumeration,
-                                   int notifySignal)
+int MetaObjectBuilder::addPrivateSlot(QByteArray name)
 {
-    properties_.push_back({std::move(name), std::move(typeName), metaType, isEnumeration, notifySignal});
+    slotList_.push_back({std::move(name), {}, {}, true});
+    return int(slotList_.size()) - 1;
+}
+
+int MetaObjectBuilder::addProperty(QByteArray name, QByteArray typeName, QMetaType metaType, bool isEnumeration,
+                                   int notifySignal, bool writable)
+{
+    properties_.push_back({std::move(name), std::move(typeName), metaType, isEnumeration, notifySignal, writable});
     return int(properties_.size()) - 1;
 }
 
@@ -147,7 +154,8 @@ std::unique_ptr<DynamicMetaObject> MetaObjectBuilder::build() const
         const Method& m = *methods[i];
         const bool isSignal = i < signalList_.size();
         data.insert(data.end(), {strings.index(m.name), uint(m.arguments.size()), uint(parameterData), emptyString,
-                                 methodPublic | (isSignal ? methodSignal : methodSlot), uint(types.size())});
+                                 (m.isPrivate ? methodPrivate : methodPublic) | (isSignal ? methodSignal : methodSlot),
+                                 uint(types.size())});
         parameterData += parameterInts(&m);
         types.push_back(isVoid(m.result) ? QMetaType::fromType<void>().iface() : m.result.metaType.iface());
         // moc stores no type for a reference; Qt then asks the object (RegisterMethodArgumentMetaType).
@@ -159,7 +167,8 @@ std::unique_ptr<DynamicMetaObject> MetaObjectBuilder::build() const
         for (const Argument& a : m->arguments) data.push_back(strings.index(a.name));
     }
     for (const Property& p : properties_) {
-        uint flags = propertyReadable | propertyWritable | propertyDesignable | propertyScriptable | propertyStored;
+        uint flags = propertyReadable | propertyDesignable | propertyScriptable | propertyStored;
+        if (p.writable) flags |= propertyWritable;
         if (p.isEnumeration) flags |= propertyEnumOrFlag;
         const uint type = p.isEnumeration ? unresolvedType | strings.index(p.typeName)
                                           : typeInfo({p.typeName, p.metaType, {}});

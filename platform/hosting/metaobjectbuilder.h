@@ -45,13 +45,17 @@ public:
 
     // Each returns the member's index among those of its kind in this class.
     int addSignal(QByteArray name, std::vector<Argument> arguments);
-    // A slot returning `result` (void when its type is empty).
+    // A public slot returning `result` (void when its type is empty).
     int addSlot(QByteArray name, std::vector<Argument> arguments, Argument result = {});
-    // A readable, writable, designable property. `typeName` names an
-    // enumeration of this class for a property that takes its constants;
-    // `notifySignal` is a signal's index, or -1.
+    // A private slot without arguments or result: a member that takes a
+    // place among the methods and offers nothing (the lists shown to people
+    // leave private members out).
+    int addPrivateSlot(QByteArray name);
+    // A readable, designable property, writable unless `writable` is false.
+    // `typeName` names an enumeration of this class for a property that
+    // takes its constants; `notifySignal` is a signal's index, or -1.
     int addProperty(QByteArray name, QByteArray typeName, QMetaType metaType, bool isEnumeration = false,
-                    int notifySignal = -1);
+                    int notifySignal = -1, bool writable = true);
     int addEnumeration(QByteArray name, std::vector<std::pair<QByteArray, int>> constants);
 
     int signalCount() const { return int(signalList_.size()); }
@@ -65,6 +69,7 @@ private:
         QByteArray name;
         std::vector<Argument> arguments;
         Argument result;
+        bool isPrivate = false;
     };
     struct Property {
         QByteArray name;
@@ -72,6 +77,7 @@ private:
         QMetaType metaType;
         bool isEnumeration;
         int notifySignal;
+        bool writable;
     };
     struct Enumeration {
         QByteArray name;

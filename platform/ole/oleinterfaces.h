@@ -16,6 +16,8 @@
 
 #include <vector>
 
+class QCursor;
+class QEvent;
 class QWidget;
 
 namespace platform {
@@ -93,6 +95,32 @@ protected:
     ~IOleInPlaceSite() = default;
 };
 
+// The site's side of a control that the container draws itself and hands
+// its input to (windowless activation): the control gets no window, and
+// asks its site for what a window would have given it. The site answers
+// IOleInPlaceSite too.
+struct IOleInPlaceSiteWindowless : IUnknown {
+    using Base = IUnknown;
+    static constexpr IID iid = makeGuid("{922EADA0-3424-11CF-B670-00AA004CD6D8}");
+
+    // S_OK when the container draws the control (IViewObject::Draw) and
+    // hands it its input (IOleInPlaceObjectWindowless); S_FALSE when the
+    // control is to have a window of its own.
+    virtual HRESULT CanWindowlessActivate() = 0;
+    // The control asks to be drawn again: `rect` in the control's own
+    // coordinates, or null for the whole control.
+    virtual HRESULT InvalidateRect(const QRect* rect) = 0;
+    // S_OK while the control has the keyboard focus, S_FALSE otherwise.
+    virtual HRESULT GetFocus() = 0;
+    // The control asks for the keyboard focus (true) or gives it up.
+    virtual HRESULT SetFocus(bool focus) = 0;
+    // The pointer to show over the control; null for the container's own.
+    virtual HRESULT SetCursor(const QCursor* cursor) = 0;
+
+protected:
+    ~IOleInPlaceSiteWindowless() = default;
+};
+
 // What the container does for a control beyond showing it.
 struct IOleControlSite : IUnknown {
     using Base = IUnknown;
@@ -141,6 +169,24 @@ struct IOleInPlaceObject : IUnknown {
 
 protected:
     ~IOleInPlaceObject() = default;
+};
+
+// A control active in place without a window of its own. The container
+// hands it the input its own item or widget receives, at positions relative
+// to the control: mouse presses, double clicks, releases and moves, the
+// pointer entering, key presses and releases, and the keyboard focus coming
+// and going (with IOleInPlaceSiteWindowless::GetFocus already answering the
+// new state). S_OK when the control took the event; S_FALSE when the
+// container should handle it (Tab and Backtab, which move the focus on, or
+// anything a disabled control leaves).
+struct IOleInPlaceObjectWindowless : IUnknown {
+    using Base = IUnknown;
+    static constexpr IID iid = makeGuid("{1C2056CC-5EF4-101B-8BC8-00AA003E3B29}");
+
+    virtual HRESULT OnWindowlessEvent(QEvent* event) = 0;
+
+protected:
+    ~IOleInPlaceObjectWindowless() = default;
 };
 
 // The active control looks at each keyboard message before the container

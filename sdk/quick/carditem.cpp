@@ -1,131 +1,184 @@
 #include "carditem.h"
 
-#include "platform/ole/oleinterfaces.h"
+#include "sdk/widgets/cardcontrol.h"
 
-#include <QApplication>
+#include "platform/automation/picture.h"
+#include "platform/hosting/variantconversion.h"
+#include "platform/hosting/windowlesscontrol.h"
+
 #include <QCursor>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QQuickWindow>
 #include <QSGImageNode>
 
+using platform::WindowlessControl;
+
 namespace {
 
-bool haveWidgets()
+bool isEnterKey(const QKeyEvent* key)
 {
-    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+           && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+bool isSpace(const QKeyEvent* key)
+{
+    return key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier;
 }
 
 } // namespace
 
-CardItem::CardItem(QQuickItem* parent) : QQuickItem(parent)
+CardItem::CardItem(QQuickItem* parent) : QQuickItem(parent), control_(std::make_unique<WindowlessControl>())
 {
     setFlag(ItemHasContents);
     setAcceptedMouseButtons(Qt::AllButtons);
     setAcceptHoverEvents(true);
     setActiveFocusOnTab(true);
-    if (!haveWidgets()) {
-        static bool warned = false;
-        if (!warned)
-            qWarning("Card: the card control draws and takes its input through a widget, so the program must be "
-                     "a QApplication (with Qt's qml tool: qml -a widget); the cards stay empty");
-        warned = true;
+
+    WindowlessControl& control = *control_;
+    if (!control.setControl(QString::fromLatin1(cardcontrol::classId))) {
+        qWarning("Card: %s", qPrintable(control.lastError().description));
         return;
     }
-    card_ = std::make_unique<QvCardDeck>();
-    card_->setAttribute(Qt::WA_DontShowOnScreen);
-    if (card_->isNull()) qWarning("Card: %s", qPrintable(card_->lastError().description));
-    setImplicitSize(card_->width(), card_->height());
-    connectCard();
-    redraw();
+    control.setProperty(cardcontrol::Suit, int(suit_));
+    control.setProperty(cardcontrol::Value, int(rank_));
+    setImplicitSize(control.naturalSize().width(), control.naturalSize().height());
+
+    connect(&control, &WindowlessControl::updateRequested, this, [this] { redraw(); });
+    // A card that sizes itself asks while it draws, at polish time: the item takes the size.
+    connect(&control, &WindowlessControl::resizeRequested, this, [this](const QSize& size) {
+        if (!autoSize_) return;
+        setImplicitSize(size.width(), size.height());
+        setSize(size);
+    });
+    connect(&control, &WindowlessControl::cursorRequested, this, [this](const QCursor& cursor) { setCursor(cursor); });
+    connect(&control, &WindowlessControl::unsetCursorRequested, this, [this] { unsetCursor(); });
+    connect(&control, &WindowlessControl::focusRequested, this, [this] { forceActiveFocus(Qt::OtherFocusReason); });
+    connect(&control, &WindowlessControl::controlEvent, this,
+            [this](int id, const QString&, platform::ControlEventArgs&) {
+                if (id == cardcontrol::Click)
+                    emit clicked();
+                else if (id == cardcontrol::DblClick)
+                    emit doubleClicked();
+            });
 }
 
 CardItem::~CardItem() = default;
 
-void CardItem::connectCard()
+CardItem::Rank CardItem::rank() const
 {
-    QvCardDeck* card = card_.get();
-    if (QWidget* window = card->controlWindow()) window->installEventFilter(this);
-    connect(card, &QvCardDeck::propertyChanged, this,
-            [this](int, const QString& name) { onPropertyChanged(name); });
-    connect(card, &QvCardDeck::exception, this, &CardItem::error);
-    connect(card, &QvCardDeck::Change, this, &CardItem::change);
-    connect(card, &QvCardDeck::Click, this, &CardItem::click);
-    connect(card, &QvCardDeck::DblClick, this, &CardItem::dblClick);
-    connect(card, &QvCardDeck::KeyDown, this, [this](short& code, short shift) { emit keyDown(code, shift); });
-    connect(card, &QvCardDeck::KeyPress, this, [this](short& ascii) { emit keyPress(ascii); });
-    connect(card, &QvCardDeck::KeyUp, this, [this](short& code, short shift) { emit keyUp(code, shift); });
-    connect(card, &QvCardDeck::MouseDown, this, &CardItem::mouseDown);
-    connect(card, &QvCardDeck::MouseMove, this, &CardItem::mouseMove);
-    connect(card, &QvCardDeck::MouseUp, this, &CardItem::mouseUp);
+    return rank_;
 }
 
-// The control announces every property it accepts; the item repaints and
-// passes the notice on under QML's name.
-void CardItem::onPropertyChanged(const QString& name)
+void CardItem::setRank(Rank rank)
 {
+    if (rank == rank_) return;
+    if (rank < Ace || rank > King) {
+        qWarning("Card: %d is no rank", int(rank));
+        return;
+    }
+    if (faceUp_ && !control_->setProperty(cardcontrol::Value, int(rank))) return;
+    rank_ = rank;
+    emit rankChanged();
+}
+
+CardItem::Suit CardItem::suit() const
+{
+    return suit_;
+}
+
+void CardItem::setSuit(Suit suit)
+{
+    if (suit == suit_) return;
+    if (!control_->setProperty(cardcontrol::Suit, int(suit))) {
+        qWarning("Card: %d is no suit", int(suit));
+        return;
+    }
+    suit_ = suit;
+    emit suitChanged();
+}
+
+bool CardItem::isFaceUp() const
+{
+    return faceUp_;
+}
+
+void CardItem::setFaceUp(bool faceUp)
+{
+    if (faceUp == faceUp_) return;
+    if (!control_->setProperty(cardcontrol::Value, faceUp ? int(rank_) : 0)) return;
+    faceUp_ = faceUp;
+    emit faceUpChanged();
+}
+
+void CardItem::flip()
+{
+    setFaceUp(!faceUp_);
+}
+
+void CardItem::click()
+{
+    emit clicked();
+}
+
+CardItem::Back CardItem::back() const
+{
+    return back_;
+}
+
+void CardItem::setBack(Back back)
+{
+    if (back == back_) return;
+    if (!control_->setProperty(cardcontrol::CardBack, int(back))) {
+        qWarning("Card: %d is no back", int(back));
+        return;
+    }
+    back_ = back;
+    emit backChanged();
+}
+
+bool CardItem::autoSize() const
+{
+    return autoSize_;
+}
+
+void CardItem::setAutoSize(bool autoSize)
+{
+    if (autoSize == autoSize_) return;
+    control_->setProperty(cardcontrol::Autosize, autoSize);
+    autoSize_ = autoSize;
     redraw();
-    if (name == QLatin1String("Value"))
-        emit valueChanged();
-    else if (name == QLatin1String("Suit"))
-        emit suitChanged();
-    else if (name == QLatin1String("CardBack"))
-        emit cardBackChanged();
-    else if (name == QLatin1String("Autosize"))
-        emit autosizeChanged();
-    else if (name == QLatin1String("MousePointer"))
-        emit mousePointerChanged();
+    emit autoSizeChanged();
 }
 
-int CardItem::value() const
+QColor CardItem::backColor() const
 {
-    return card_ ? int(card_->value()) : 0;
+    return backColor_;
 }
 
-void CardItem::setValue(int value)
+void CardItem::setBackColor(const QColor& color)
 {
-    if (card_) card_->setValue(QvCardDeck::enumValue(value));
+    if (color == backColor_) return;
+    if (!control_->setProperty(cardcontrol::BackColor, uint(cardcontrol::oleColorOf(color)))) return;
+    backColor_ = color;
+    emit backColorChanged();
 }
 
-int CardItem::suit() const
+QImage CardItem::customBack() const
 {
-    return card_ ? int(card_->suit()) : 0;
+    return customBack_;
 }
 
-void CardItem::setSuit(int suit)
+void CardItem::setCustomBack(const QImage& image)
 {
-    if (card_) card_->setSuit(QvCardDeck::enumSuit(suit));
-}
-
-int CardItem::cardBack() const
-{
-    return card_ ? int(card_->cardBack()) : 0;
-}
-
-void CardItem::setCardBack(int back)
-{
-    if (card_) card_->setCardBack(QvCardDeck::enumCardBack(back));
-}
-
-bool CardItem::autosize() const
-{
-    return card_ && card_->autosize();
-}
-
-void CardItem::setAutosize(bool autosize)
-{
-    if (!card_) return;
-    // The control takes its size when it next draws.
-    card_->setAutosize(autosize);
-}
-
-int CardItem::mousePointer() const
-{
-    return card_ ? int(card_->mousePointer()) : 0;
-}
-
-void CardItem::setMousePointer(int pointer)
-{
-    if (card_) card_->setMousePointer(QvCardDeck::MousePointerConstants(pointer));
+    if (image == customBack_) return;
+    const platform::ComPtr<platform::IPicture> picture =
+        image.isNull() ? platform::createEmptyPicture() : platform::createBitmapPicture(image);
+    if (!picture || !control_->setProperty(cardcontrol::CustomBack, QVariant::fromValue(picture))) return;
+    customBack_ = image;
+    emit customBackChanged();
 }
 
 void CardItem::redraw()
@@ -136,10 +189,10 @@ void CardItem::redraw()
 // On the GUI thread, before the scene graph takes the frame.
 void CardItem::updatePolish()
 {
-    if (!card_ || !window()) return;
-    const auto view = card_->queryControl<platform::IViewObject>();
+    if (control_->isNull() || !window()) return;
     const QSize size = this->size().toSize();
-    if (!view || size.isEmpty()) {
+    control_->setSize(size);
+    if (size.isEmpty()) {
         picture_ = QImage();
     } else {
         const qreal ratio = window()->effectiveDevicePixelRatio();
@@ -147,17 +200,12 @@ void CardItem::updatePolish()
         picture.setDevicePixelRatio(ratio);
         picture.fill(Qt::transparent);
         QPainter painter(&picture);
-        view->Draw(platform::DVASPECT_CONTENT, painter, QRect(QPoint(0, 0), size), false);
+        control_->draw(painter, QRect(QPoint(0, 0), size));
         painter.end();
         picture_ = picture;
     }
     pictureChanged_ = true;
     update();
-    // A control that sizes itself (Autosize) asks for its size while it draws.
-    if (card_->size() != size && !card_->size().isEmpty()) {
-        setImplicitSize(card_->width(), card_->height());
-        setSize(card_->size());
-    }
 }
 
 QSGNode* CardItem::updatePaintNode(QSGNode* node, UpdatePaintNodeData*)
@@ -189,44 +237,21 @@ void CardItem::itemChange(ItemChange change, const ItemChangeData& value)
 void CardItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
 {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (!card_ || newGeometry.size() == oldGeometry.size()) return;
-    // In twips, so that the hidden widget gives the control its new size at once.
-    const QSize size = newGeometry.size().toSize();
-    card_->setGeometryTwips(QRect(0, 0, platform::ControlWidget::twipsFromPixels(size.width()),
-                                  platform::ControlWidget::twipsFromPixels(size.height())));
-    redraw();
-}
-
-bool CardItem::eventFilter(QObject* watched, QEvent* event)
-{
-    if (card_ && watched == card_->controlWindow() && event->type() == QEvent::CursorChange)
-        setCursor(card_->controlWindow()->cursor());
-    return QQuickItem::eventFilter(watched, event);
-}
-
-void CardItem::sendToControl(QEvent* event)
-{
-    QWidget* window = card_ ? card_->controlWindow() : nullptr;
-    if (!window) {
-        event->ignore();
-        return;
-    }
-    QCoreApplication::sendEvent(window, event);
-    event->accept();
+    if (newGeometry.size() != oldGeometry.size()) redraw();
 }
 
 void CardItem::sendMouse(QEvent::Type type, const QPointF& position, Qt::MouseButton button,
                          Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
 {
     QMouseEvent event(type, position, mapToGlobal(position), button, buttons, modifiers);
-    sendToControl(&event);
+    control_->sendInput(&event);
 }
 
 void CardItem::mousePressEvent(QMouseEvent* event)
 {
     forceActiveFocus(Qt::MouseFocusReason);
     sendMouse(QEvent::MouseButtonPress, event->position(), event->button(), event->buttons(), event->modifiers());
-    event->setAccepted(card_ != nullptr);
+    event->setAccepted(!control_->isNull());
 }
 
 void CardItem::mouseReleaseEvent(QMouseEvent* event)
@@ -248,7 +273,7 @@ void CardItem::mouseMoveEvent(QMouseEvent* event)
 void CardItem::hoverEnterEvent(QHoverEvent* event)
 {
     QEnterEvent enter(event->position(), event->position(), mapToGlobal(event->position()));
-    sendToControl(&enter);
+    control_->sendInput(&enter);
 }
 
 void CardItem::hoverMoveEvent(QHoverEvent* event)
@@ -258,24 +283,47 @@ void CardItem::hoverMoveEvent(QHoverEvent* event)
 
 void CardItem::keyPressEvent(QKeyEvent* event)
 {
-    sendKey(event);
+    if (isSpace(event)) {
+        if (!event->isAutoRepeat()) spaceDown_ = true;
+        event->accept();
+        return;
+    }
+    if (isEnterKey(event)) {
+        if (!event->isAutoRepeat()) click();
+        event->accept();
+        return;
+    }
+    event->setAccepted(control_->sendInput(event));
 }
 
 void CardItem::keyReleaseEvent(QKeyEvent* event)
 {
-    sendKey(event);
-}
-
-void CardItem::sendKey(QKeyEvent* event)
-{
-    // Tab and Backtab move the focus through the scene, as in a form.
-    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
-        event->ignore();
+    if (isSpace(event)) {
+        if (!event->isAutoRepeat() && spaceDown_) {
+            spaceDown_ = false;
+            click();
+        }
+        event->accept();
         return;
     }
-    QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
-                   event->nativeVirtualKey(), event->nativeModifiers(), event->text(), event->isAutoRepeat(),
-                   event->count());
-    sendToControl(&copy);
-    event->setAccepted(copy.isAccepted());
+    if (isEnterKey(event)) {
+        event->accept();
+        return;
+    }
+    event->setAccepted(control_->sendInput(event));
+}
+
+void CardItem::focusInEvent(QFocusEvent* event)
+{
+    QQuickItem::focusInEvent(event);
+    control_->setFocus(true);
+    redraw();
+}
+
+void CardItem::focusOutEvent(QFocusEvent* event)
+{
+    QQuickItem::focusOutEvent(event);
+    spaceDown_ = false;
+    control_->setFocus(false);
+    redraw();
 }

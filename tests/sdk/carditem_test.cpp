@@ -1,15 +1,20 @@
-// The card in Qt Quick, headless: three Cards of the QML module QvCardDeck
+// The card in Qt Quick, headless, in an application without widgets (a
+// QGuiApplication): three Cards of the QML module QvCardDeck
 // (threecards.qml) in a window drawn by Qt Quick's software renderer. Their
-// pixels, their properties and enumerations, and the mouse and keys reaching
-// the control. Run once more with QT_SCALE_FACTOR=2 for a window of device
+// pixels, their properties and enumerations, the mouse and the keys, and the
+// focus mark. Run once more with QT_SCALE_FACTOR=2 for a window of device
 // pixel ratio 2.
 
-#include <qvcardhost/qvcarddeck.h>
+// The program is a QGuiApplication. QTest's helpers for widgets, which its
+// header brings in wherever Qt Widgets is linked, take the application for a
+// QApplication: they are left out.
+#undef QT_WIDGETS_LIB
 
-#include "platform/ole/oleinterfaces.h"
+#include "platform/hosting/windowlesscontrol.h"
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -39,131 +44,135 @@ protected:
         }
     }
 
+    // The window as the scene graph drew it, at the place of a card, in device pixels.
+    QImage shown(int card)
+    {
+        const qreal ratio = view->effectiveDevicePixelRatio();
+        const QRect place(cards[card]->mapToScene(QPointF(0, 0)).toPoint(), cards[card]->size().toSize());
+        return view->grabWindow()
+            .copy(QRect(place.topLeft() * ratio, place.size() * ratio))
+            .convertToFormat(QImage::Format_RGB32);
+    }
+
     std::unique_ptr<QQuickView> view;
     QQuickItem* cards[3] = {};
 };
 
-// What the control draws for a card of these values at this size and ratio,
-// asked directly, as a widget would ask it.
+// What the card control draws for these values at this size and ratio, asked
+// directly through a host of its own.
 QImage controlDrawing(int suit, int value, int back, QSize size, qreal ratio)
 {
-    QvCardDeck card;
-    card.setSuit(QvCardDeck::enumSuit(suit));
-    card.setValue(QvCardDeck::enumValue(value));
-    card.setCardBack(QvCardDeck::enumCardBack(back));
-    card.resize(size);
+    platform::WindowlessControl card;
+    EXPECT_TRUE(card.setControl(QStringLiteral("{42674AEA-87BE-101C-ABBC-00AA00A25549}")));
+    card.setProperty(5, suit);
+    card.setProperty(4, value);
+    card.setProperty(3, back);
+    card.setSize(size);
     QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    card.queryControl<platform::IViewObject>()->Draw(platform::DVASPECT_CONTENT, painter, QRect(QPoint(), size),
-                                                     false);
+    card.draw(painter, QRect(QPoint(), size));
     painter.end();
     return image;
+}
+
+// The pixels that differ where the control painted (the corners it leaves
+// unpainted show the table); the first of them in `first`.
+int differing(const QImage& drawn, const QImage& mask, QPoint* first)
+{
+    const QImage expected = mask.convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            if (qAlpha(mask.pixel(x, y)) != 255 || drawn.pixel(x, y) == expected.pixel(x, y)) continue;
+            if (!count++) *first = QPoint(x, y);
+        }
+    return count;
 }
 
 } // namespace
 
 TEST_F(CardsInQml, Cards_drawWhatTheControlDraws_atTheItemsSizeAndTheWindowsRatio)
 {
+    // No QApplication: no widget is behind the cards.
+    EXPECT_EQ(QCoreApplication::instance()->metaObject(), &QGuiApplication::staticMetaObject);
     const qreal ratio = view->effectiveDevicePixelRatio();
     EXPECT_EQ(ratio, qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble());
-    const QImage window = view->grabWindow();
-    ASSERT_FALSE(window.isNull());
     const struct {
         int suit, value, back;
-    } shown[] = {{2, 12, 0}, {3, 1, 0}, {0, 0, 8}};
+    } expected[] = {{2, 12, 0}, {3, 1, 0}, {0, 0, 8}};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i + 1);
         EXPECT_EQ(cards[i]->size(), QSizeF(71, 95));
-        const QRect place(cards[i]->mapToScene(QPointF(0, 0)).toPoint(), QSize(71, 95));
-        const QImage expected = controlDrawing(shown[i].suit, shown[i].value, shown[i].back, place.size(), ratio)
-                                    .convertToFormat(QImage::Format_RGB32);
-        const QImage drawn = window.copy(QRect(place.topLeft() * ratio, place.size() * ratio))
-                                 .convertToFormat(QImage::Format_RGB32);
-        ASSERT_EQ(drawn.size(), expected.size());
-        // The corners the card leaves unpainted show the table: compare where the control painted.
-        const QImage mask = controlDrawing(shown[i].suit, shown[i].value, shown[i].back, place.size(), ratio);
-        int differing = 0;
+        const QImage drawn = shown(i);
+        const QImage mask = controlDrawing(expected[i].suit, expected[i].value, expected[i].back, QSize(71, 95), ratio);
+        ASSERT_EQ(drawn.size(), mask.size());
         QPoint first(-1, -1);
-        for (int y = 0; y < drawn.height(); ++y)
-            for (int x = 0; x < drawn.width(); ++x) {
-                if (qAlpha(mask.pixel(x, y)) != 255) continue;
-                if (drawn.pixel(x, y) != expected.pixel(x, y)) {
-                    if (!differing++) first = QPoint(x, y);
-                }
-            }
-        EXPECT_EQ(differing, 0) << "first at " << first.x() << "," << first.y();
+        EXPECT_EQ(differing(drawn, mask, &first), 0) << "first at " << first.x() << "," << first.y();
     }
 }
 
-TEST_F(CardsInQml, Properties_takeTheTypedClasssEnumerations_andRefusalsRaiseError)
+TEST_F(CardsInQml, Properties_takeTheEnumerations_andChangeSignalsComeOnRealChangesOnly)
 {
-    EXPECT_EQ(cards[0]->property("suit"), QVariant(2));   // Card.Hearts
-    EXPECT_EQ(cards[0]->property("value"), QVariant(12)); // Card.Queen
-    EXPECT_EQ(cards[2]->property("cardBack"), QVariant(8)); // Card.Fish
-    EXPECT_EQ(cards[2]->property("mousePointer"), QVariant(0));
-    EXPECT_EQ(cards[2]->property("autosize"), QVariant(true)); // the control's default
+    EXPECT_EQ(cards[0]->property("suit").toInt(), 2);  // Card.Hearts
+    EXPECT_EQ(cards[0]->property("rank").toInt(), 12); // Card.Queen
+    EXPECT_EQ(cards[2]->property("back").toInt(), 8);  // Card.Fish
+    EXPECT_EQ(cards[2]->property("faceUp"), QVariant(false));
+    EXPECT_EQ(cards[2]->property("autoSize"), QVariant(true));
+    EXPECT_STREQ(cards[0]->metaObject()->property(cards[0]->metaObject()->indexOfProperty("rank")).typeName(),
+                 "CardItem::Rank");
 
-    QSignalSpy valueChanged(cards[0], SIGNAL(valueChanged()));
-    QSignalSpy change(cards[0], SIGNAL(change()));
-    QSignalSpy error(cards[0], SIGNAL(error(int,QString)));
-    EXPECT_TRUE(cards[0]->setProperty("value", 13));
-    EXPECT_EQ(cards[0]->property("value"), QVariant(13));
-    EXPECT_EQ(valueChanged.size(), 1);
-    EXPECT_EQ(change.size(), 1);
-    cards[0]->setProperty("value", 14);
-    EXPECT_EQ(cards[0]->property("value"), QVariant(13));
-    ASSERT_EQ(error.size(), 1);
-    EXPECT_EQ(error.first().at(0).toUInt(), 0x800A017Cu);
-    EXPECT_EQ(change.size(), 1);
+    QSignalSpy rankChanged(cards[0], SIGNAL(rankChanged()));
+    EXPECT_TRUE(cards[0]->setProperty("rank", 13));
+    EXPECT_TRUE(cards[0]->setProperty("rank", 13));
+    EXPECT_EQ(rankChanged.size(), 1);
+    EXPECT_EQ(cards[0]->property("rank").toInt(), 13);
+    QPoint first(-1, -1);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QImage mask = controlDrawing(2, 13, 0, QSize(71, 95), view->effectiveDevicePixelRatio());
+            return differing(shown(0), mask, &first) == 0;
+        },
+        2000));
 
-    // Without Autosize the card keeps the size it is given; with it, it
-    // takes the card's size back when it next draws.
-    QSignalSpy autosizeChanged(cards[2], SIGNAL(autosizeChanged()));
-    EXPECT_TRUE(cards[2]->setProperty("autosize", false));
-    EXPECT_EQ(autosizeChanged.size(), 1);
+    // Without autoSize the card keeps the size it is given; with it, it takes
+    // the card's size back when it next draws.
+    QSignalSpy autoSizeChanged(cards[2], SIGNAL(autoSizeChanged()));
+    EXPECT_TRUE(cards[2]->setProperty("autoSize", false));
+    EXPECT_EQ(autoSizeChanged.size(), 1);
     cards[2]->setSize(QSizeF(120, 140));
     QTest::qWait(100);
     EXPECT_EQ(cards[2]->size(), QSizeF(120, 140));
-    EXPECT_TRUE(cards[2]->setProperty("autosize", true));
+    EXPECT_TRUE(cards[2]->setProperty("autoSize", true));
     EXPECT_TRUE(QTest::qWaitFor([&] { return cards[2]->size() == QSizeF(71, 95); }, 2000))
         << cards[2]->width() << "x" << cards[2]->height();
 }
 
-TEST_F(CardsInQml, MouseAndFocusedKeys_reachTheControl_whichRaisesItsEvents)
+TEST_F(CardsInQml, AClickSpaceAndEnter_clickTheFocusedCard_andTheFocusMarkShows)
 {
-    QSignalSpy click(cards[1], SIGNAL(click()));
-    QSignalSpy mouseDown(cards[1], SIGNAL(mouseDown(int,int,int,int)));
-    QSignalSpy otherClick(cards[0], SIGNAL(click()));
-    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::ShiftModifier, cards[1]->mapToScene(QPointF(30, 57)).toPoint());
-    EXPECT_EQ(click.size(), 1);
-    EXPECT_EQ(otherClick.size(), 0);
-    ASSERT_EQ(mouseDown.size(), 1);
-    EXPECT_EQ(mouseDown.first(), (QList<QVariant>{1, 1, 30, 57}));
+    QSignalSpy clicked(cards[1], SIGNAL(clicked()));
+    QSignalSpy otherClicked(cards[0], SIGNAL(clicked()));
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, cards[1]->mapToScene(QPointF(30, 57)).toPoint());
+    EXPECT_EQ(clicked.size(), 1);
+    EXPECT_EQ(otherClicked.size(), 0);
     // The click gave the card the focus; the keys go to it alone.
-    EXPECT_TRUE(cards[1]->hasActiveFocus());
-
-    QSignalSpy keyDown(cards[1], SIGNAL(keyDown(int,int)));
-    QSignalSpy keyPress(cards[1], SIGNAL(keyPress(int)));
-    QSignalSpy otherKeys(cards[0], SIGNAL(keyDown(int,int)));
+    ASSERT_TRUE(cards[1]->hasActiveFocus());
+    QTest::keyClick(view.get(), Qt::Key_Space);
+    EXPECT_EQ(clicked.size(), 2);
+    QTest::keyClick(view.get(), Qt::Key_Return);
+    EXPECT_EQ(clicked.size(), 3);
     QTest::keyClick(view.get(), Qt::Key_A);
-    ASSERT_EQ(keyDown.size(), 1);
-    EXPECT_EQ(keyDown.first(), (QList<QVariant>{65, 0}));
-    ASSERT_EQ(keyPress.size(), 1);
-    EXPECT_EQ(keyPress.first(), QList<QVariant>{97});
-    EXPECT_EQ(otherKeys.size(), 0);
+    EXPECT_EQ(clicked.size(), 3);
+    EXPECT_EQ(otherClicked.size(), 0);
 
+    // The focused card shows the mark; the one that lost the focus no longer does.
+    const qreal ratio = view->effectiveDevicePixelRatio();
+    const QImage plain = controlDrawing(3, 1, 0, QSize(71, 95), ratio);
+    QPoint first(-1, -1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return differing(shown(1), plain, &first) > 0; }, 2000));
     cards[0]->forceActiveFocus();
-    QTest::keyClick(view.get(), Qt::Key_Left);
-    EXPECT_EQ(otherKeys.size(), 1);
-    EXPECT_EQ(keyDown.size(), 1);
-
-    // The pointer the control chooses when the mouse comes over it is the item's.
-    EXPECT_TRUE(cards[2]->setProperty("mousePointer", 2)); // qvCross
-    QSignalSpy mouseMove(cards[2], SIGNAL(mouseMove(int,int,int,int)));
-    QTest::mouseMove(view.get(), cards[2]->mapToScene(QPointF(10, 10)).toPoint());
-    QTest::mouseMove(view.get(), cards[2]->mapToScene(QPointF(12, 14)).toPoint());
-    EXPECT_FALSE(mouseMove.isEmpty());
-    EXPECT_EQ(cards[2]->cursor().shape(), Qt::CrossCursor);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return differing(shown(1), plain, &first) == 0; }, 2000));
+    QTest::keyClick(view.get(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(otherClicked.size(), 1);
 }

@@ -4,9 +4,9 @@
 #
 # Configures and builds the card hand example from outside the tree against
 # the kit installed at PREFIX (installkit.cmake) alone, runs it headless with
-# a scripted click on its third card and checks the events it prints. The
-# class registry is an empty file: the example finds the card beside the
-# installed hosting library.
+# a scripted click on its third card and checks what it prints. The class
+# registry is an empty file: the example finds the card in the kit's
+# controls folder, beside the installed hosting library.
 file(REMOVE_RECURSE "${WORK}")
 set(prefix "${PREFIX}")
 
@@ -17,10 +17,5 @@ run("running the example" ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
   "QVPLATFORM_REGISTRY=${WORK}/registry.ini" "${WORK}/build/cardhand" --seed 7 --click 3)
 message(STATUS "The example printed:\n${output}")
 
-# The click on the third card: its mouse events with their arguments, the
-# click, and the turn to its back, which the card announces with Change.
-expect("${output}"
-  "Card3 MouseDown(Button=1, Shift=0, X=20, Y=30)"
-  "Card3 MouseUp(Button=1, Shift=0, X=20, Y=30)"
-  "Card3 Click()"
-  "Card3 Change()")
+# The click on the third card, and its turn to its back.
+expect("${output}" "Card3 clicked" "Card3 face down")

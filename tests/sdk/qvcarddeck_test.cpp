@@ -10,12 +10,14 @@
 #include "platform/automation/connection.h"
 #include "tests/platform/control/testcontrol/testcontrol_ids.h"
 #include "tests/platform/hosting/eventrecorder.h"
+#include "tests/platform/hosting/warningrecorder.h"
 
 #include <gtest/gtest.h>
 
 #include <QMetaEnum>
 #include <QMetaMethod>
 #include <QMetaProperty>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -136,14 +138,32 @@ TEST_F(Card, TypedClass_reachesTheControl_andRefusalsSetTheError)
     EXPECT_EQ(card.backColor(), 0x00FF0000u);
     EXPECT_TRUE(exceptions.isEmpty());
 
-    object->setProperty("Value", 14);
-    EXPECT_EQ(card.lastError().scode, platform::controlError(380));
-    EXPECT_EQ(exceptions.size(), 1);
+    // A value the control refuses answers false through the QObject pointer
+    // too, as Designer and QUiLoader read it, and the card keeps its own.
+    const struct {
+        const char* property;
+        QVariant value;
+    } refused[] = {{"Value", 14}, {"Suit", 4}, {"CardBack", -1}, {"MousePointer", 16}};
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.property);
+        exceptions.clear();
+        const QVariant before = object->property(r.property);
+        EXPECT_FALSE(object->setProperty(r.property, r.value));
+        EXPECT_EQ(card.lastError().scode, platform::controlError(380));
+        EXPECT_EQ(exceptions.size(), 1);
+        EXPECT_EQ(object->property(r.property), before);
+    }
+    EXPECT_TRUE(object->dynamicPropertyNames().isEmpty());
+    exceptions.clear();
     card.setSuit(QvCardDeck::enumSuit(4));
     EXPECT_EQ(card.lastError().scode, platform::controlError(380));
-    EXPECT_EQ(exceptions.size(), 2);
+    EXPECT_EQ(exceptions.size(), 1);
     EXPECT_EQ(card.value(), QvCardDeck::Five);
     EXPECT_EQ(card.suit(), QvCardDeck::Hearts);
+    // hWnd is the control's to give: the typed class has no setter for it.
+    const QMetaObject& meta = QvCardDeck::staticMetaObject;
+    EXPECT_FALSE(meta.property(meta.indexOfProperty("hWnd")).isWritable());
+    EXPECT_FALSE(object->setProperty("hWnd", 1234));
 
     // The control's Enabled is its own; the widget's stays the widget's.
     EXPECT_TRUE(card.controlEnabled());
@@ -230,4 +250,37 @@ TEST_F(Card, AnotherClass_replacesTheMembers_andDropsConnectionsToTheOldSignals)
 
     ASSERT_TRUE(host.setControl(cardId));
     EXPECT_EQ(host.metaObject(), cardMeta);
+}
+
+// Qt keeps a connection to a slot by its index. The card has Refresh() where
+// the test control has Bump(), and Click() where the test control has its
+// own Click(): after the card is replaced by a test control, connections
+// made to the card's members must reach neither.
+TEST_F(Card, AnotherClass_neverTakesConnectionsMadeToTheOldClasssMembers)
+{
+    const QString testControlId = QString::fromStdString(qvtestctl::CLSID_TestCtl.toString());
+    ControlWidget host(cardId);
+    ASSERT_FALSE(host.isNull());
+    QPushButton sender;
+    ASSERT_TRUE(QObject::connect(&sender, SIGNAL(clicked()), &host, SLOT(Refresh())));
+    const QMetaObject* cardMeta = host.metaObject();
+    ASSERT_TRUE(QObject::connect(&sender, QMetaMethod::fromSignal(&QPushButton::clicked), &host,
+                                 cardMeta->method(cardMeta->indexOfSignal("Click()"))));
+
+    ASSERT_TRUE(host.setControl(testControlId)) << host.lastError().description.toStdString();
+    ASSERT_TRUE(host.setProperty("Count", 41));
+    QSignalSpy click(&host, SIGNAL(Click()));
+    {
+        Warnings warnings;
+        sender.click();
+        EXPECT_EQ(host.property("Count"), QVariant(41)); // no Bump()
+        EXPECT_EQ(click.size(), 0);
+        EXPECT_EQ(Warnings::containing(QStringLiteral("another control class")).size(), 2)
+            << Warnings::list().join(QStringLiteral(" | ")).toStdString();
+    }
+
+    // Connections made to the class the widget hosts now reach its members.
+    ASSERT_TRUE(QObject::connect(&sender, SIGNAL(clicked()), &host, SLOT(Bump())));
+    sender.click();
+    EXPECT_EQ(host.property("Count"), QVariant(42));
 }

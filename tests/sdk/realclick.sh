@@ -28,7 +28,9 @@ if [ -z "$point" ]; then
 fi
 read -r x y <<<"$point"
 if [ -n "${SCREENSHOT:-}" ] && command -v import >/dev/null 2>&1; then
-  import -window root "$SCREENSHOT" || echo "no screenshot: import failed"
+  # The program's own window where xdotool finds it, else the whole screen.
+  window="$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tail -n 1)"
+  import -window "${window:-root}" "$SCREENSHOT" || echo "no screenshot: import failed"
 fi
 xdotool mousemove --sync "$x" "$y"
 sleep 0.2

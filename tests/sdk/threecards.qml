@@ -1,8 +1,9 @@
-// Three cards on a table, for Qt's qml tool (qml -a widget -I <the QML folder> threecards.qml):
-// a face, a second face that says when it is clicked, and a back. It prints "ready <x> <y>",
-// the middle of the second card on the screen, once the window is shown.
+// Three cards on a table, for any Qt Quick program and for Qt's qml tool
+// (qml -I <the kit's QML folder> threecards.qml): a face, a second face that
+// says when it is clicked, and a back. It prints "ready <x> <y>", the middle
+// of the second card on the screen, once the window is shown.
 import QtQuick
-import QvCardDeck 1.0
+import QvCardDeck
 
 Rectangle {
     id: table
@@ -18,20 +19,19 @@ Rectangle {
         Card {
             objectName: "card1"
             suit: Card.Hearts
-            value: Card.Queen
+            rank: Card.Queen
         }
         Card {
             id: second
             objectName: "card2"
-            suit: Card.Spade
-            value: Card.Ace
-            onClick: console.log("click card2")
-            onMouseDown: (button, shift, x, y) => console.log("mouseDown card2", button, shift)
+            suit: Card.Spades
+            rank: Card.Ace
+            onClicked: console.log("clicked card2")
         }
         Card {
             objectName: "card3"
-            value: 0
-            cardBack: Card.Fish
+            faceUp: false
+            back: Card.Fish
         }
     }
 

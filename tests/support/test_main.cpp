@@ -1,5 +1,11 @@
-#include <QApplication>
 #include <QTimer>
+#ifdef TEST_MAIN_GUI_ONLY
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#else
+#include <QApplication>
+using TestApplication = QApplication;
+#endif
 
 #include <gtest/gtest.h>
 
@@ -25,12 +31,14 @@ public:
 } // namespace
 
 // Every test executable runs headless, whether or not CTest set the
-// environment: Qt's offscreen platform and SDL's dummy audio driver.
+// environment: Qt's offscreen platform and SDL's dummy audio driver. Built as
+// test_main_gui, the application is a QGuiApplication, for what must work
+// without widgets.
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    QApplication app(argc, argv);
+    TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new PendingExitReset);
     return RUN_ALL_TESTS();

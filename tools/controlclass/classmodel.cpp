@@ -230,8 +230,9 @@ bool buildClassModel(const ControlTypeInfo& info, const ClassOptions& options, C
             continue;
         }
         const QString getter = memberName(names, lowerFirst(cppName(p.name)), true);
-        const QString setter = QStringLiteral("set") + upperFirst(getter);
-        if (getter.isEmpty() || !names.claim(setter)) {
+        // A property the control never lets a host set gets no setter.
+        const QString setter = p.readOnly() ? QString() : QStringLiteral("set") + upperFirst(getter);
+        if (getter.isEmpty() || (!setter.isEmpty() && !names.claim(setter))) {
             m.leftOut << QStringLiteral("property %1: the names of its functions are taken").arg(p.name);
             continue;
         }

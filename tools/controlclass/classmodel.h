@@ -28,7 +28,7 @@ struct ClassModel {
         QString name;       // the Q_PROPERTY's: the type library's
         QString type;       // C++ type
         QString getter;
-        QString setter;
+        QString setter;     // empty for a read-only property
         QString notify;     // a signal's name, or empty
         bool designable;
         bool isEnumeration;

@@ -89,7 +89,8 @@ QString classHeader(const ClassModel& m)
     out << "#pragma once\n\n#include \"platform/hosting/controlwidget.h\"\n\n";
     out << "class " << m.className << " : public platform::ControlWidget {\n    Q_OBJECT\n";
     for (const Property& p : m.properties) {
-        out << "    Q_PROPERTY(" << p.type << ' ' << p.name << " READ " << p.getter << " WRITE " << p.setter;
+        out << "    Q_PROPERTY(" << p.type << ' ' << p.name << " READ " << p.getter;
+        if (!p.setter.isEmpty()) out << " WRITE " << p.setter;
         if (!p.notify.isEmpty()) out << " NOTIFY " << p.notify;
         if (!p.designable) out << " DESIGNABLE false";
         out << ")\n";
@@ -111,7 +112,8 @@ QString classHeader(const ClassModel& m)
     if (!m.properties.empty()) out << '\n';
     for (const Property& p : m.properties) {
         out << "    " << p.type << ' ' << p.getter << "() const;\n";
-        out << "    void " << p.setter << '(' << argumentType(p.type, p.isEnumeration) << " value);\n";
+        if (!p.setter.isEmpty())
+            out << "    void " << p.setter << '(' << argumentType(p.type, p.isEnumeration) << " value);\n";
     }
     if (!m.slotList.empty()) {
         out << "\npublic slots:\n";
@@ -143,6 +145,7 @@ QString classSource(const ClassModel& m, const QString& headerInclude)
         const QString returned = p.isEnumeration ? c + QStringLiteral("::") + p.type : p.type;
         out << '\n' << returned << ' ' << c << "::" << p.getter << "() const\n{\n"
             << "    return " << fromVariant(p.type, p.isEnumeration, read) << ";\n}\n";
+        if (p.setter.isEmpty()) continue;
         out << "\nvoid " << c << "::" << p.setter << '(' << argumentType(p.type, p.isEnumeration) << " value)\n{\n"
             << "    setPropertyById(" << p.id << ", " << toVariant(p.type, p.isEnumeration, QStringLiteral("value"))
             << ");\n}\n";

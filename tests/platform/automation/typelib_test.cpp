@@ -2,11 +2,15 @@
 
 #include "platform/module/library.h"
 #include "platform/registry/classregistry.h"
+#include "tests/platform/hosting/warningrecorder.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 using namespace platform;
 
@@ -364,6 +368,54 @@ TEST(TypeLibRegistration, RegisterLoadUnregister_roundTripsThroughTheRegistry)
     EXPECT_EQ(unregisterTypeLib(kLibId, 0, 0, 0), TYPE_E_LIBNOTREGISTERED);
     EXPECT_EQ(loadRegTypeLib(kLibId, 1, 0, 0, missing.put()), TYPE_E_LIBNOTREGISTERED);
 
+    if (previous.isNull()) qunsetenv("QVPLATFORM_REGISTRY");
+    else qputenv("QVPLATFORM_REGISTRY", previous);
+}
+
+// A registered type library is read (or, a shared library, loaded) only from
+// where nobody but its owner or root could have put it or could change it:
+// the same description loads from a folder of 0755 and is refused, with a
+// warning that says why, from a folder anyone may write.
+TEST(TypeLibRegistration, ALibraryWhereOthersCouldChangeIt_isNotLoaded)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("classes.ini"));
+    const QByteArray previous = qgetenv("QVPLATFORM_REGISTRY");
+    qputenv("QVPLATFORM_REGISTRY", file.toLocal8Bit());
+    ComPtr<ITypeLib> lib;
+    ASSERT_EQ(loadTypeLib(QStringLiteral(TEST_TYPELIB_FILE), lib.put()), S_OK);
+
+    const struct {
+        const char* what;
+        mode_t folderMode;
+        HRESULT expected;
+    } rows[] = {
+        {"a folder only its owner may write", 0755, S_OK},
+        {"a folder anyone may write", 0777, TYPE_E_CANTLOADLIBRARY},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const QString folder = dir.filePath(QStringLiteral("mode%1").arg(uint(row.folderMode), 0, 8));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString copy = folder + QStringLiteral("/testlib.json");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TEST_TYPELIB_FILE), copy));
+        ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), row.folderMode), 0);
+        ASSERT_EQ(registerTypeLib(lib.get(), copy, QString()), S_OK);
+
+        Warnings warnings;
+        ComPtr<ITypeLib> registered;
+        EXPECT_EQ(loadRegTypeLib(kLibId, 1, 0, 0, registered.put()), row.expected);
+        EXPECT_EQ(bool(registered), row.expected == S_OK);
+        const QStringList refused = Warnings::containing(QStringLiteral("is not loaded"));
+        if (row.expected == S_OK) {
+            EXPECT_TRUE(refused.isEmpty());
+        } else {
+            ASSERT_EQ(refused.size(), 1) << Warnings::list().join(QStringLiteral(" | ")).toStdString();
+            EXPECT_TRUE(refused.front().contains(copy)) << refused.front().toStdString();
+            EXPECT_TRUE(refused.front().contains(QLatin1String("(mode 0777)"))) << refused.front().toStdString();
+        }
+        chmod(QFile::encodeName(folder).constData(), 0755);
+    }
     if (previous.isNull()) qunsetenv("QVPLATFORM_REGISTRY");
     else qputenv("QVPLATFORM_REGISTRY", previous);
 }

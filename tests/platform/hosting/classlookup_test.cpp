@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <vector>
 
@@ -244,5 +246,70 @@ TEST(ClassLookup, StaleRegistryEntry_givesWayToTheManifestBesideTheProgram_withO
         EXPECT_TRUE(warning.contains(QStringLiteral("{82AA436C-FB74-4314-89BF-907330C913DF}"), Qt::CaseInsensitive))
             << warning.toStdString();
         EXPECT_EQ(freeUnusedLibraries(), 1);
+    }
+}
+
+// Registered, a library is loaded only from where nobody but its owner or
+// root could have put it or could change it. The same copy of the test
+// control loads from a folder of 0755; in a folder anyone may write, or
+// right in a sticky folder such as /tmp, the entry is stale: the manifest
+// beside the program answers, and the warning says why. A class no manifest
+// knows is refused with E_ACCESSDENIED and the reason.
+TEST(ClassLookup, RegisteredLibraryThatOthersCouldChange_isStale_andNeverLoaded)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const struct {
+        const char* what;
+        mode_t folderMode;
+        bool loads;
+        const char* why;
+    } rows[] = {
+        {"a folder only its owner may write", 0755, true, ""},
+        {"a folder anyone may write", 0777, false, "may be written by its group and others (mode 0777)"},
+        {"a folder its group may write", 0775, false, "may be written by its group (mode 0775)"},
+        {"right in a sticky folder anyone may write", 01777, false, "lies right in"},
+    };
+    int n = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const QString folder = temp.filePath(QStringLiteral("row%1").arg(n++));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString copy = folder + QStringLiteral("/libqvtestctl.so");
+        ASSERT_TRUE(QFile::copy(QString::fromStdString(controlLibrary.string()), copy));
+        ASSERT_EQ(chmod(QFile::encodeName(copy).constData(), 0755), 0);
+        ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), row.folderMode), 0);
+
+        TempRegistry registry;
+        registry.registry().setDefaultValue(inprocKey(qvtestctl::CLSID_TestCtl), copy);
+        registry.registry().setDefaultValue(inprocKey(someClass), copy);
+        freeUnusedLibraries();
+        Warnings warnings;
+        {
+            ComPtr<IUnknown> object;
+            QString why;
+            EXPECT_EQ(createInstance(qvtestctl::CLSID_TestCtl, IUnknown::iid, object.putVoid(), &why), S_OK)
+                << why.toStdString();
+            const auto expected = row.loads ? std::filesystem::canonical(copy.toStdString())
+                                            : std::filesystem::canonical(controlLibrary);
+            EXPECT_EQ(loadedControlLibraries(), std::vector<std::filesystem::path>{expected});
+        }
+        const QStringList stale = Warnings::containing(QStringLiteral("stale registry entry"));
+        if (row.loads) {
+            EXPECT_TRUE(stale.isEmpty()) << stale.join(QStringLiteral(" | ")).toStdString();
+        } else {
+            ASSERT_EQ(stale.size(), 1) << Warnings::list().join(QStringLiteral(" | ")).toStdString();
+            EXPECT_TRUE(stale.front().contains(copy)) << stale.front().toStdString();
+            EXPECT_TRUE(stale.front().contains(QLatin1String(row.why))) << stale.front().toStdString();
+
+            ComPtr<IUnknown> object;
+            QString why;
+            EXPECT_EQ(createInstance(someClass, IUnknown::iid, object.putVoid(), &why), E_ACCESSDENIED);
+            EXPECT_TRUE(why.contains(copy) && why.contains(QLatin1String(row.why))) << why.toStdString();
+        }
+        EXPECT_EQ(freeUnusedLibraries(), 1);
+        EXPECT_TRUE(loadedControlLibraries().empty());
+        // Open again, so the temporary folder can be removed.
+        chmod(QFile::encodeName(folder).constData(), 0755);
     }
 }

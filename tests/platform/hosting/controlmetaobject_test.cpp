@@ -87,7 +87,9 @@ TEST_F(ControlMembers, TypeLibrarysMembers_areTheWidgetsQtMembers)
     QStringList properties;
     for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
         const QMetaProperty p = meta->property(i);
-        EXPECT_TRUE(p.isReadable() && p.isWritable()) << p.name();
+        EXPECT_TRUE(p.isReadable()) << p.name();
+        // The stock hWnd is the control's to give, never the host's to set.
+        EXPECT_EQ(p.isWritable(), std::string(p.name()) != "hWnd") << p.name();
         properties << QString::fromLatin1(p.name()) + QLatin1Char(' ') + QString::fromLatin1(p.typeName());
     }
     EXPECT_EQ(properties, (QStringList{"Value QVariant", "Flag QVariant", "Count QVariant", "Picture QVariant",
@@ -163,6 +165,77 @@ TEST_F(ControlMembers, QObjectSetProperty_reachesTheControl_andARefusalSetsTheEr
     EXPECT_EQ(widget.lastError().result, DISP_E_TYPEMISMATCH);
     EXPECT_EQ(exceptions.size(), 1);
     EXPECT_EQ(widget.x(), 12);
+}
+
+// A number goes to a property only as a number the property's type holds:
+// the long Count takes 32 signed bits, the OLE_COLOR BackColor 32 bits either
+// way. What does not fit is refused with the platform's overflow error and
+// leaves the property as it was, never wrapped into another number.
+TEST_F(ControlMembers, NumbersThatDoNotFitTheProperty_areRefusedAsOverflow_neverWrapped)
+{
+    ControlWidget widget(testControlId);
+    ASSERT_FALSE(widget.isNull());
+    QObject* object = &widget;
+    ASSERT_TRUE(widget.setProperty("Count", 5));
+    ASSERT_TRUE(widget.setProperty("Value", 6));
+    ASSERT_TRUE(widget.setProperty("BackColor", 7));
+
+    const struct {
+        const char* what;
+        const char* property;
+        QVariant value;
+        HRESULT result; // S_OK, or the scode of the refusal
+        QVariant readBack;
+    } rows[] = {
+        {"long: 3e9, which wraps to -1294967296", "Count", 3e9, DISP_E_OVERFLOW, 5},
+        {"long: UINT32_MAX, which wraps to -1", "Count", 4294967295u, DISP_E_OVERFLOW, 5},
+        {"long: INT32_MAX + 1 as a long long", "Count", qlonglong(2147483648LL), DISP_E_OVERFLOW, 5},
+        {"long: 2^40", "Count", qlonglong(1) << 40, DISP_E_OVERFLOW, 5},
+        {"long: just below INT32_MIN", "Count", -2147483649.0, DISP_E_OVERFLOW, 5},
+        {"long: a fraction", "Count", 2.5, DISP_E_TYPEMISMATCH, 5},
+        {"long: INT32_MAX", "Count", 2147483647u, S_OK, 2147483647},
+        {"long: INT32_MIN", "Count", -2147483648.0, S_OK, -2147483647 - 1},
+        {"short: UINT32_MAX, which wraps to -1", "Value", 4294967295u, DISP_E_OVERFLOW, 6},
+        {"short: 70000", "Value", 70000, DISP_E_OVERFLOW, 6},
+        {"colour: the button face as a uint", "BackColor", 0x8000000Fu, S_OK, -2147483633},
+        {"colour: the button face read back as an int", "BackColor", -2147483633, S_OK, -2147483633},
+        {"colour: the button face as a double", "BackColor", 2147483663.0, S_OK, -2147483633},
+        {"colour: 2^32", "BackColor", 4294967296.0, DISP_E_OVERFLOW, -2147483633},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        QSignalSpy exceptions(&widget, &ControlWidget::exception);
+        EXPECT_EQ(object->setProperty(row.property, row.value), row.result == S_OK);
+        if (row.result == S_OK) {
+            EXPECT_TRUE(exceptions.isEmpty());
+        } else {
+            EXPECT_EQ(widget.lastError().scode, row.result);
+            ASSERT_EQ(exceptions.size(), 1);
+            EXPECT_EQ(exceptions.first().at(0).toInt(), row.result);
+        }
+        EXPECT_EQ(widget.property(row.property), row.readBack);
+        // The calls by name and by dispatch id answer the same.
+        EXPECT_EQ(widget.setProperty(QString::fromLatin1(row.property), row.value), row.result == S_OK);
+        if (row.result != S_OK) EXPECT_EQ(widget.lastError().scode, row.result);
+    }
+    EXPECT_TRUE(object->dynamicPropertyNames().isEmpty());
+}
+
+// hWnd is read-only: QObject finds no way to write it, and the widget's call
+// by name hands the write to the control, which refuses it in its own words.
+TEST_F(ControlMembers, HWnd_isReadOnly_throughEveryCall)
+{
+    ControlWidget widget(testControlId);
+    ASSERT_FALSE(widget.isNull());
+    QObject* object = &widget;
+    const QMetaObject* meta = widget.metaObject();
+    EXPECT_FALSE(meta->property(meta->indexOfProperty("hWnd")).isWritable());
+    const QVariant before = object->property("hWnd");
+    EXPECT_FALSE(object->setProperty("hWnd", 1234));
+    EXPECT_FALSE(widget.setProperty("hWnd", 1234));
+    EXPECT_EQ(widget.lastError().scode, CTL_E_SETNOTSUPPORTED);
+    EXPECT_EQ(object->property("hWnd"), before);
+    EXPECT_TRUE(object->dynamicPropertyNames().isEmpty());
 }
 
 TEST_F(ControlMembers, ControlWidgetsByNameCalls_agreeWithQObjects)

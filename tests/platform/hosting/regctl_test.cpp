@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 namespace {
@@ -48,6 +50,12 @@ TEST(Regctl, RefusesWhatIsNoControlLibrary_withAClearMessage)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("no library here");
     }
+    // The test control, in a folder anyone may write: hosts would not load it from there.
+    const QString open = dir.filePath(QStringLiteral("open"));
+    ASSERT_TRUE(QDir().mkpath(open));
+    const QString openCopy = open + QStringLiteral("/libqvtestctl.so");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TEST_CONTROL_PATH), openCopy));
+    ASSERT_EQ(chmod(QFile::encodeName(open).constData(), 0777), 0);
     const struct {
         const char* what;
         QStringList args;
@@ -59,6 +67,8 @@ TEST(Regctl, RefusesWhatIsNoControlLibrary_withAClearMessage)
         {"a library without the entry point", {QStringLiteral(PLAIN_LIBRARY_PATH)}, "no entry point DllRegisterServer"},
         {"unregistering without the entry point", {QStringLiteral("/u"), QStringLiteral(PLAIN_LIBRARY_PATH)},
          "no entry point DllUnregisterServer"},
+        {"a control library in a folder anyone may write", {openCopy},
+         "not registered, as hosts would not load it from there: the folder"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -68,6 +78,7 @@ TEST(Regctl, RefusesWhatIsNoControlLibrary_withAClearMessage)
         EXPECT_TRUE(run.err.contains(QLatin1String(c.message))) << run.err.toStdString();
         EXPECT_FALSE(QFile::exists(registry));
     }
+    chmod(QFile::encodeName(open).constData(), 0755);
 }
 
 TEST(Regctl, RegistersAndUnregistersTheTestControl_byARelativePath)
@@ -109,4 +120,92 @@ TEST(Regctl, RegistersAndUnregistersTheTestControl_byARelativePath)
     run = runRegctl({QStringLiteral("/u"), relative}, registryFile, folder);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.out.contains(QLatin1String("0x80040200"))) << run.out.toStdString();
+}
+
+// Entries that name a library no host loads — missing, named by a relative
+// path, or in a folder anyone may write, for a class or a type library — are
+// listed with the reason, and removed on request with the ProgIDs and
+// interfaces that go with them; the sound entries stay.
+TEST(Regctl, StaleEntries_areListedWithTheirReasons_andRemovedOnRequest)
+{
+    QTemporaryDir dir;
+    const QString registryFile = dir.filePath(QStringLiteral("registry.ini"));
+    const QString open = dir.filePath(QStringLiteral("open"));
+    ASSERT_TRUE(QDir().mkpath(open));
+    const QString openCopy = open + QStringLiteral("/libqvtestctl.so");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TEST_CONTROL_PATH), openCopy));
+    ASSERT_EQ(chmod(QFile::encodeName(open).constData(), 0777), 0);
+    const QString sound = QString::fromStdString(std::filesystem::canonical(TEST_CONTROL_PATH).string());
+
+    const QString good = QStringLiteral("{11111111-0000-0000-0000-000000000001}");
+    const QString gone = QStringLiteral("{11111111-0000-0000-0000-000000000002}");
+    const QString relative = QStringLiteral("{11111111-0000-0000-0000-000000000003}");
+    const QString unsafe = QStringLiteral("{11111111-0000-0000-0000-000000000004}");
+    const QString goodLib = QStringLiteral("{22222222-0000-0000-0000-000000000001}");
+    const QString goneLib = QStringLiteral("{22222222-0000-0000-0000-000000000002}");
+    const QString goneInterface = QStringLiteral("Interface\\{33333333-0000-0000-0000-000000000002}");
+    {
+        platform::ClassRegistry r(registryFile);
+        const auto inproc = [](const QString& id) { return QStringLiteral("CLSID\\%1\\InprocServer32").arg(id); };
+        r.setDefaultValue(inproc(good), sound);
+        r.setDefaultValue(QStringLiteral("Good.Control.1\\CLSID"), good);
+        r.setDefaultValue(inproc(gone), QStringLiteral("/nonexistent/old-build/libgone.so"));
+        r.setDefaultValue(QStringLiteral("Gone.Control.1\\CLSID"), gone);
+        r.setDefaultValue(inproc(relative), QStringLiteral("lib/librelative.so"));
+        r.setDefaultValue(inproc(unsafe), openCopy);
+        r.setDefaultValue(QStringLiteral("TypeLib\\%1\\1.0\\409\\linux").arg(goodLib), sound);
+        r.setDefaultValue(QStringLiteral("TypeLib\\%1\\1.0\\0\\linux").arg(goneLib),
+                          QStringLiteral("/nonexistent/old-build/libgone.so"));
+        r.setDefaultValue(goneInterface + QStringLiteral("\\TypeLib"), goneLib);
+        r.setValue(goneInterface + QStringLiteral("\\TypeLib"), QStringLiteral("Version"), QStringLiteral("1.0"));
+    }
+    const QByteArray before = [&] {
+        QFile f(registryFile);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+
+    RegctlRun run = runRegctl({QStringLiteral("--stale")}, registryFile);
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const struct {
+        QString key;
+        const char* why;
+    } listed[] = {
+        {QStringLiteral("CLSID\\%1\\InprocServer32 = /nonexistent/old-build/libgone.so").arg(gone), "does not exist"},
+        {QStringLiteral("CLSID\\%1\\InprocServer32 = lib/librelative.so").arg(relative), "not an absolute path"},
+        {QStringLiteral("CLSID\\%1\\InprocServer32 = %2").arg(unsafe, openCopy), "(mode 0777)"},
+        {QStringLiteral("TypeLib\\%1\\1.0\\0\\linux = /nonexistent/old-build/libgone.so").arg(goneLib),
+         "does not exist"},
+    };
+    EXPECT_EQ(lines.size(), qsizetype(std::size(listed))) << run.out.toStdString();
+    for (const auto& entry : listed) {
+        SCOPED_TRACE(entry.key.toStdString());
+        const QStringList line = lines.filter(entry.key);
+        ASSERT_EQ(line.size(), 1) << run.out.toStdString();
+        EXPECT_TRUE(line.front().contains(QLatin1String(entry.why))) << line.front().toStdString();
+    }
+    // Listing changes nothing.
+    {
+        QFile f(registryFile);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before);
+    }
+
+    run = runRegctl({QStringLiteral("--stale"), QStringLiteral("--remove")}, registryFile);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QLatin1String("removed 4 stale entries"))) << run.out.toStdString();
+    const platform::ClassRegistry registry(registryFile);
+    for (const QString& id : {gone, relative, unsafe})
+        EXPECT_FALSE(registry.keyExists(QStringLiteral("CLSID\\") + id)) << id.toStdString();
+    EXPECT_FALSE(registry.keyExists(QStringLiteral("Gone.Control.1")));
+    EXPECT_FALSE(registry.keyExists(QStringLiteral("TypeLib\\") + goneLib));
+    EXPECT_FALSE(registry.keyExists(goneInterface));
+    EXPECT_EQ(registry.value(QStringLiteral("CLSID\\%1\\InprocServer32").arg(good)), sound);
+    EXPECT_EQ(registry.value(QStringLiteral("Good.Control.1\\CLSID")), good);
+    EXPECT_EQ(registry.value(QStringLiteral("TypeLib\\%1\\1.0\\409\\linux").arg(goodLib)), sound);
+
+    run = runRegctl({QStringLiteral("--stale")}, registryFile);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QLatin1String("no stale entries"))) << run.out.toStdString();
+    chmod(QFile::encodeName(open).constData(), 0755);
 }

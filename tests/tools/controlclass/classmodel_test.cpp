@@ -85,7 +85,7 @@ TEST(ControlClass, Model_namesEveryMember_withoutHidingTheWidgets)
         {"Value", "enumValue", "value", "setValue", true},
         {"Enabled", "bool", "controlEnabled", "setControlEnabled", true}, // QWidget has setEnabled
         {"BackColor", "uint", "backColor", "setBackColor", true},
-        {"hWnd", "int", "hWnd", "setHWnd", false},
+        {"hWnd", "int", "hWnd", "", false}, // read-only: no setter
         {"Picture", "platform::ComPtr<platform::IPicture>", "picture", "setPicture", false},
         {"Style", "int", "controlStyle", "setControlStyle", true}, // QWidget has style()
     };
@@ -154,7 +154,7 @@ TEST(ControlClass, Text_declaresAndDefinesTheTypedMembers)
              "class SampleDeck : public platform::ControlWidget {",
              "    Q_PROPERTY(enumValue Value READ value WRITE setValue NOTIFY Change)\n",
              "    Q_PROPERTY(bool Enabled READ controlEnabled WRITE setControlEnabled)\n",
-             "    Q_PROPERTY(int hWnd READ hWnd WRITE setHWnd DESIGNABLE false)\n",
+             "    Q_PROPERTY(int hWnd READ hWnd DESIGNABLE false)\n",
              "    enum enumValue : int {\n        CardBack = 0,\n        enumValue_Click = 1,\n    };\n"
              "    Q_ENUM(enumValue)\n",
              "    static constexpr const char* classId = \"{11111111-2222-3333-4444-555555555555}\";\n",
@@ -165,6 +165,7 @@ TEST(ControlClass, Text_declaresAndDefinesTheTypedMembers)
          }) {
         EXPECT_TRUE(header.contains(QString::fromLatin1(line))) << line;
     }
+    EXPECT_FALSE(header.contains(QStringLiteral("setHWnd")));
     const QString source = classSource(m, QStringLiteral("sampledeck.h"));
     for (const char* line : {
              "#include \"sampledeck.h\"\n",
