@@ -94,9 +94,7 @@ void FormMain::setUpWindow(const vorbix::TablePictures& pictures)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    QIcon icon;
-    for (const QImage& size : pictures.icon) icon.addPixmap(QPixmap::fromImage(size));
-    setWindowIcon(icon);
+    setWindowIcon(vorbix::windowIcon(pictures));
 
     label2_ = {ui_->Label2_0, ui_->Label2_1, ui_->Label2_2, ui_->Label2_3, ui_->Label2_4,  ui_->Label2_5,
                ui_->Label2_6, ui_->Label2_7, ui_->Label2_8, ui_->Label2_9, ui_->Label2_10, ui_->Label2_11};

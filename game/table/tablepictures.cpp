@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QImageReader>
 #include <QPainter>
+#include <QPixmap>
 #include <QResource>
 #include <QWidget>
 
@@ -19,6 +20,9 @@ namespace {
 const QString tablePictureResource = QStringLiteral(":/vorbix/bitmap/1");
 const QString titleLogoResource = QStringLiteral(":/vorbix/bitmap/2");
 const QString windowIconResource = QStringLiteral(":/vorbix/picture/1");
+// The launcher icons the icon file has no size of.
+const QString windowIconSizeResource = QStringLiteral(":/vorbix/icon/%1");
+constexpr int windowIconSizes[] = {22, 24, 48, 64, 128, 256};
 
 // A bitmap picture of the program's resources. Our own BMP reader decodes a
 // whole row at a time, several times faster than Qt's image plug-in; what it
@@ -50,6 +54,14 @@ TablePictures decodeTablePictures()
         if (!size.isNull()) pictures.icon.append(size);
     }
     return pictures;
+}
+
+QIcon windowIcon(const TablePictures& pictures)
+{
+    QIcon icon;
+    for (const QImage& size : pictures.icon) icon.addPixmap(QPixmap::fromImage(size));
+    for (int size : windowIconSizes) icon.addFile(windowIconSizeResource.arg(size), QSize(size, size));
+    return icon;
 }
 
 TablePainter::TablePainter(QWidget* surface, QImage picture)

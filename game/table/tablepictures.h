@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -18,6 +19,11 @@ struct TablePictures {
     QList<QImage> icon;
 };
 TablePictures decodeTablePictures();
+
+// The window icon: the icon file's sizes, and every other size the launcher
+// icons come in, each read when it is first asked for, so that what a panel
+// or a task switcher shows is drawn at its size rather than reduced.
+QIcon windowIcon(const TablePictures& pictures);
 
 // Paints the table picture unscaled from the top-left corner of the client
 // area, under every control.

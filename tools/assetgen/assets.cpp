@@ -33,6 +33,14 @@ bool putPng(const QString& dir, const QString& name, const QImage& image)
     return true;
 }
 
+// The launcher icon of `size` pixels.
+QImage iconPng(const AssetSet& a, int size)
+{
+    for (std::size_t i = 0; i < a.iconPngs.size(); ++i)
+        if (kIconPngSizes[i] == size) return a.iconPngs[i];
+    return {};
+}
+
 } // namespace
 
 AssetSet generateAssets()
@@ -51,6 +59,7 @@ AssetSet generateAssets()
     a.iconFile = drawIconFileImages();
     for (int size : kIconPngSizes)
         a.iconPngs.push_back(drawIconPng(size));
+    a.iconSvg = drawIconSvg();
     a.sounds = synthesiseSounds();
     return a;
 }
@@ -74,7 +83,7 @@ bool writeGameAssets(const AssetSet& a, const QString& dir)
         && put(dir, QStringLiteral("vorbix.ico"), encodeIco(a.iconFile));
     for (std::size_t i = 0; ok && i < a.iconPngs.size(); ++i)
         ok = putPng(dir, QStringLiteral("vorbix-%1.png").arg(kIconPngSizes[i]), a.iconPngs[i]);
-    return ok;
+    return ok && put(dir, QStringLiteral("vorbix.svg"), a.iconSvg);
 }
 
 bool writeSounds(const AssetSet& a, const QString& dir)
@@ -101,8 +110,9 @@ QImage contactSheet(const AssetSet& a, int scale)
         {QStringLiteral("icon 32"), a.iconFile[1].alpha},
         {QStringLiteral("icon 16/256"), a.iconFile[2].alpha},
         {QStringLiteral("icon 32/256"), a.iconFile[3].alpha},
-        {QStringLiteral("png 48"), a.iconPngs[2]},
-        {QStringLiteral("png 64"), a.iconPngs[3]},
+        {QStringLiteral("png 24"), iconPng(a, 24)},
+        {QStringLiteral("png 48"), iconPng(a, 48)},
+        {QStringLiteral("png 64"), iconPng(a, 64)},
     };
     const std::vector<Item> tables = {
         {QStringLiteral("table-cloth.bmp"), a.tableCloth},

@@ -26,6 +26,7 @@ struct AssetSet {
     QImage makerPicture;
     std::vector<IconImage> iconFile;
     std::vector<QImage> iconPngs;
+    QByteArray iconSvg;
     std::vector<Sound> sounds;
 };
 

@@ -4,8 +4,8 @@
 //   assetgen [--cardctl DIR] [--game DIR] [--sounds DIR] [--contact-sheet FILE]
 //
 // --cardctl writes cards.bmp, cardmask.bmp and toolbox.bmp; --game the table
-// pictures, title.bmp, customback.bmp, maker.bmp, vorbix.ico and the
-// vorbix-<size>.png icons; --sounds the seven .WAV files; --contact-sheet a
+// pictures, title.bmp, customback.bmp, maker.bmp, vorbix.ico, the
+// vorbix-<size>.png icons and vorbix.svg; --sounds the seven .WAV files; --contact-sheet a
 // PNG of everything at 3x for review.
 
 #include "assets.h"

@@ -159,6 +159,55 @@ void paintIcon(QPainter& p, double size, bool crisp)
     p.restore();
 }
 
+// The larger icon's two cards and spade as an SVG document of its own
+// 32 x 32 units: the same shapes, rotations and colours as paintIcon draws.
+QByteArray iconSvgDocument()
+{
+    const auto n = [](double v) { return QString::number(v, 'g', 6); };
+    auto pathData = [&](const QPainterPath& path) {
+        QString d;
+        for (int i = 0; i < path.elementCount(); ++i) {
+            const QPainterPath::Element e = path.elementAt(i);
+            if (e.isMoveTo()) {
+                if (i > 0) d += QStringLiteral("Z ");
+                d += QStringLiteral("M %1 %2 ").arg(n(e.x), n(e.y));
+            } else if (e.isLineTo()) {
+                d += QStringLiteral("L %1 %2 ").arg(n(e.x), n(e.y));
+            } else if (e.isCurveTo()) {
+                const QPainterPath::Element c2 = path.elementAt(i + 1);
+                const QPainterPath::Element end = path.elementAt(i + 2);
+                d += QStringLiteral("C %1 %2 %3 %4 %5 %6 ")
+                         .arg(n(e.x), n(e.y), n(c2.x), n(c2.y), n(end.x), n(end.y));
+                i += 2;
+            }
+        }
+        return d + QStringLiteral("Z");
+    };
+    auto card = [&](double angle, QPointF centre, const QString& face, bool back) {
+        QString g = QStringLiteral("  <g transform=\"translate(%1 %2) rotate(%3)\">\n")
+                        .arg(n(centre.x()), n(centre.y()), n(angle));
+        g += QStringLiteral("    <rect x=\"-8.5\" y=\"-12.5\" width=\"17\" height=\"25\" rx=\"2\" fill=\"%1\" "
+                            "stroke=\"#000000\" stroke-width=\"1\"/>\n")
+                 .arg(face);
+        if (back)
+            g += QStringLiteral("    <rect x=\"-6\" y=\"-10\" width=\"12\" height=\"20\" rx=\"1\" fill=\"none\" "
+                                "stroke=\"#ffffff\" stroke-width=\"1\"/>\n");
+        return g + QStringLiteral("  </g>\n");
+    };
+    const QPointF front(19.5, 17);
+    QString svg = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" "
+                                 "viewBox=\"0 0 32 32\">\n"
+                                 "  <title>Vorbix!</title>\n");
+    svg += card(-16, QPointF(12, 15), QStringLiteral("#c81018"), true);
+    svg += card(12, front, QStringLiteral("#ffffff"), false);
+    svg += QStringLiteral("  <path transform=\"translate(%1 %2) rotate(12) scale(12 13) translate(-0.5 -0.5)\" "
+                          "fill=\"#000000\" d=\"%3\"/>\n")
+               .arg(n(front.x()), n(front.y() + 0.5), pathData(suitPath(Spades)));
+    svg += QStringLiteral("</svg>\n");
+    return svg.toUtf8();
+}
+
 QImage iconImage(int size, bool crisp)
 {
     QImage img(size, size, QImage::Format_ARGB32);
@@ -377,6 +426,11 @@ std::vector<IconImage> drawIconFileImages()
 QImage drawIconPng(int size)
 {
     return iconImage(size, size < 32);
+}
+
+QByteArray drawIconSvg()
+{
+    return iconSvgDocument();
 }
 
 } // namespace assetgen

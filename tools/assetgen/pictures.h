@@ -18,10 +18,12 @@ QImage drawMakerPicture();   // 156 x 136, for the about window
 QImage drawToolboxBitmap();
 
 // The window icon: for the icon file, 16 x 16 and 32 x 32 each in sixteen and
-// in 256 colours; for launchers, full-colour images with alpha of the sizes
-// in kIconPngSizes.
-inline constexpr int kIconPngSizes[] = {16, 32, 48, 64, 128, 256};
+// in 256 colours; for launchers and the window, full-colour images with alpha
+// of every size in kIconPngSizes (22 and 24 are what panels and menus ask
+// for), and the same picture as an SVG document for any other size.
+inline constexpr int kIconPngSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 std::vector<IconImage> drawIconFileImages();
 QImage drawIconPng(int size);
+QByteArray drawIconSvg();
 
 } // namespace assetgen

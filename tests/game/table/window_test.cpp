@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QIcon>
 #include <QTest>
 
 #include <optional>
@@ -196,6 +197,26 @@ TEST_F(WindowTest, LooksAndTexts_matchTheDesign)
     EXPECT_TRUE(iconSizes.contains(QSize(16, 16)) && iconSizes.contains(QSize(32, 32)));
     EXPECT_EQ(form->backgroundPicture().size(), QSize(640, 480));
     EXPECT_FALSE(ui().Picture1->pixmap().isNull());
+}
+
+// Panels and menus ask for 22 or 24 pixels, task switchers for 48 to 256: the
+// window icon has each of them as drawn for that size, the same pixels as
+// the launcher icon of that size, where a reduction of a larger size would
+// be soft.
+TEST_F(WindowTest, WindowIcon_hasEverySizeOfTheLauncherIcons_asDrawnForThatSize)
+{
+    const QIcon icon = form->windowIcon();
+    const QList<QSize> sizes = icon.availableSizes();
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        SCOPED_TRACE(size);
+        EXPECT_TRUE(sizes.contains(QSize(size, size)));
+        const QImage shown = icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(shown.size(), QSize(size, size));
+        if (size == 16 || size == 32) continue; // the icon file's own, in its colours
+        const QImage drawn =
+            QImage(QStringLiteral(ICON_PNG_DIR "/vorbix-%1.png").arg(size)).convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(shown, drawn);
+    }
 }
 
 TEST_F(WindowTest, Enter_pressesPlaceYourBetOnlyWhileItIsEnabled)
