@@ -259,15 +259,26 @@ QImage toIndexed(const QImage& img, const QList<QRgb>& table)
 
 } // namespace
 
-QImage drawTitleLogo()
+// A picture of `size` at `scale` pixels to each of its pixels, and a painter
+// on it that draws in the picture's own pixels.
+QImage scaledCanvas(QSize size, int scale, QPainter& p)
 {
-    QImage img(151, 69, QImage::Format_RGB32);
-    QPainter p(&img);
+    QImage img(size * scale, QImage::Format_RGB32);
+    p.begin(&img);
     smooth(p);
+    if (scale > 1)
+        p.scale(scale, scale);
+    return img;
+}
+
+QImage drawTitleLogo(int scale)
+{
+    QPainter p;
+    QImage img = scaledCanvas(QSize(151, 69), scale, p);
     QLinearGradient bg(0, 0, 0, 69);
     bg.setColorAt(0, QColor(96, 8, 16));
     bg.setColorAt(1, QColor(28, 2, 6));
-    p.fillRect(img.rect(), bg);
+    p.fillRect(QRect(0, 0, 151, 69), bg);
     p.setPen(QPen(kGold, 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(2.5, 2.5, 146, 64));
@@ -298,6 +309,7 @@ QImage drawTitleLogo()
         p.drawPath(suitPath(order[i]));
         p.restore();
     }
+    p.end();
     return img;
 }
 
@@ -335,15 +347,14 @@ QImage drawCustomBack()
     return img;
 }
 
-QImage drawMakerPicture()
+QImage drawMakerPicture(int scale)
 {
-    QImage img(156, 136, QImage::Format_RGB32);
-    QPainter p(&img);
-    smooth(p);
+    QPainter p;
+    QImage img = scaledCanvas(QSize(156, 136), scale, p);
     QRadialGradient bg(QPointF(78, 50), 110);
     bg.setColorAt(0, QColor(255, 252, 240));
     bg.setColorAt(1, QColor(214, 204, 178));
-    p.fillRect(img.rect(), bg);
+    p.fillRect(QRect(0, 0, 156, 136), bg);
     // Faint rays behind the emblem.
     p.save();
     p.translate(78, 52);
@@ -364,6 +375,7 @@ QImage drawMakerPicture()
              kNavy, QColor(255, 255, 255), 2.5);
     drawText(p, QRectF(0, 117, 156, 14), QStringLiteral("GAMES  \u2022  CONTROLS"),
              liberationFont(FontFace::SansBold, 9, true), kGoldDark, QColor(), 0);
+    p.end();
     return img;
 }
 
