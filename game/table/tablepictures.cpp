@@ -1,6 +1,9 @@
 #include "tablepictures.h"
 
+#include "game/windows/sidewindow.h"
+
 #include "platform/graphics/bmpcodec.h"
+#include "platform/graphics/layoutscale.h"
 
 #include <QEvent>
 #include <QImageReader>
@@ -56,6 +59,17 @@ TablePictures decodeTablePictures()
     return pictures;
 }
 
+DensePicture tablePicture(const TablePictures& pictures)
+{
+    return SideWindow::withDenserArt(pictures.table, QStringLiteral("bitmap/table-cloth.bmp"), QStringLiteral("jpg"));
+}
+
+DensePicture titleLogo(const TablePictures& pictures)
+{
+    return DensePicture(pictures.title, QStringLiteral(":/vorbix/bitmap/title-2x.png"),
+                        QStringLiteral(":/vorbix/bitmap/title-3x.png"));
+}
+
 QIcon windowIcon(const TablePictures& pictures)
 {
     QIcon icon;
@@ -64,7 +78,7 @@ QIcon windowIcon(const TablePictures& pictures)
     return icon;
 }
 
-TablePainter::TablePainter(QWidget* surface, QImage picture)
+TablePainter::TablePainter(QWidget* surface, DensePicture picture)
     : QObject(surface),
       surface_(surface),
       picture_(std::move(picture))
@@ -72,7 +86,7 @@ TablePainter::TablePainter(QWidget* surface, QImage picture)
     surface->installEventFilter(this);
 }
 
-void TablePainter::setPicture(const QImage& picture)
+void TablePainter::setPicture(const DensePicture& picture)
 {
     picture_ = picture;
     surface_->update();
@@ -82,7 +96,7 @@ bool TablePainter::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Paint) {
         QPainter painter(static_cast<QWidget*>(watched));
-        painter.drawImage(0, 0, picture_);
+        picture_.draw(painter, QPoint(0, 0), platform::layoutScale());
     }
     return false;
 }

@@ -8,6 +8,7 @@
 #include "game/windows/formabout.h"
 #include "game/windows/formoptions.h"
 #include "platform/automation/picture.h"
+#include "platform/graphics/layoutscale.h"
 #include "platform/hosting/controlwidget.h"
 #include "tests/support/modalautomation.h"
 
@@ -161,6 +162,52 @@ TEST_F(WindowTest, Layout_placesEveryControlAtItsTwipsPosition)
     const QObjectList& order = ui().centralwidget->children();
     EXPECT_LT(order.indexOf(form->Card(3)), order.indexOf(form->Card(4)));
     EXPECT_LT(order.indexOf(form->Card(6)), order.indexOf(form->Card(7)));
+}
+
+// A desktop with larger text: the window laid out at twice the scale is the
+// design's window grown as a unit. Every control at twice its place and size,
+// the design's fonts at twice their points, the cards twice their size and
+// not shrunk back by Autosize, the table picture drawn from its art for that
+// density.
+class TwiceTheScale {
+protected:
+    TwiceTheScale() { platform::setLayoutScale(2.0); }
+    ~TwiceTheScale() { platform::setLayoutScale(1.0); }
+};
+class WindowAtTwiceTheScaleTest : private TwiceTheScale, public TableRig {};
+
+TEST_F(WindowAtTwiceTheScaleTest, Layout_growsAsAUnit_placesFontsCardsAndPictureTwiceTheDesigns)
+{
+    const struct {
+        QWidget* widget;
+        QRect twips;
+    } controls[] = {
+        {ui().Picture1, {105, 135, 2310, 1080}},   {ui().Label1, {180, 1335, 1890, 315}},
+        {form->Label2(1), {210, 1893, 2025, 240}}, {form->Label2(9), {450, 3735, 510, 240}},
+        {ui().Text2, {1005, 3960, 930, 330}},      {ui().Command4, {1935, 3990, 240, 330}},
+        {ui().VScroll1, {1935, 4425, 240, 330}},   {ui().Command3, {345, 5160, 1830, 360}},
+        {ui().Label3, {3870, 6570, 4050, 225}},    {form->Card(4), {5745, 3675, 1065, 1425}},
+        {form->Card(7), {5745, 1260, 1065, 1425}},
+    };
+    auto twice = [](int twips) { return 2 * qRound(twips / 15.0); };
+    QCoreApplication::processEvents();
+    for (const auto& control : controls) {
+        SCOPED_TRACE(control.widget->objectName().toStdString());
+        EXPECT_EQ(control.widget->geometry(), QRect(twice(control.twips.x()), twice(control.twips.y()),
+                                                    twice(control.twips.width()), twice(control.twips.height())));
+    }
+    EXPECT_EQ(ui().centralwidget->size(), QSize(1240, 906));
+    EXPECT_EQ(form->Label2(0)->font().pointSizeF(), 16.5);
+    EXPECT_EQ(ui().Label1->font().pointSizeF(), 19.5);
+    EXPECT_EQ(ui().Text1->font().pointSizeF(), 18.0);
+    EXPECT_EQ(ui().Label3->font().pointSizeF(), 13.5);
+
+    // Uncovered table: the cloth's art of scale 2, pixel for pixel.
+    const QImage cloth(QStringLiteral(TABLE_CLOTH_2X_PATH));
+    ASSERT_EQ(cloth.size(), QSize(1280, 960));
+    const QImage shown = ui().centralwidget->grab().toImage();
+    for (const QPoint& p : {QPoint(1000, 40), QPoint(1200, 880), QPoint(1200, 460)})
+        EXPECT_EQ(shown.pixel(p), cloth.pixel(p)) << p.x() << "," << p.y();
 }
 
 TEST_F(WindowTest, LooksAndTexts_matchTheDesign)
@@ -340,7 +387,7 @@ TEST_F(WindowTest, OptionsChoicesShowOnTheTableAtOnceAndTheAboutWindowFollows)
     EXPECT_EQ(ui().Line2->palette().color(QPalette::Window), QColor(Qt::black));
 
     // The about window takes the table's current picture and rule colour.
-    QImage aboutBackground;
+    vorbix::DensePicture aboutBackground;
     QColor aboutText;
     testing_support::ModalAutomation about([&](QWidget& window) {
         auto& formAbout = static_cast<vorbix::FormAbout&>(window);
