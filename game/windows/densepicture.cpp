@@ -34,14 +34,12 @@ const QImage& nullImage()
 
 } // namespace
 
-DensePicture::DensePicture(QImage picture)
-    : d_(std::make_shared<Data>())
+DensePicture::DensePicture(QImage picture) : d_(std::make_shared<Data>())
 {
     d_->picture = std::move(picture);
 }
 
-DensePicture::DensePicture(QImage picture, QString scale2, QString scale3)
-    : DensePicture(std::move(picture))
+DensePicture::DensePicture(QImage picture, QString scale2, QString scale3) : DensePicture(std::move(picture))
 {
     d_->files = {std::move(scale2), std::move(scale3)};
 }
@@ -91,9 +89,8 @@ QImage DensePicture::shown(double layoutScale, qreal ratio) const
     const QSize device(qRound(size().width() * density), qRound(size().height() * density));
     if (d_->shown.isNull() || d_->shownDensity != density || d_->shownRatio != ratio) {
         const QImage source = art(density);
-        d_->shown = source.size() == device
-                        ? source.copy()
-                        : source.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        d_->shown = source.size() == device ? source.copy()
+                                            : source.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         d_->shown.setDevicePixelRatio(ratio);
         d_->shownDensity = density;
         d_->shownRatio = ratio;

@@ -27,7 +27,10 @@
 
 namespace {
 
-float drawOf(int n) { return (static_cast<float>(n) - 0.5f) / 52.0f; }
+float drawOf(int n)
+{
+    return (static_cast<float>(n) - 0.5f) / 52.0f;
+}
 
 bool save(QWidget& window, const QString& path)
 {

@@ -6,11 +6,11 @@
 
 #include "game/table/formmain.h"
 
-#include "ui_formmain.h"
 #include "game/windows/desktopscale.h"
 #include "game/windows/formabout.h"
 #include "game/windows/formoptions.h"
 #include "game/windows/tabcontrol.h"
+#include "ui_formmain.h"
 
 #include "platform/dialogs/modalboxes.h"
 #include "platform/graphics/layoutscale.h"
@@ -54,9 +54,10 @@ QString visible(const QString& text)
 
 QString nameOf(const QWidget* widget, const QString& text)
 {
-    return QStringLiteral("%1 \"%2\"").arg(widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
-                                                                          : widget->objectName(),
-                                           text);
+    return QStringLiteral("%1 \"%2\"")
+        .arg(widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                            : widget->objectName(),
+             text);
 }
 
 // What does not fit in `window`, one line each: the control, its text, the
@@ -116,8 +117,7 @@ QStringList cutTexts(QWidget& window)
         const int space = bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
         for (int i = 0; i < bar->count(); ++i) {
             const QRect tab = bar->tabRect(i);
-            report(bar, bar->tabText(i), QSize(fm.horizontalAdvance(bar->tabText(i)) + space, fm.height()),
-                   tab.size());
+            report(bar, bar->tabText(i), QSize(fm.horizontalAdvance(bar->tabText(i)) + space, fm.height()), tab.size());
         }
     }
     return cut;
@@ -188,8 +188,7 @@ TEST_F(TextFit, LayoutScale_followsTheDesktopsTextSize)
     const double points = QApplication::font().pointSizeF();
     const double expected = dpi >= 144 ? 1.5 : points >= 16 ? 2.0 : 1.0;
     EXPECT_EQ(platform::layoutScale(), expected) << dpi << " dpi, " << points << " pt";
-    EXPECT_EQ(form->controls().centralwidget->size(),
-              QSize(qRound(620 * expected), qRound(453 * expected)));
+    EXPECT_EQ(form->controls().centralwidget->size(), QSize(qRound(620 * expected), qRound(453 * expected)));
 }
 
 } // namespace

@@ -90,17 +90,19 @@ TEST(DensePicture, Art_isTheNextScaleUp_fromTheFilesBesideThePicture)
     const struct {
         double density;
         QSize size;
-    } cases[] = {{0.75, {640, 480}}, {1.0, {640, 480}}, {1.25, {1280, 960}}, {1.5, {1280, 960}},
+    } cases[] = {{0.75, {640, 480}}, {1.0, {640, 480}},   {1.25, {1280, 960}}, {1.5, {1280, 960}},
                  {2.0, {1280, 960}}, {2.5, {1920, 1440}}, {3.0, {1920, 1440}}, {4.0, {1920, 1440}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.density);
         const QImage art = wood.art(c.density);
         ASSERT_EQ(art.size(), c.size);
-        if (c.size == two.size()) EXPECT_EQ(art.convertToFormat(QImage::Format_RGB32), two.convertToFormat(QImage::Format_RGB32));
+        if (c.size == two.size())
+            EXPECT_EQ(art.convertToFormat(QImage::Format_RGB32), two.convertToFormat(QImage::Format_RGB32));
         if (c.size == three.size())
             EXPECT_EQ(art.convertToFormat(QImage::Format_RGB32), three.convertToFormat(QImage::Format_RGB32));
     }
-    const DensePicture withoutThree(wood.image(), QStringLiteral(TABLE_WOOD_2X_PATH), QStringLiteral("/nonexistent.jpg"));
+    const DensePicture withoutThree(wood.image(), QStringLiteral(TABLE_WOOD_2X_PATH),
+                                    QStringLiteral("/nonexistent.jpg"));
     EXPECT_EQ(withoutThree.art(3.0).size(), QSize(1280, 960));
     const DensePicture alone(wood.image());
     EXPECT_EQ(alone.art(2.0).size(), QSize(640, 480));

@@ -25,10 +25,10 @@ TEST(LayoutScale, TwipsToPixels_roundsEachEdge_soNeighboursStillMeet)
         QRect pixels;
     } cases[] = {
         {1.0, {90, 105, 8250, 3570}, {6, 7, 550, 238}},
-        {1.0, {210, 1893, 2025, 240}, {14, 126, 135, 16}},    // 126.2 to 142.2
-        {1.5, {90, 105, 8250, 3570}, {9, 11, 825, 357}},      // 10.5 up to 11, 367.5 to 368
-        {1.5, {6765, 3525, 1485, 375}, {677, 353, 148, 37}},  // a size of 148.5 is 148 between its edges
-        {2.0, {210, 1893, 2025, 240}, {28, 252, 270, 32}},    // 252.4 to 284.4
+        {1.0, {210, 1893, 2025, 240}, {14, 126, 135, 16}},     // 126.2 to 142.2
+        {1.5, {90, 105, 8250, 3570}, {9, 11, 825, 357}},       // 10.5 up to 11, 367.5 to 368
+        {1.5, {6765, 3525, 1485, 375}, {677, 353, 148, 37}},   // a size of 148.5 is 148 between its edges
+        {2.0, {210, 1893, 2025, 240}, {28, 252, 270, 32}},     // 252.4 to 284.4
         {1.25, {5190, 3465, 1065, 1425}, {433, 289, 88, 119}}, // 432.5 to 521.25, 288.75 to 407.5
     };
     for (const auto& c : cases) {
@@ -65,8 +65,8 @@ TEST(LayoutScale, ScaledPixelsAndPoints_growWithTheScale_pointsOnlyByWhatTheScre
 
 TEST(LayoutScale, AScaleBelowOneOrNotANumber_isOne)
 {
-    for (double wrong : {0.5, 0.0, -2.0, std::numeric_limits<double>::quiet_NaN(),
-                         std::numeric_limits<double>::infinity()}) {
+    for (double wrong :
+         {0.5, 0.0, -2.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
         SCOPED_TRACE(wrong);
         const LayoutScaleScope scope(wrong);
         EXPECT_EQ(layoutScale(), 1.0);

@@ -129,7 +129,8 @@ TEST(DenserCardArt, RasterRulesHold_maskCutsTheCorners_sheetBlackThereAndOutside
                 const int cx = x % (kCellW * scale), cy = y % (kCellH * scale);
                 const bool inPicture =
                     cx >= scale && cx < (kCardW + 1) * scale && cy >= scale && cy < (kCardH + 1) * scale;
-                if (!inPicture) ASSERT_EQ(a.sheet.at(x, y), kBlack) << "outside the pictures at (" << x << ", " << y << ")";
+                if (!inPicture)
+                    ASSERT_EQ(a.sheet.at(x, y), kBlack) << "outside the pictures at (" << x << ", " << y << ")";
             }
     }
 }
@@ -186,16 +187,18 @@ TEST(DenserPictures, ComeAtTwiceAndThreeTimesTheirSize)
         const char* extension;
         QSize size;
     } pictures[] = {
-        {"table-cloth", "jpg", {640, 480}},  {"table-brick", "jpg", {640, 480}}, {"table-marble", "jpg", {640, 480}},
-        {"table-wood", "jpg", {640, 480}},   {"title", "png", {151, 69}},        {"maker", "png", {156, 136}},
+        {"table-cloth", "jpg", {640, 480}}, {"table-brick", "jpg", {640, 480}}, {"table-marble", "jpg", {640, 480}},
+        {"table-wood", "jpg", {640, 480}},  {"title", "png", {151, 69}},        {"maker", "png", {156, 136}},
     };
     for (const auto& p : pictures) {
         const QImage single(QStringLiteral(GAME_ASSET_DIR "/%1.bmp").arg(QLatin1String(p.name)));
         ASSERT_EQ(single.size(), p.size) << p.name;
         for (int scale : {2, 3}) {
             SCOPED_TRACE(testing::Message() << p.name << " at " << scale);
-            const QImage denser(
-                QStringLiteral(GAME_ASSET_DIR "/%1-%2x.%3").arg(QLatin1String(p.name)).arg(scale).arg(QLatin1String(p.extension)));
+            const QImage denser(QStringLiteral(GAME_ASSET_DIR "/%1-%2x.%3")
+                                    .arg(QLatin1String(p.name))
+                                    .arg(scale)
+                                    .arg(QLatin1String(p.extension)));
             ASSERT_EQ(denser.size(), p.size * scale);
             // The same picture: reduced to its size, close to the picture of
             // scale 1 on average.
