@@ -1,8 +1,10 @@
 // The card control's paint, through libqvdeck32.so as a host creates cards:
 //
-// - CardPaint against PlainCopy, in three pairs: a card at its own size
-//   (71 x 95), a card stretched to 142 x 190 (Autosize off), and a 71 x 95
-//   card on a target of device pixel ratio 2, each against a QPainter copy
+// - CardPaint against PlainCopy, in four pairs: a card at its own size
+//   (71 x 95), a card stretched to 142 x 190 (Autosize off), a 71 x 95 card
+//   on a target of device pixel ratio 2 (drawn from the art of scale 2) and
+//   one on a target of ratio 1.5 (the art of scale 2 reduced, which the card
+//   keeps while it shows the same), each against a QPainter copy
 //   of the same number of pixels onto the same kind of target. After the run
 //   the ratio of each pair is printed, in wall time and in CPU time, from
 //   the medians where the run has repetitions (goal: each at most 2.5; on a
@@ -65,12 +67,15 @@ bool paint(IViewObject* card, QImage& target, const QRect& bounds = cardRect)
     return succeeded(card->Draw(DVASPECT_CONTENT, painter, bounds, false));
 }
 
-// The three pairs: what is painted, in the control's pixels, onto a target
+// The four pairs: what is painted, in the control's pixels, onto a target
 // of which device pixel ratio.
-enum class Pair { CardSize, Stretched, DoubleDensity };
+enum class Pair { CardSize, Stretched, DoubleDensity, OneAndAHalfDensity };
 
 QSize drawSize(Pair pair) { return pair == Pair::Stretched ? QSize(142, 190) : cardRect.size(); }
-int density(Pair pair) { return pair == Pair::DoubleDensity ? 2 : 1; }
+qreal density(Pair pair)
+{
+    return pair == Pair::DoubleDensity ? 2.0 : pair == Pair::OneAndAHalfDensity ? 1.5 : 1.0;
+}
 
 QImage targetFor(Pair pair)
 {
@@ -100,6 +105,7 @@ void CardPaint(benchmark::State& state, Pair pair)
 BENCHMARK_CAPTURE(CardPaint, 71x95, Pair::CardSize);
 BENCHMARK_CAPTURE(CardPaint, 142x190, Pair::Stretched);
 BENCHMARK_CAPTURE(CardPaint, 71x95_dpr2, Pair::DoubleDensity);
+BENCHMARK_CAPTURE(CardPaint, 71x95_dpr1_5, Pair::OneAndAHalfDensity);
 
 void PlainCopy(benchmark::State& state, Pair pair)
 {
@@ -117,6 +123,7 @@ void PlainCopy(benchmark::State& state, Pair pair)
 BENCHMARK_CAPTURE(PlainCopy, 71x95, Pair::CardSize);
 BENCHMARK_CAPTURE(PlainCopy, 142x190, Pair::Stretched);
 BENCHMARK_CAPTURE(PlainCopy, 71x95_dpr2, Pair::DoubleDensity);
+BENCHMARK_CAPTURE(PlainCopy, 71x95_dpr1_5, Pair::OneAndAHalfDensity);
 
 void FirstPaint(benchmark::State& state)
 {
@@ -212,7 +219,8 @@ int main(int argc, char** argv)
         const char* what;
     } pairs[] = {{"71x95", "a 71 x 95 card"},
                  {"142x190", "a card stretched to 142 x 190"},
-                 {"71x95_dpr2", "a 71 x 95 card at device pixel ratio 2"}};
+                 {"71x95_dpr2", "a 71 x 95 card at device pixel ratio 2"},
+                 {"71x95_dpr1_5", "a 71 x 95 card at device pixel ratio 1.5"}};
     for (const auto& pair : pairs) {
         const std::string paint = std::string("CardPaint/") + pair.name, copy = std::string("PlainCopy/") + pair.name;
         const double wallPaint = RatioReporter::median(reporter.wallTimes, paint);

@@ -14,8 +14,9 @@
 #                                        beside itself (its folder is the one the
 #                                        link resolves to), and every binary
 #                                        there has the RUNPATH $ORIGIN.
-#   share/applications/vorbix.desktop    the launcher entry (Exec=vorbix)
-#   share/icons/hicolor/NxN/apps/        the launcher icons
+#   share/applications/vorbix.desktop    the launcher entry (Exec and TryExec name the
+#                                        launcher by its full path under the prefix)
+#   share/icons/hicolor/NxN/apps/        the launcher icons, and scalable/apps/ the SVG one
 #   share/metainfo/<id>.metainfo.xml     the AppStream description
 #   share/man/man6/vorbix.6.gz           the manual page
 #   share/doc/vorbix/                    copyright and changelog.Debian.gz

@@ -26,8 +26,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${VORBIX_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The game's own translations are inside the program; Qt's, for the standard
-# buttons of its boxes (Cancel in the ATM's box), come from Debian.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
+# buttons of its boxes (Cancel in the ATM's box), come from Debian. Qt's
+# Wayland platform is packed apart too: without it the game runs on XWayland
+# in a Wayland session.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland")
 # The private libraries are found by the RUNPATH $ORIGIN; dpkg-shlibdeps is
 # told where they lie in the package so it asks no other package for them. It
 # runs in the package's staging folder, so the path is relative to that.

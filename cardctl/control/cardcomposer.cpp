@@ -4,6 +4,8 @@
 #include "platform/graphics/maskedblit.h"
 #include "platform/graphics/surface.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 using namespace platform;
@@ -12,13 +14,18 @@ namespace cardcompose {
 
 namespace {
 
-const QRect cardRect(0, 0, cardmodel::cardWidth, cardmodel::cardHeight);
+// The card's region of the cell and the mask.
+QRect cardRegion(const CardImages& images)
+{
+    return QRect(QPoint(0, 0), images.cardSize);
+}
 
 // Steps of the face and back path: the corner colour, the mask ANDed in (card
 // area black, corners keep the colour), the card picture XORed in (the sheet
 // is black at the corners, so they keep the colour).
 void composeFromSheet(Surface& work, Surface& source, QSize size, Brush corner, const CardImages& images)
 {
+    const QRect cardRect = cardRegion(images);
     fillRect(work, QRect(QPoint(0, 0), size), corner);
 
     Bitmap mask;
@@ -43,6 +50,7 @@ void composeFromSheet(Surface& work, Surface& source, QSize size, Brush corner, 
 // the corner colour through the brush (D OR (P AND S)).
 void composeCustomBack(Surface& work, Surface& source, QSize size, Brush corner, const CardImages& images)
 {
+    const QRect cardRect = cardRegion(images);
     Bitmap picture = *images.customBack;
     source.selectBitmap(&picture);
     stretchBlt(work, 0, 0, size.width(), size.height(), &source, 0, 0, picture.width(), picture.height(), SRCCOPY);
@@ -61,6 +69,7 @@ void composeCustomBack(Surface& work, Surface& source, QSize size, Brush corner,
 // when the mask is there, its corners in the corner colour.
 void composePlaceholder(Surface& work, Surface& source, QSize size, Brush corner, const CardImages& images)
 {
+    const QRect cardRect = cardRegion(images);
     fillRect(work, QRect(QPoint(0, 0), size), Brush(0xFF000000u));
     fillRect(work, QRect(1, 1, size.width() - 2, size.height() - 2), Brush(placeholderColor));
     if (!images.mask) return;
@@ -75,13 +84,34 @@ void composePlaceholder(Surface& work, Surface& source, QSize size, Brush corner
 
 } // namespace
 
-AutosizeDecision decideAutosize(QSize area, bool autosize)
+AutosizeDecision decideAutosize(QSize area, bool autosize, QSize cardSize)
 {
-    const int dx = area.width() - cardmodel::cardWidth;
-    const int dy = area.height() - cardmodel::cardHeight;
+    const int dx = area.width() - cardSize.width();
+    const int dy = area.height() - cardSize.height();
     if (autosize && (std::abs(dx) > autosizeTolerance || std::abs(dy) > autosizeTolerance))
-        return {cardRect.size(), true};
+        return {cardSize, true};
     return {area, false};
+}
+
+QSize cardSizeAt(double layoutScale)
+{
+    return QSize(int(std::lround(cardmodel::cardWidth * layoutScale)),
+                 int(std::lround(cardmodel::cardHeight * layoutScale)));
+}
+
+int artScaleFor(double density)
+{
+    // A little slack: a density computed as 1.5 * 2 is the art of 3.
+    if (!(density > 1.0 + 1e-6)) return 1;
+    return std::min(maxArtScale, int(std::ceil(density - 1e-6)));
+}
+
+Bitmap resampleCard(const Bitmap& composed, QSize size)
+{
+    if (composed.isNull() || size.isEmpty() || composed.size() == size) return composed;
+    // Qt's smooth scaling averages every source pixel a target pixel covers
+    // when it reduces, and interpolates when it enlarges.
+    return Bitmap::fromImage(composed.image().scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 bool showsCustomBack(const CardChoice& card, const CardImages& images)
@@ -99,6 +129,7 @@ namespace {
 bool composeInOnePass(Bitmap& workImage, const CardChoice& card, QRgb cornerColor, const CardImages& images)
 {
     if (!images.mask) return false;
+    const QRect cardRect = cardRegion(images);
     const QRgb corner = Brush(cornerColor).color();
     if (showsCustomBack(card, images)) {
         return composePictureMaskSelect(workImage, corner, *images.mask, cardRect, *images.customBack,

@@ -31,7 +31,11 @@ struct AutosizeDecision {
 // With autosize on, a drawing area more than the tolerance off the card size
 // in either direction is drawn at the card size, and the host is asked to
 // resize the control, in the same pass. Otherwise the area is drawn as it is.
-AutosizeDecision decideAutosize(QSize area, bool autosize);
+// The card size is 71 x 95 pixels, laid out at the host's scale (cardSizeAt).
+AutosizeDecision decideAutosize(QSize area, bool autosize, QSize cardSize = QSize(71, 95));
+
+// The card's 71 x 95 pixels at a layout scale, each side rounded.
+QSize cardSizeAt(double layoutScale);
 
 // What the card shows.
 struct CardChoice {
@@ -51,6 +55,9 @@ struct CardImages {
     // The mask's non-black pixels in the card's region, when the caller keeps
     // them with the mask: the composition then reads those alone.
     const platform::MaskPixels* maskPixels = nullptr;
+    // The card's size in the cell and the mask: 71 x 95, or every length
+    // times 2 or 3 in the art for denser screens.
+    QSize cardSize{71, 95};
 };
 
 // Whether the custom back picture is what the card shows: the back slot of
@@ -69,5 +76,19 @@ platform::Bitmap composeCard(const CardChoice& card, QSize size, QRgb cornerColo
 
 // The placeholder's ground, for a card whose sheet could not be loaded.
 inline constexpr QRgb placeholderColor = 0xFFC0C0C0u;
+
+// Screens denser than the card's pixels: a card shown at `density` device
+// pixels to the card pixel (the device pixel ratio times the layout scale)
+// draws from the art of the scale artScaleFor gives: the card sheet and mask
+// themselves up to 1, else those drawn at the next whole density, 2 or 3
+// (above 3, those of 3).
+inline constexpr int maxArtScale = 3;
+int artScaleFor(double density);
+
+// A card composed from the art of one scale, brought to `size` for the
+// screen: reduced (a density between two art scales, such as 1.5 from the
+// art of 2) by averaging every source pixel a target pixel covers, enlarged
+// by smooth interpolation; the card as it is when it has that size already.
+platform::Bitmap resampleCard(const platform::Bitmap& composed, QSize size);
 
 } // namespace cardcompose

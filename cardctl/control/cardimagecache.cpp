@@ -41,7 +41,7 @@ std::shared_ptr<T> shared(const Key& key, Load load)
 
 } // namespace
 
-SharedMask loadMask(platform::ModuleHandle module, int id)
+SharedMask loadMask(platform::ModuleHandle module, int id, int scale)
 {
     return shared<const CardMask>(Key(module.base(), id), [&]() -> SharedMask {
         const auto bytes = platform::loadResource(module, platform::ResourceKind::Bitmap, id);
@@ -55,13 +55,13 @@ SharedMask loadMask(platform::ModuleHandle module, int id)
             qCWarning(lcQvCards) << "bitmap resource" << id << "cannot be read:" << platform::bmpErrorText(error);
             return nullptr;
         }
-        const QRect card(0, 0, cardmodel::cardWidth, cardmodel::cardHeight);
+        const QRect card(0, 0, cardmodel::cardWidth * scale, cardmodel::cardHeight * scale);
         platform::MaskPixels pixels(image.bitmap, card);
         return std::make_shared<const CardMask>(CardMask{std::move(image.bitmap), std::move(pixels)});
     });
 }
 
-SharedSheet loadSheet(platform::ModuleHandle module, int id)
+SharedSheet loadSheet(platform::ModuleHandle module, int id, int scale)
 {
     return shared<CardSheet>(Key(module.base(), id), [&]() -> SharedSheet {
         auto bytes = platform::loadResource(module, platform::ResourceKind::Bitmap, id);
@@ -75,7 +75,7 @@ SharedSheet loadSheet(platform::ModuleHandle module, int id)
             qCWarning(lcQvCards) << "bitmap resource" << id << "cannot be read:" << platform::bmpErrorText(error);
             return nullptr;
         }
-        return std::make_shared<CardSheet>(std::move(*bytes), size);
+        return std::make_shared<CardSheet>(std::move(*bytes), size, scale);
     });
 }
 
@@ -84,7 +84,8 @@ const platform::Bitmap* CardSheet::picture(cardmodel::CardCell cell)
     const std::pair<int, int> key(cell.left, cell.top);
     if (const auto found = cells_.find(key); found != cells_.end()) return &found->second;
     platform::Bitmap picture;
-    const QRect region(cell.left, cell.top, cardmodel::cardWidth, cardmodel::cardHeight);
+    const QRect region(cell.left * scale_, cell.top * scale_, cardmodel::cardWidth * scale_,
+                       cardmodel::cardHeight * scale_);
     const platform::BmpError error = platform::loadBmpRegion(bmp_, region, picture);
     if (error != platform::BmpError::None) {
         qCWarning(lcQvCards) << "card sheet cell at" << cell.left << cell.top

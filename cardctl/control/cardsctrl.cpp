@@ -7,6 +7,7 @@
 #include "qvcardslog.h"
 
 #include "platform/automation/typelib.h"
+#include "platform/graphics/layoutscale.h"
 
 #include <QCursor>
 #include <QPaintDevice>
@@ -332,13 +333,32 @@ void CQvCardsCtrl::OnDraw(QPainter& painter, const QRect& bounds, const QRect&)
     if (!m_cardSheet) m_cardSheet = cardimages::loadSheet(moduleState().instance(), IDB_CARDSHEET);
     if (!m_cardMask) m_cardMask = cardimages::loadMask(moduleState().instance(), IDB_CARDMASK);
 
-    const cardcompose::AutosizeDecision size = cardcompose::decideAutosize(bounds.size(), m_autosize != 0);
-    if (size.resize) SetControlSize(cardmodel::cardWidth, cardmodel::cardHeight);
+    // The card's 71 x 95 pixels are laid out at the host's scale, as its
+    // twips are.
+    const double layout = platform::layoutScale();
+    const cardcompose::AutosizeDecision size =
+        cardcompose::decideAutosize(bounds.size(), m_autosize != 0, cardcompose::cardSizeAt(layout));
+    if (size.resize) SetControlSize(size.drawSize.width(), size.drawSize.height());
     if (size.drawSize.isEmpty()) return;
 
-    // On a denser device the card is composed at a whole multiple of its
-    // size, so every card pixel becomes a block of device pixels.
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QRgb corner = TranslateColor(AmbientBackColor());
+
+    // On a denser screen, or laid out larger, the card is drawn from the art
+    // made for that density, so that it stays sharp.
+    if (const int art = cardcompose::artScaleFor(ratio * layout); art > 1) {
+        const QSize device(qRound(size.drawSize.width() * ratio), qRound(size.drawSize.height() * ratio));
+        const Bitmap work = composeDenser(art, device, corner);
+        if (!work.isNull()) {
+            CopyBitmapToTarget(painter, bounds.topLeft(), work, ratio);
+            return;
+        }
+        // Without that art, from the card's own, as below.
+    }
+
+    // At the card's own density the card is drawn pixel for pixel; on a
+    // device whose ratio has no art of its own, at a whole multiple of its
+    // size, so every card pixel becomes a block of device pixels.
     const int scale = std::max(1, int(std::floor(ratio + 0.001)));
 
     cardcompose::CardImages images;
@@ -349,12 +369,50 @@ void CQvCardsCtrl::OnDraw(QPainter& painter, const QRect& bounds, const QRect&)
     }
     if (IPicture* custom = m_customBack.picture()) images.customBack = custom->BitmapHandle();
     const cardcompose::CardChoice card{m_cardSuit, m_cardValue, m_cardBack};
-    const QRgb corner = TranslateColor(AmbientBackColor());
 
     const Bitmap work = cardcompose::composeCard(card, size.drawSize * scale, corner, images);
     if (work.isNull()) return;
 
     CopyBitmapToTarget(painter, bounds.topLeft(), work, scale);
+}
+
+Bitmap CQvCardsCtrl::composeDenser(int artScale, QSize deviceSize, QRgb corner)
+{
+    const std::size_t slot = std::size_t(artScale - 2);
+    if (slot >= m_denserSheets.size()) return {};
+    // From this library's own resources, as the art of scale 1; a failed
+    // load is tried again on the next paint.
+    if (!m_denserSheets[slot])
+        m_denserSheets[slot] = cardimages::loadSheet(moduleState().instance(),
+                                                     artScale == 2 ? IDB_CARDSHEET_2X : IDB_CARDSHEET_3X, artScale);
+    if (!m_denserMasks[slot])
+        m_denserMasks[slot] = cardimages::loadMask(moduleState().instance(),
+                                                   artScale == 2 ? IDB_CARDMASK_2X : IDB_CARDMASK_3X, artScale);
+    if (!m_denserSheets[slot] || !m_denserMasks[slot]) return {};
+
+    cardcompose::CardImages images;
+    images.cell = m_denserSheets[slot]->picture(cardmodel::cardCell(m_cardSuit, m_cardValue, m_cardBack));
+    images.mask = &m_denserMasks[slot]->bitmap;
+    images.maskPixels = &m_denserMasks[slot]->pixels;
+    images.cardSize = QSize(cardmodel::cardWidth * artScale, cardmodel::cardHeight * artScale);
+    if (IPicture* custom = m_customBack.picture()) images.customBack = custom->BitmapHandle();
+    const cardcompose::CardChoice card{m_cardSuit, m_cardValue, m_cardBack};
+
+    // At the art's own size the card is composed as at scale 1, pixel for
+    // pixel; any other size is the art's card brought to it.
+    if (deviceSize == images.cardSize) return cardcompose::composeCard(card, deviceSize, corner, images);
+
+    const qint64 customKey =
+        cardcompose::showsCustomBack(card, images) ? images.customBack->image().cacheKey() : 0;
+    ResampledCard& kept = m_resampled;
+    if (!kept.bitmap.isNull() && kept.suit == m_cardSuit && kept.value == m_cardValue
+        && kept.cardBack == m_cardBack && kept.customBack == customKey && kept.corner == corner
+        && kept.artScale == artScale && kept.size == deviceSize)
+        return kept.bitmap;
+    const Bitmap composed = cardcompose::composeCard(card, images.cardSize, corner, images);
+    kept = {m_cardSuit, m_cardValue, m_cardBack, customKey, corner, artScale, deviceSize,
+            cardcompose::resampleCard(composed, deviceSize)};
+    return kept.bitmap;
 }
 
 } // namespace qvcards

@@ -9,6 +9,7 @@
 #include "platform/control/objectsafety.h"
 #include "platform/graphics/maskedblit.h"
 
+#include <array>
 #include <cstdint>
 
 namespace qvcards {
@@ -60,6 +61,9 @@ private:
     // SetModifiedFlag, InvalidateControl, then BoundPropertyChanged.
     void announce(platform::DISPID id);
     bool onPaletteMessage(bool foreground, platform::LRESULT* result);
+    // The card composed from the art of `artScale` (2 or 3) and brought to
+    // `deviceSize`; null when that art cannot be loaded.
+    platform::Bitmap composeDenser(int artScale, QSize deviceSize, QRgb corner);
 
     std::int32_t m_autosize = 1;
     std::int16_t m_cardBack = 0;
@@ -68,6 +72,21 @@ private:
     platform::PictureHolder m_customBack;
     cardimages::SharedSheet m_cardSheet;
     cardimages::SharedMask m_cardMask;
+    // The sheets and masks of the denser art, index 0 for scale 2 and 1 for
+    // scale 3, each loaded by the first paint that needs it.
+    std::array<cardimages::SharedSheet, 2> m_denserSheets;
+    std::array<cardimages::SharedMask, 2> m_denserMasks;
+    // The last card brought to a density between the art's scales, kept
+    // while nothing it was made from changes: its reduction costs more than
+    // a paint.
+    struct ResampledCard {
+        std::int16_t suit = 0, value = 0, cardBack = 0;
+        qint64 customBack = 0;
+        QRgb corner = 0;
+        int artScale = 0;
+        QSize size;
+        platform::Bitmap bitmap;
+    } m_resampled;
     // MousePointer as the host reads and writes it; each accepted or loaded
     // value is copied into m_mousePointer.
     std::int16_t m_pointerSetting = 0;

@@ -41,6 +41,12 @@ constexpr int IDB_QVCARDS = 1;           // toolbox picture
 constexpr int IDD_PROPPAGE_QVCARDS = 101;
 constexpr int IDB_CARDSHEET = 201;
 constexpr int IDB_CARDMASK = 202;
+// The card sheet and mask drawn for screens of twice and three times the
+// density: every length times 2 or 3.
+constexpr int IDB_CARDSHEET_2X = 211;
+constexpr int IDB_CARDMASK_2X = 212;
+constexpr int IDB_CARDSHEET_3X = 221;
+constexpr int IDB_CARDMASK_3X = 222;
 
 // The error a rejected property value raises; its message text is the
 // string of the same number.

@@ -2,6 +2,7 @@
 
 #include "ui_formmain.h"
 
+#include "platform/graphics/layoutscale.h"
 #include "platform/graphics/syscolors.h"
 
 #include <QFontMetrics>
@@ -11,16 +12,27 @@ namespace vorbix {
 
 namespace {
 
-// Arial in the window's design; Liberation Sans has the same metrics.
-QFont arial(qreal points, bool bold = false)
+// Arial in the window's design; Liberation Sans has the same metrics. The
+// design's points at the layout scale on the screen of `on`.
+QFont arial(const QWidget* on, qreal points, bool bold = false)
 {
     QFont font(QStringLiteral("Liberation Sans"));
-    font.setPointSizeF(points);
+    font.setPointSizeF(platform::scaledPoints(points, on->logicalDpiY()));
     font.setBold(bold);
     return font;
 }
 
 } // namespace
+
+void layOutForm(Ui::FormMain& ui)
+{
+    if (platform::layoutScale() == 1.0) return;
+    for (QWidget* control : ui.centralwidget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        control->setGeometry(platform::scaledRect(control->geometry()));
+    const QSize client = platform::scaledRect(QRect(QPoint(0, 0), ui.centralwidget->minimumSize())).size();
+    ui.centralwidget->setMinimumSize(client);
+    ui.centralwidget->setMaximumSize(client);
+}
 
 void setTextColor(QWidget* widget, QColor color)
 {
@@ -45,10 +57,10 @@ void applyFormLook(Ui::FormMain& ui)
     // Fonts and colours; the form holds every position, text and setting, but
     // its fonts take whole point sizes only.
     const QColor white(255, 255, 255);
-    ui.Label1->setFont(arial(9.75, true));
+    ui.Label1->setFont(arial(ui.Label1, 9.75, true));
     setTextColor(ui.Label1, white);
     for (int i : {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11}) {
-        label2[i]->setFont(arial(8.25, i >= 9));
+        label2[i]->setFont(arial(label2[i], 8.25, i >= 9));
         setTextColor(label2[i], white);
     }
     // The money captions are right-aligned to their boxes; where a font runs
@@ -62,9 +74,9 @@ void applyFormLook(Ui::FormMain& ui)
             label2[i]->setFont(font);
         }
     }
-    for (QLineEdit* box : {ui.Text1, ui.Text2, ui.Text3}) box->setFont(arial(9));
-    for (QPushButton* button : {ui.Command4, ui.Command5}) button->setFont(arial(8.25));
-    ui.Label3->setFont(arial(6.75));
+    for (QLineEdit* box : {ui.Text1, ui.Text2, ui.Text3}) box->setFont(arial(box, 9));
+    for (QPushButton* button : {ui.Command4, ui.Command5}) button->setFont(arial(button, 8.25));
+    ui.Label3->setFont(arial(ui.Label3, 6.75));
     setTextColor(ui.Label3, QColor(192, 192, 192));
 
     setFillColor(ui.Line2, white);

@@ -13,6 +13,7 @@
 #include "ui_formmain.h"
 
 #include "platform/dialogs/modalboxes.h"
+#include "platform/graphics/layoutscale.h"
 #include "platform/hosting/controlwidget.h"
 #include "platform/multimedia/multimediaplayer.h"
 #include "platform/multimedia/playbackwait.h"
@@ -94,19 +95,21 @@ void FormMain::setUpWindow(const vorbix::TablePictures& pictures)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    QIcon icon;
-    for (const QImage& size : pictures.icon) icon.addPixmap(QPixmap::fromImage(size));
-    setWindowIcon(icon);
+    setWindowIcon(vorbix::windowIcon(pictures));
 
     label2_ = {ui_->Label2_0, ui_->Label2_1, ui_->Label2_2, ui_->Label2_3, ui_->Label2_4,  ui_->Label2_5,
                ui_->Label2_6, ui_->Label2_7, ui_->Label2_8, ui_->Label2_9, ui_->Label2_10, ui_->Label2_11};
     line1_ = {ui_->Line1_0, ui_->Line1_1};
 
-    background_ = pictures.table;
+    background_ = vorbix::tablePicture(pictures);
     tablePainter_ = new vorbix::TablePainter(ui_->centralwidget, background_);
 
+    vorbix::layOutForm(*ui_);
     vorbix::applyFormLook(*ui_);
-    ui_->Picture1->setPixmap(QPixmap::fromImage(pictures.title));
+    // The logo as the screen shows it: its own pixels at the design's
+    // density, else its art for the screen's.
+    ui_->Picture1->setPixmap(QPixmap::fromImage(
+        vorbix::titleLogo(pictures).shown(platform::layoutScale(), ui_->Picture1->devicePixelRatioF())));
 }
 
 void FormMain::setUpCards()
@@ -461,7 +464,7 @@ platform::ControlWidget* FormMain::card(int number)
     return cards_.find(number);
 }
 
-void FormMain::setBackgroundPicture(const QImage& picture)
+void FormMain::setBackgroundPicture(const vorbix::DensePicture& picture)
 {
     background_ = picture;
     tablePainter_->setPicture(picture);

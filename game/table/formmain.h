@@ -135,8 +135,8 @@ public:
 
     // The table's look, as the options and about windows change and read it.
     platform::ControlWidget* card(int number) override;
-    QImage backgroundPicture() const override { return background_; }
-    void setBackgroundPicture(const QImage& picture) override;
+    vorbix::DensePicture backgroundPicture() const override { return background_; }
+    void setBackgroundPicture(const vorbix::DensePicture& picture) override;
     void setLabel1Color(const QColor& color) override;
     void setLabel2Color(int index, const QColor& color) override;
     QColor label2Color(int index) const override;
@@ -170,7 +170,7 @@ private:
     vorbix::TableCards cards_;
     std::array<QLabel*, 12> label2_{};
     std::array<QFrame*, 2> line1_{};
-    QImage background_;
+    vorbix::DensePicture background_;
     vorbix::TablePainter* tablePainter_ = nullptr;
     vorbix::WagerBar* wagerBar_ = nullptr;
     QPointer<QDialog> aboutWindow_;

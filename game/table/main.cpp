@@ -1,6 +1,9 @@
 #include "game/table/commandline.h"
 #include "game/table/formmain.h"
 #include "game/table/translations.h"
+#include "game/windows/desktopscale.h"
+
+#include "platform/graphics/layoutscale.h"
 
 #include <QApplication>
 
@@ -28,6 +31,9 @@ int main(int argc, char** argv)
     }
 
     QApplication app(argc, argv);
+    // The windows grow as a unit with the desktop's text: its dots per inch
+    // and its default font, against those the windows were designed for.
+    platform::setLayoutScale(vorbix::desktopLayoutScale());
     translations.install();
     FormMain form;
     form.Form_Load();

@@ -45,6 +45,9 @@ void TableCards::create(QWidget* parent, const std::array<QWidget*, 9>& places)
         card->setTabStop(false);
         if (!card->setControl(cardClassId, stored))
             qCWarning(lcTable) << "table card" << index << "could not be created:" << card->lastError().description;
+        // The control takes its stored size at the screen's resolution; the
+        // table's place for it is laid out at the table's scale.
+        card->setGeometry(place->geometry());
         delete place;
         cards_[index] = card;
     }

@@ -1,10 +1,14 @@
 #include "tablepictures.h"
 
+#include "game/windows/sidewindow.h"
+
 #include "platform/graphics/bmpcodec.h"
+#include "platform/graphics/layoutscale.h"
 
 #include <QEvent>
 #include <QImageReader>
 #include <QPainter>
+#include <QPixmap>
 #include <QResource>
 #include <QWidget>
 
@@ -19,6 +23,9 @@ namespace {
 const QString tablePictureResource = QStringLiteral(":/vorbix/bitmap/1");
 const QString titleLogoResource = QStringLiteral(":/vorbix/bitmap/2");
 const QString windowIconResource = QStringLiteral(":/vorbix/picture/1");
+// The launcher icons the icon file has no size of.
+const QString windowIconSizeResource = QStringLiteral(":/vorbix/icon/%1");
+constexpr int windowIconSizes[] = {22, 24, 48, 64, 128, 256};
 
 // A bitmap picture of the program's resources. Our own BMP reader decodes a
 // whole row at a time, several times faster than Qt's image plug-in; what it
@@ -52,7 +59,26 @@ TablePictures decodeTablePictures()
     return pictures;
 }
 
-TablePainter::TablePainter(QWidget* surface, QImage picture)
+DensePicture tablePicture(const TablePictures& pictures)
+{
+    return SideWindow::withDenserArt(pictures.table, QStringLiteral("bitmap/table-cloth.bmp"), QStringLiteral("jpg"));
+}
+
+DensePicture titleLogo(const TablePictures& pictures)
+{
+    return DensePicture(pictures.title, QStringLiteral(":/vorbix/bitmap/title-2x.png"),
+                        QStringLiteral(":/vorbix/bitmap/title-3x.png"));
+}
+
+QIcon windowIcon(const TablePictures& pictures)
+{
+    QIcon icon;
+    for (const QImage& size : pictures.icon) icon.addPixmap(QPixmap::fromImage(size));
+    for (int size : windowIconSizes) icon.addFile(windowIconSizeResource.arg(size), QSize(size, size));
+    return icon;
+}
+
+TablePainter::TablePainter(QWidget* surface, DensePicture picture)
     : QObject(surface),
       surface_(surface),
       picture_(std::move(picture))
@@ -60,7 +86,7 @@ TablePainter::TablePainter(QWidget* surface, QImage picture)
     surface->installEventFilter(this);
 }
 
-void TablePainter::setPicture(const QImage& picture)
+void TablePainter::setPicture(const DensePicture& picture)
 {
     picture_ = picture;
     surface_->update();
@@ -70,7 +96,7 @@ bool TablePainter::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Paint) {
         QPainter painter(static_cast<QWidget*>(watched));
-        painter.drawImage(0, 0, picture_);
+        picture_.draw(painter, QPoint(0, 0), platform::layoutScale());
     }
     return false;
 }

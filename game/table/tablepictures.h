@@ -1,5 +1,8 @@
 #pragma once
 
+#include "game/windows/densepicture.h"
+
+#include <QIcon>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -19,20 +22,31 @@ struct TablePictures {
 };
 TablePictures decodeTablePictures();
 
+// The window icon: the icon file's sizes, and every other size the launcher
+// icons come in, each read when it is first asked for, so that what a panel
+// or a task switcher shows is drawn at its size rather than reduced.
+QIcon windowIcon(const TablePictures& pictures);
+
+// The table picture and the title logo with their art for denser screens
+// (the cloth's is the side windows', the logo's the table's own).
+DensePicture tablePicture(const TablePictures& pictures);
+DensePicture titleLogo(const TablePictures& pictures);
+
 // Paints the table picture unscaled from the top-left corner of the client
-// area, under every control.
+// area, under every control (at the layout scale, from its art for the
+// screen).
 class TablePainter final : public QObject {
 public:
-    TablePainter(QWidget* surface, QImage picture);
+    TablePainter(QWidget* surface, DensePicture picture);
 
-    void setPicture(const QImage& picture);
+    void setPicture(const DensePicture& picture);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* surface_;
-    QImage picture_;
+    DensePicture picture_;
 };
 
 } // namespace vorbix

@@ -3,6 +3,8 @@
 #include "picturebox.h"
 #include "tablelook.h"
 
+#include "platform/graphics/layoutscale.h"
+
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -22,15 +24,9 @@ constexpr QRect Label2Twips(2655, 2760, 2040, 900);
 // The rule line whose colour the window's text takes.
 constexpr int RuleLineIndex = 1;
 
-// Arial, with the metric-compatible Liberation Sans where Arial is missing.
-QFont arialFont(qreal pointSize, bool bold)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
-    font.setPointSizeF(pointSize);
-    font.setBold(bold);
-    return font;
-}
+// The panel's margins around its lines, in pixels at the layout scale 1.
+constexpr int PanelMarginX = 2;
+constexpr int PanelMarginY = 4;
 
 QLabel* panelLine(const QString& text, const QFont& font, QWidget* panel)
 {
@@ -52,7 +48,7 @@ FormAbout::FormAbout(TableLook& table, QWidget* parent)
     picture2_ = new PictureBox(this);
     picture2_->setObjectName(QStringLiteral("Picture2"));
     picture2_->setGeometry(pixelsFromTwips(Picture2Twips));
-    picture2_->setPicture(loadPicture(QStringLiteral("bitmap/maker.bmp")));
+    picture2_->setPicture(loadDensePicture(QStringLiteral("bitmap/maker.bmp"), QStringLiteral("png")));
 
     picture3_ = new PictureBox(this);
     picture3_->setObjectName(QStringLiteral("Picture3"));
@@ -61,11 +57,13 @@ FormAbout::FormAbout(TableLook& table, QWidget* parent)
     white.setColor(QPalette::Window, Qt::white);
     picture3_->setPalette(white);
     auto* lines = new QVBoxLayout(picture3_);
-    lines->setContentsMargins(2, 4, 2, 4);
+    const int marginX = platform::scaledPixels(PanelMarginX);
+    const int marginY = platform::scaledPixels(PanelMarginY);
+    lines->setContentsMargins(marginX, marginY, marginX, marginY);
     lines->setSpacing(0);
-    lines->addWidget(panelLine(tr("Vorbix! by Zolvane"), arialFont(9, true), picture3_));
-    lines->addWidget(panelLine(tr("A casino card game for one player"), arialFont(6.75, false), picture3_));
-    lines->addWidget(panelLine(QStringLiteral("Copyright \u00A9 Zolvane"), arialFont(6.75, false), picture3_));
+    lines->addWidget(panelLine(tr("Vorbix! by Zolvane"), designFont(9, true, this), picture3_));
+    lines->addWidget(panelLine(tr("A casino card game for one player"), designFont(6.75, false, this), picture3_));
+    lines->addWidget(panelLine(QStringLiteral("Copyright \u00A9 Zolvane"), designFont(6.75, false, this), picture3_));
 
     command1_ = new QPushButton(tr("OK"), this);
     command1_->setObjectName(QStringLiteral("Command1"));
@@ -79,7 +77,7 @@ FormAbout::FormAbout(TableLook& table, QWidget* parent)
                          this);
     label2_->setObjectName(QStringLiteral("Label2"));
     label2_->setGeometry(pixelsFromTwips(Label2Twips));
-    label2_->setFont(arialFont(8.25, false));
+    label2_->setFont(designFont(8.25, false, this));
     label2_->setWordWrap(true);
     label2_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label2_->setAutoFillBackground(false);
@@ -108,8 +106,7 @@ void FormAbout::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), QColor::fromRgb(StoredBackColor));
-    if (!picture_.isNull())
-        painter.drawImage(QPoint(0, 0), picture_);
+    picture_.draw(painter, QPoint(0, 0), platform::layoutScale());
 }
 
 } // namespace vorbix

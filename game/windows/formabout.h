@@ -32,8 +32,8 @@ public:
     QLabel* Label2() const { return label2_; }
 
     // The background picture, drawn unscaled from the top-left corner over
-    // the background colour.
-    QImage picture() const { return picture_; }
+    // the background colour (at the layout scale, from its art for the screen).
+    DensePicture picture() const { return picture_; }
 
 public slots:
     void Form_Load();
@@ -44,7 +44,7 @@ protected:
 
 private:
     TableLook& table_;
-    QImage picture_;
+    DensePicture picture_;
     PictureBox* picture2_ = nullptr;
     PictureBox* picture3_ = nullptr;
     QPushButton* command1_ = nullptr;

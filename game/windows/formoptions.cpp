@@ -6,6 +6,7 @@
 #include "tabcontrol.h"
 #include "windowslog.h"
 
+#include "platform/graphics/layoutscale.h"
 #include "platform/hosting/controleventargs.h"
 #include "platform/hosting/controlwidget.h"
 
@@ -59,7 +60,7 @@ FormOptions::FormOptions(TableLook& table, QWidget* parent)
     : SideWindow(tr(" Options..."), ClientTwips, parent)
     , table_(table)
 {
-    ssTab1_ = new TabControl(TabsPerRow, TabHeightPixels, this);
+    ssTab1_ = new TabControl(TabsPerRow, platform::scaledPixels(TabHeightPixels), this);
     ssTab1_->setObjectName(QStringLiteral("SSTab1"));
     ssTab1_->setGeometry(pixelsFromTwips(SSTab1Twips));
     QWidget* cardStyle = ssTab1_->addPage(tr("Card Style"));
@@ -87,7 +88,7 @@ FormOptions::FormOptions(TableLook& table, QWidget* parent)
         auto* box = new PictureBox(background);
         box->setObjectName(QStringLiteral("Picture1"));
         box->setIndex(i);
-        box->setPicture(loadPicture(QString::fromLatin1(PictureSlots[i].file)));
+        box->setPicture(tablePicture(i));
         ssTab1_->place(box, pixelsFromTwips(QRect(PictureSlots[i].leftTwips, PictureTopTwips, PictureWidthTwips,
                                                   PictureHeightTwips)));
         box->setFocusPolicy(Qt::StrongFocus);
@@ -125,6 +126,13 @@ platform::ControlWidget* FormOptions::QvCardDeck1(int index) const
 PictureBox* FormOptions::Picture1(int index) const
 {
     return index >= 0 && index < PictureCount ? picture1_[index] : nullptr;
+}
+
+DensePicture FormOptions::tablePicture(int index)
+{
+    if (index < 0 || index >= PictureCount) return {};
+    return loadDensePicture(QString::fromLatin1(PictureSlots[static_cast<std::size_t>(index)].file),
+                            QStringLiteral("jpg"));
 }
 
 QByteArray FormOptions::storedCard(int index)

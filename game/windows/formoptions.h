@@ -52,6 +52,9 @@ public:
 
     // The stored data of card QvCardDeck1(index), as the window keeps it.
     static QByteArray storedCard(int index);
+    // The table picture Picture1(index) holds (index as Background), with
+    // its art for denser screens.
+    static DensePicture tablePicture(int index);
 
 public slots:
     void Form_Load();

@@ -1,6 +1,7 @@
 #include "picturebox.h"
 
 #include "platform/graphics/focusmark.h"
+#include "platform/graphics/layoutscale.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -22,7 +23,7 @@ PictureBox::PictureBox(QWidget* parent)
     setAutoFillBackground(true);
 }
 
-void PictureBox::setPicture(const QImage& picture)
+void PictureBox::setPicture(const DensePicture& picture)
 {
     picture_ = picture;
     update();
@@ -36,7 +37,7 @@ void PictureBox::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     const QRect inner = contentsRect();
     painter.setClipRect(inner);
-    painter.drawImage(inner.topLeft(), picture_);
+    picture_.draw(painter, inner.topLeft(), platform::layoutScale());
     if (hasFocus())
         platform::drawFocusMark(painter,
                                 inner.adjusted(focusMarkInset, focusMarkInset, -focusMarkInset, -focusMarkInset));

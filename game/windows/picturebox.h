@@ -1,12 +1,15 @@
 #pragma once
 
+#include "densepicture.h"
+
 #include <QFrame>
 #include <QImage>
 
 namespace vorbix {
 
 // A picture box: a standard single (sunken) border around a picture drawn
-// unscaled from the inner top-left corner and cut off at the border. A press
+// unscaled from the inner top-left corner and cut off at the border (at the
+// layout scale, from the picture's art for the screen). A press
 // and release of the left button over the box is a click. A box given a
 // focus policy takes the keyboard focus, shows it with the platform's focus
 // mark inside its border, and is clicked by Space and Enter too.
@@ -16,8 +19,8 @@ class PictureBox : public QFrame {
 public:
     explicit PictureBox(QWidget* parent = nullptr);
 
-    QImage picture() const { return picture_; }
-    void setPicture(const QImage& picture);
+    DensePicture picture() const { return picture_; }
+    void setPicture(const DensePicture& picture);
 
     // The control-array index, or -1 for a box in no array.
     int index() const { return index_; }
@@ -35,7 +38,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    QImage picture_;
+    DensePicture picture_;
     int index_ = -1;
     bool pressed_ = false;
 };

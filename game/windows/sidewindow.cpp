@@ -2,6 +2,8 @@
 
 #include "windowslog.h"
 
+#include "platform/graphics/layoutscale.h"
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -12,27 +14,26 @@
 
 namespace vorbix {
 
-namespace {
-
-int roundedPixels(int twips)
-{
-    return static_cast<int>(std::lround(twips / 15.0));
-}
-
-} // namespace
-
 SideWindow::SideWindow(const QString& caption, QSize clientTwips, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setWindowTitle(caption);
     setModal(true);
-    setFixedSize(roundedPixels(clientTwips.width()), roundedPixels(clientTwips.height()));
+    setFixedSize(platform::pixelsFromTwips(clientTwips.width()), platform::pixelsFromTwips(clientTwips.height()));
 }
 
 QRect SideWindow::pixelsFromTwips(const QRect& twips)
 {
-    return QRect(roundedPixels(twips.x()), roundedPixels(twips.y()), roundedPixels(twips.width()),
-                 roundedPixels(twips.height()));
+    return platform::pixelsFromTwips(twips);
+}
+
+QFont SideWindow::designFont(qreal points, bool bold, const QWidget* on)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+    font.setPointSizeF(platform::scaledPoints(points, on ? on->logicalDpiY() : 96));
+    font.setBold(bold);
+    return font;
 }
 
 QImage SideWindow::loadPicture(const QString& path)
@@ -42,6 +43,18 @@ QImage SideWindow::loadPicture(const QString& path)
     if (image.isNull())
         qCWarning(lcWindows) << "missing picture" << resource;
     return image;
+}
+
+DensePicture SideWindow::loadDensePicture(const QString& path, const QString& denserExtension)
+{
+    return withDenserArt(loadPicture(path), path, denserExtension);
+}
+
+DensePicture SideWindow::withDenserArt(QImage picture, const QString& path, const QString& denserExtension)
+{
+    const QString base = QStringLiteral(":/vorbix_windows/") + path.left(path.lastIndexOf(QLatin1Char('.')));
+    return DensePicture(std::move(picture), base + QStringLiteral("-2x.") + denserExtension,
+                        base + QStringLiteral("-3x.") + denserExtension);
 }
 
 void SideWindow::reject()

@@ -1,5 +1,7 @@
 #include "tabcontrol.h"
 
+#include "tabstripaccessible.h"
+
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -41,6 +43,12 @@ TabControl::TabControl(int tabsPerRow, int tabHeight, QWidget* parent)
 {
     setTabBar(new FixedTabBar(tabsPerRow, tabHeight, this));
     setTabPosition(QTabWidget::South);
+    // The strip is the Tab stop, not the control around it: the control
+    // would take the focus for the strip and be announced as a nameless
+    // focused object beside it.
+    setFocusProxy(nullptr);
+    setFocusPolicy(Qt::NoFocus);
+    offerTabStripsToReaders();
     // Shortcuts come before the focused control's own key handling.
     const auto shortcut = [this](const QKeySequence& keys, int step) {
         auto* shortcut = new QShortcut(keys, this);

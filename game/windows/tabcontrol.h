@@ -14,7 +14,9 @@ namespace vorbix {
 // relative to the tab control's own top-left corner rather than the page's.
 // Ctrl+Tab and Ctrl+Shift+Tab show the next and the previous tab wherever
 // the focus is inside the control, also on a control that takes every key
-// it is given (a card).
+// it is given (a card). The tab strip is a Tab stop of its own, between the
+// controls before the tab control and those on its page; screen readers meet
+// it as tabstripaccessible.h says.
 class TabControl : public QTabWidget {
     Q_OBJECT
 

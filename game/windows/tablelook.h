@@ -1,5 +1,7 @@
 #pragma once
 
+#include "densepicture.h"
+
 #include <QColor>
 #include <QImage>
 
@@ -19,9 +21,10 @@ public:
     // The table card Card(number), number 1 to 8; null for any other number.
     virtual platform::ControlWidget* card(int number) = 0;
 
-    // The window's background picture, drawn unscaled from its top-left corner.
-    virtual QImage backgroundPicture() const = 0;
-    virtual void setBackgroundPicture(const QImage& picture) = 0;
+    // The window's background picture, drawn unscaled from its top-left
+    // corner (at the layout scale, from its art for the screen).
+    virtual DensePicture backgroundPicture() const = 0;
+    virtual void setBackgroundPicture(const DensePicture& picture) = 0;
 
     // Text colour of the caption "Rules:" (Label1) and of the control array
     // Label2, index 0 to 11; colour of the line under "Rules:" (Line2).

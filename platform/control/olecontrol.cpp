@@ -919,7 +919,7 @@ void COleControl::ExchangeStockProps(CPropExchange& px)
     }
 }
 
-void COleControl::CopyBitmapToTarget(QPainter& target, const QPoint& at, const Bitmap& bitmap, int scale)
+void COleControl::CopyBitmapToTarget(QPainter& target, const QPoint& at, const Bitmap& bitmap, qreal scale)
 {
     copyBitmapToPainter(target, at, bitmap, scale);
 }

@@ -327,9 +327,10 @@ protected:
 
     // Copies a composed image to a drawing target in one step, at `at`. A
     // bitmap of `scale` device pixels per pixel (a denser screen) covers
-    // 1 / scale of its size in the target's coordinates, pixel for pixel
+    // 1 / scale of its size in the target's coordinates, pixel for pixel; the
+    // scale may be fractional, as a screen's device pixel ratio may
     // (copyBitmapToPainter, platform/graphics/paintercopy.h).
-    static void CopyBitmapToTarget(QPainter& target, const QPoint& at, const Bitmap& bitmap, int scale = 1);
+    static void CopyBitmapToTarget(QPainter& target, const QPoint& at, const Bitmap& bitmap, qreal scale = 1);
 
     // The module the control belongs to (current while its entry points run).
     ModuleState& moduleState() const { return moduleLock_.moduleState(); }

@@ -16,7 +16,7 @@ namespace {
 // device pixels only;
 // with the device position of the painter's origin. Null otherwise (a
 // widget's backing store, a scaled or clipped painter, ...).
-QImage* plainCopyTarget(QPainter& painter, int scale, QPoint& origin)
+QImage* plainCopyTarget(QPainter& painter, qreal scale, QPoint& origin)
 {
     QPaintDevice* device = painter.device();
     if (!device || device->devType() != QInternal::Image) return nullptr;
@@ -27,7 +27,7 @@ QImage* plainCopyTarget(QPainter& painter, int scale, QPoint& origin)
     // while painting) would be detached by a write through bits(), and the
     // copy would land in memory the painter no longer draws into.
     if (!image->isDetached()) return nullptr;
-    if (image->format() != QImage::Format_RGB32 || image->devicePixelRatio() != qreal(scale)) return nullptr;
+    if (image->format() != QImage::Format_RGB32 || image->devicePixelRatio() != scale) return nullptr;
     if (painter.hasClipping() || painter.opacity() != 1.0) return nullptr;
     // Logical to device pixels: the density's scale and a whole-pixel move.
     const QTransform transform = painter.deviceTransform();
@@ -40,14 +40,14 @@ QImage* plainCopyTarget(QPainter& painter, int scale, QPoint& origin)
 
 } // namespace
 
-void copyBitmapToPainter(QPainter& target, const QPoint& at, const Bitmap& bitmap, int scale)
+void copyBitmapToPainter(QPainter& target, const QPoint& at, const Bitmap& bitmap, qreal scale)
 {
-    if (bitmap.isNull() || scale < 1) return;
+    if (bitmap.isNull() || !(scale > 0)) return;
     QPoint device;
     if (QImage* image = plainCopyTarget(target, scale, device)) {
         // Row by row into the image's own memory: what the painter's copy in
         // the source composition mode writes, without its set-up.
-        const QPoint origin = at * scale + device;
+        const QPoint origin = (QPointF(at) * scale).toPoint() + device;
         const QRect placed = QRect(origin, bitmap.size()).intersected(image->rect());
         if (placed.isEmpty()) return;
         const QPoint from = placed.topLeft() - origin;

@@ -24,6 +24,12 @@ Paths:
                  below the wager it reaches, exactly one refusal
   focus-mark     a screenshot of a back with the keyboard focus and without:
                  the dotted focus mark inside the card's edge
+  options-tab    the options window walked with Tab and Shift+Tab alone, on
+                 each of its pages: every control is reached, OK included,
+                 in one order forwards and its reverse backwards; every
+                 object that can take the focus has a name, and only the
+                 focused control (and what holds it) says it has the focus;
+                 Enter on OK closes the window
   reader-wager   a reader's change of the bar's value to a wager of 400 with
                  cash 100 answers within a second; the refusal follows
   stale-registry the registry names a card library that is gone: the game
@@ -781,6 +787,135 @@ def focus_mark(game):
     wait_for("the options window to close", lambda: not game.boxes(), 10)
 
 
+def says_focused(acc):
+    try:
+        return fresh(acc).getState().contains(pyatspi.STATE_FOCUSED)
+    except Exception:
+        return False
+
+
+def ancestors(acc, root):
+    """The objects that hold `acc`, up to `root`."""
+    found = []
+    try:
+        parent = acc.parent
+        while parent is not None and len(found) < 40:
+            found.append(parent)
+            if parent == root:
+                break
+            parent = parent.parent
+    except Exception:
+        pass
+    return found
+
+
+def the_focus(window):
+    """What a reader finds focused in the window: the one focused object
+    that every other object claiming the focus holds. Fails where two
+    objects, neither holding the other, both say they have it."""
+    claims = [acc for acc in walk(window) if says_focused(acc)]
+    for leaf in claims:
+        holders = ancestors(leaf, window)
+        if all(other == leaf or other in holders for other in claims):
+            return leaf
+    if not claims:
+        return None
+    raise Failure("%s all say they have the focus" % ", ".join(describe(acc) for acc in claims))
+
+
+def unnamed_focusable(window):
+    """Objects a reader could land on and would announce as nothing."""
+    nameless = []
+    for acc in walk(window):
+        try:
+            acc = fresh(acc)
+            if acc.getState().contains(pyatspi.STATE_FOCUSABLE) and acc.getState().contains(pyatspi.STATE_SHOWING) \
+                    and not acc.name.strip():
+                e = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                nameless.append("%s at (%d, %d) %dx%d" % (acc.getRoleName(), e.x, e.y, e.width, e.height))
+        except Exception:
+            continue
+    return nameless
+
+
+def tab_cycle(window, key_name, limit=40):
+    """Presses `key_name` until the focus comes back to where it started;
+    the stops in order, each as the reader names it."""
+    start = describe(wait_for("the focus in the options window", lambda: the_focus(window), 5))
+    stops = [start]
+    for _ in range(limit):
+        key(key_name)
+        time.sleep(0.2)
+        focus = wait_for("the focus after %s" % key_name, lambda: the_focus(window), 5)
+        name = describe(focus)
+        if name == start:
+            return stops
+        if name in stops:
+            raise Failure("%s came back to %s before %s: %s" % (key_name, name, start, stops))
+        stops.append(name)
+    raise Failure("%s never came back to %s: %s" % (key_name, start, stops))
+
+
+def expect_cycle(window, expected):
+    """Tab reaches exactly `expected`, in that order, from wherever the focus
+    is in it; Shift+Tab the same stops in the reverse order."""
+    forwards = tab_cycle(window, "Tab")
+    if sorted(forwards) != sorted(expected):
+        raise Failure("Tab stops at %s; the window has %s" % (forwards, expected))
+    at = expected.index(forwards[0])
+    if forwards != expected[at:] + expected[:at]:
+        raise Failure("Tab goes %s, not in the order %s" % (forwards, expected))
+    backwards = tab_cycle(window, "shift+Tab")
+    reverse = list(reversed(expected))
+    at = reverse.index(backwards[0])
+    if backwards != reverse[at:] + reverse[:at]:
+        raise Failure("Shift+Tab goes %s, not %s" % (backwards, reverse))
+    print("Tab and Shift+Tab:", " -> ".join(forwards))
+
+
+def options_tab(game):
+    keyboard = Keyboard(game)
+    keyboard.give_focus(TABLE_TITLE)
+    key("alt+g")
+    time.sleep(0.3)
+    key("o")
+    window = wait_for("the options window", lambda: game.boxes(), 10)[0]
+    time.sleep(0.5)
+    nameless = unnamed_focusable(window)
+    if nameless:
+        raise Failure("a reader announces nothing for %s" % "; ".join(nameless))
+    backs = ["push button 'Card back, %s'" % name for name in (
+        "Red Checks", "Blue Checks", "Red Hatch", "Blue Hatch", "Robot", "Roses", "Leaves 1", "Leaves 2", "Fish",
+        "Conch Shell", "Castle", "Beach", "Hand")] + ["push button 'Custom card back'"]
+    ok = "push button 'OK'"
+    expect_cycle(window, ["page tab 'Card Style'"] + backs + [ok])
+
+    # The other page, shown from the strip, which keeps the focus: its
+    # pictures take the focus in turn, then OK.
+    key("ctrl+Tab")
+    wait_for("the Background page", lambda: describe(the_focus(window)) == "page tab 'Background'", 5)
+    nameless = unnamed_focusable(window)
+    if nameless:
+        raise Failure("on the Background page a reader announces nothing for %s" % "; ".join(nameless))
+    pictures = ["push button '%s'" % name for name in (
+        "Green cloth", "Dark red brick wall", "Dark blue marble", "Light brown wood")]
+    expect_cycle(window, ["page tab 'Background'"] + pictures + [ok])
+
+    # Tab to OK, and Enter on it closes the window; the table keeps its look.
+    for _ in range(8):
+        if describe(the_focus(window)) == ok:
+            break
+        key("Tab")
+        time.sleep(0.2)
+    if describe(the_focus(window)) != ok:
+        raise Failure("Tab did not bring the focus to OK")
+    key("Return")
+    wait_for("the options window to close", lambda: not game.boxes(), 10)
+    if fresh(game.card("Your card")).name != "Card back, Red Checks":
+        raise Failure("closing the options window changed the table's backs to %s" % game.card("Your card").name)
+    keyboard.back_to_table()
+
+
 def reader_wager(game):
     """A reader sets the bar to position 101, a wager of 400, with cash 100."""
     value = fresh(game.c["bar"]).queryValue()
@@ -934,7 +1069,8 @@ def thirty_rounds(game):
 
 PATHS = {"wager-bar": wager_bar, "enter-after-card": enter_after_card, "menus": menus,
          "thirty-rounds": thirty_rounds, "keyboard": keyboard_only, "held-arrow": held_arrow,
-         "focus-mark": focus_mark, "reader-wager": reader_wager, "stale-registry": stale_registry}
+         "focus-mark": focus_mark, "reader-wager": reader_wager, "stale-registry": stale_registry,
+         "options-tab": options_tab}
 
 
 def main():

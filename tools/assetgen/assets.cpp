@@ -33,6 +33,24 @@ bool putPng(const QString& dir, const QString& name, const QImage& image)
     return true;
 }
 
+bool putJpeg(const QString& dir, const QString& name, const QImage& image)
+{
+    const QString path = QDir(dir).filePath(name);
+    if (!QDir().mkpath(dir) || !image.save(path, "JPEG", 92)) {
+        std::fprintf(stderr, "assetgen: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+// The launcher icon of `size` pixels.
+QImage iconPng(const AssetSet& a, int size)
+{
+    for (std::size_t i = 0; i < a.iconPngs.size(); ++i)
+        if (kIconPngSizes[i] == size) return a.iconPngs[i];
+    return {};
+}
+
 } // namespace
 
 AssetSet generateAssets()
@@ -51,7 +69,16 @@ AssetSet generateAssets()
     a.iconFile = drawIconFileImages();
     for (int size : kIconPngSizes)
         a.iconPngs.push_back(drawIconPng(size));
+    a.iconSvg = drawIconSvg();
     a.sounds = synthesiseSounds();
+    a.cardSheets = {buildCardSheet(2), buildCardSheet(3)};
+    a.cardMasks = {buildCardMask(2), buildCardMask(3)};
+    a.tableCloths = {drawTableCloth(2), drawTableCloth(3)};
+    a.tableBricks = {drawTableBrick(2), drawTableBrick(3)};
+    a.tableMarbles = {drawTableMarble(2), drawTableMarble(3)};
+    a.tableWoods = {drawTableWood(2), drawTableWood(3)};
+    a.titleLogos = {drawTitleLogo(2), drawTitleLogo(3)};
+    a.makerPictures = {drawMakerPicture(2), drawMakerPicture(3)};
     return a;
 }
 
@@ -59,7 +86,11 @@ bool writeCardLibraryAssets(const AssetSet& a, const QString& dir)
 {
     return put(dir, QStringLiteral("cards.bmp"), encodeBmp4(a.cardSheet))
         && put(dir, QStringLiteral("cardmask.bmp"), encodeBmp4(a.cardMask))
-        && put(dir, QStringLiteral("toolbox.bmp"), encodeBmp4(a.toolbox));
+        && put(dir, QStringLiteral("toolbox.bmp"), encodeBmp4(a.toolbox))
+        && put(dir, QStringLiteral("cards-2x.bmp"), encodeBmp4(a.cardSheets.x2))
+        && put(dir, QStringLiteral("cardmask-2x.bmp"), encodeBmp4(a.cardMasks.x2))
+        && put(dir, QStringLiteral("cards-3x.bmp"), encodeBmp4(a.cardSheets.x3))
+        && put(dir, QStringLiteral("cardmask-3x.bmp"), encodeBmp4(a.cardMasks.x3));
 }
 
 bool writeGameAssets(const AssetSet& a, const QString& dir)
@@ -74,6 +105,26 @@ bool writeGameAssets(const AssetSet& a, const QString& dir)
         && put(dir, QStringLiteral("vorbix.ico"), encodeIco(a.iconFile));
     for (std::size_t i = 0; ok && i < a.iconPngs.size(); ++i)
         ok = putPng(dir, QStringLiteral("vorbix-%1.png").arg(kIconPngSizes[i]), a.iconPngs[i]);
+    ok = ok && put(dir, QStringLiteral("vorbix.svg"), a.iconSvg);
+    // The denser table pictures as JPEG: textures of fine noise, which a
+    // lossless file would keep at several megabytes each.
+    const struct {
+        const char* name;
+        const DenserPictures& pictures;
+        bool photo;
+    } denser[] = {
+        {"table-cloth", a.tableCloths, true},   {"table-brick", a.tableBricks, true},
+        {"table-marble", a.tableMarbles, true}, {"table-wood", a.tableWoods, true},
+        {"title", a.titleLogos, false},         {"maker", a.makerPictures, false},
+    };
+    for (const auto& d : denser) {
+        for (int scale : {2, 3}) {
+            const QImage& image = scale == 2 ? d.pictures.x2 : d.pictures.x3;
+            const QString name = QStringLiteral("%1-%2x.%3").arg(QLatin1String(d.name)).arg(scale)
+                                     .arg(d.photo ? QStringLiteral("jpg") : QStringLiteral("png"));
+            ok = ok && (d.photo ? putJpeg(dir, name, image) : putPng(dir, name, image));
+        }
+    }
     return ok;
 }
 
@@ -101,8 +152,9 @@ QImage contactSheet(const AssetSet& a, int scale)
         {QStringLiteral("icon 32"), a.iconFile[1].alpha},
         {QStringLiteral("icon 16/256"), a.iconFile[2].alpha},
         {QStringLiteral("icon 32/256"), a.iconFile[3].alpha},
-        {QStringLiteral("png 48"), a.iconPngs[2]},
-        {QStringLiteral("png 64"), a.iconPngs[3]},
+        {QStringLiteral("png 24"), iconPng(a, 24)},
+        {QStringLiteral("png 48"), iconPng(a, 48)},
+        {QStringLiteral("png 64"), iconPng(a, 64)},
     };
     const std::vector<Item> tables = {
         {QStringLiteral("table-cloth.bmp"), a.tableCloth},

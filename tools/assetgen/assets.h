@@ -10,6 +10,12 @@
 
 namespace assetgen {
 
+// A picture drawn again for screens of twice and of three times the density.
+struct DenserPictures {
+    QImage x2;
+    QImage x3;
+};
+
 // Everything the generator makes, in memory.
 struct AssetSet {
     // Card library: 4-bit pictures (Indexed8 with the sixteen colours).
@@ -26,7 +32,18 @@ struct AssetSet {
     QImage makerPicture;
     std::vector<IconImage> iconFile;
     std::vector<QImage> iconPngs;
+    QByteArray iconSvg;
     std::vector<Sound> sounds;
+    // The card sheet and mask, the table pictures, the title logo and the
+    // maker's picture for denser screens.
+    DenserPictures cardSheets;
+    DenserPictures cardMasks;
+    DenserPictures tableCloths;
+    DenserPictures tableBricks;
+    DenserPictures tableMarbles;
+    DenserPictures tableWoods;
+    DenserPictures titleLogos;
+    DenserPictures makerPictures;
 };
 
 AssetSet generateAssets();

@@ -50,24 +50,31 @@ void checks(CardCanvas& card, Pal dark, Pal mid)
 }
 
 // A diagonal lattice of thin lines on white, with a dark diamond at every
-// other crossing.
+// other crossing. Worked out for each pixel of the image, at the centre of
+// its part of a card pixel, so that a denser card draws its diagonals in
+// smaller steps; a line is one card pixel wide at every scale.
 void lattice(CardCanvas& card, Pal line, Pal knot)
 {
-    for (int y = kTop; y <= kBottom; ++y)
-        for (int x = kLeft; x <= kRight; ++x) {
-            const int u = x - 35 + 800;
-            const int v = y - 47 + 800;
-            const int a = (u + v) % 8;
-            const int b = (u - v + 1600) % 8;
+    const int n = card.scale();
+    for (int py = kTop * n; py < (kBottom + 1) * n; ++py)
+        for (int px = kLeft * n; px < (kRight + 1) * n; ++px) {
+            // Card coordinates, whole at scale 1: in units of 1 / (2n).
+            const int u2 = 2 * px + 1 - n + 2 * n * (800 - 35);
+            const int v2 = 2 * py + 1 - n + 2 * n * (800 - 47);
+            const int period = 16 * n;
+            const int a2 = (u2 + v2) % period;
+            const int b2 = (u2 - v2 + 1600 * 2 * n) % period;
+            // Within half a card pixel of a line, measured along the axis.
+            const auto onLine = [&](int t2) { return t2 < n || t2 >= period - n; };
             Pal c = Pal::White;
-            if (a == 0 || b == 0)
+            if (onLine(a2) || onLine(b2))
                 c = line;
-            const int cellA = (u + v) / 8;
-            const int cellB = (u - v + 1600) / 8;
+            const int cellA = (u2 + v2) / period;
+            const int cellB = (u2 - v2 + 1600 * 2 * n) / period;
             const bool knotCell = (cellA + cellB) % 2 == 0;
-            if (knotCell && std::abs(a - 4) + std::abs(b - 4) <= 2)
+            if (knotCell && std::abs(a2 - 8 * n) + std::abs(b2 - 8 * n) <= 4 * n)
                 c = knot;
-            card.set(x, y, c);
+            card.setPixel(px, py, c);
         }
 }
 
@@ -187,11 +194,15 @@ void leavesOnBlue(CardCanvas& card)
 void fish(CardCanvas& card)
 {
     card.fillRect(kLeft, kTop, kRight - kLeft + 1, kBottom - kTop + 1, Pal::Cyan);
-    // Gentle waves of light in the water.
+    // Gentle waves of light in the water, one card pixel thick, followed
+    // column by column of the image.
+    const int n = card.scale();
     for (int band = 0; band < 6; ++band)
-        for (int x = kLeft; x <= kRight; ++x) {
-            const int y = 10 + band * 15 + static_cast<int>(std::lround(2 * std::sin(x / 5.0 + band)));
-            card.set(x, y, Pal::Teal);
+        for (int px = kLeft * n; px < (kRight + 1) * n; ++px) {
+            const double x = (px + 0.5) / n - 0.5;
+            const int top = (10 + band * 15) * n + static_cast<int>(std::lround(2 * std::sin(x / 5.0 + band) * n));
+            for (int dy = 0; dy < n; ++dy)
+                card.setPixel(px, top + dy, Pal::Teal);
         }
     // Weed on the sea floor.
     for (int stem = 0; stem < 8; ++stem) {
@@ -243,12 +254,15 @@ void conch(CardCanvas& card)
     p.drawEllipse(17, 47, 36, 26);
     for (int x : {21, 29, 37, 45})
         p.drawEllipse(x, 45, 4, 4);
-    // Bands of colour across the body.
+    // Bands of colour across the body, one card pixel high, on the white of
+    // the body but not on its outline.
     p.end();
+    const int n = card.scale();
     for (int y = 50; y <= 70; y += 5)
-        for (int x = 19; x <= 51; ++x)
-            if (card.at(x, y) == Pal::White && card.at(x, y - 1) != Pal::Black)
-                card.set(x, y, Pal::Olive);
+        for (int py = y * n; py < (y + 1) * n; ++py)
+            for (int px = 19 * n; px < 52 * n; ++px)
+                if (card.pixelAt(px, py) == Pal::White && card.pixelAt(px, y * n - 1) != Pal::Black)
+                    card.setPixel(px, py, Pal::Olive);
     card.beginPaint(p);
     usePen(p, Pal::Black);
     // The flared lip, pink inside.
@@ -430,9 +444,9 @@ void handOfCards(CardCanvas& card)
 
 } // namespace
 
-QImage drawBack(int back)
+QImage drawBack(int back, int scale)
 {
-    CardCanvas card(Pal::White);
+    CardCanvas card(Pal::White, scale);
     switch (back) {
     case 0: checks(card, Pal::DarkRed, Pal::Red); break;
     case 1: checks(card, Pal::Navy, Pal::Blue); break;

@@ -102,27 +102,32 @@ void drawAce(CardCanvas& card, int suit)
         return;
     }
     // The large ornamental spade: a black spade with a white inlaid line and
-    // a small white spade at its heart.
-    const Mask big = rasteriseSymmetric(suitPath(Spades), 39, 45);
-    const Mask inner = eroded(big, 3);
-    const Mask innerCore = eroded(big, 4);
-    const int left = 35 - big.width / 2;
-    const int top = 47 - big.height / 2;
+    // a small white spade at its heart. A denser card draws the same shapes
+    // at its own size.
+    const int n = card.scale();
+    const Mask big = rasteriseSymmetric(suitPath(Spades), 39 * n, 45 * n);
+    const Mask inner = eroded(big, 3 * n);
+    const Mask innerCore = eroded(big, 4 * n);
+    const int left = (35 - 39 / 2) * n;
+    const int top = (47 - 45 / 2) * n;
     for (int y = 0; y < big.height; ++y)
         for (int x = 0; x < big.width; ++x) {
             if (!big.at(x, y))
                 continue;
-            const bool line = inner.at(x, y) && !innerCore.at(x, y) && y < 34;
-            card.set(left + x, top + y, line ? Pal::White : Pal::Black);
+            const bool line = inner.at(x, y) && !innerCore.at(x, y) && y < 34 * n;
+            card.setPixel(left + x, top + y, line ? Pal::White : Pal::Black);
         }
-    card.stampCentred(glyphFromMask(rasteriseSymmetric(suitPath(Spades), 11, 12), 'w'), 35, 44, inks);
+    Glyph heart = glyphFromMask(rasteriseSymmetric(suitPath(Spades), 11, 12), 'w');
+    heart.shape = suitPath(Spades);
+    heart.shapeInk = 'w';
+    card.stampCentred(heart, 35, 44, inks);
 }
 
 } // namespace
 
-QImage drawFace(int suit, int value)
+QImage drawFace(int suit, int value, int scale)
 {
-    CardCanvas card(Pal::White);
+    CardCanvas card(Pal::White, scale);
     if (value >= 11) {
         drawCourt(card, suit, value);
     } else if (value == 1) {
@@ -135,9 +140,9 @@ QImage drawFace(int suit, int value)
     return card.image();
 }
 
-QImage drawJoker()
+QImage drawJoker(int scale)
 {
-    CardCanvas card(Pal::White);
+    CardCanvas card(Pal::White, scale);
     drawJokerArt(card);
     card.finishOutline();
     return card.image();

@@ -3,6 +3,7 @@
 #include "cardbacks.h"
 #include "cardfaces.h"
 #include "palette.h"
+#include "pixelart.h"
 
 #include <QPainter>
 
@@ -11,31 +12,41 @@
 
 namespace assetgen {
 
-QImage buildCardSheet()
+QImage buildCardSheet(int scale)
 {
-    QImage full(kSheetWidth, kSheetHeight, QImage::Format_RGB32);
+    QImage full(kSheetWidth * scale, kSheetHeight * scale, QImage::Format_RGB32);
     full.fill(Qt::black);
     QPainter p(&full);
     auto place = [&](int column, int row, const QImage& card) {
-        p.drawImage(column * kCellWidth + 1, row * kCellHeight + 1, card);
+        p.drawImage((column * kCellWidth + 1) * scale, (row * kCellHeight + 1) * scale, card);
     };
-    const QImage joker = drawJoker();
+    const QImage joker = drawJoker(scale);
     for (int suit = 0; suit < 4; ++suit) {
         for (int value = 1; value <= 13; ++value)
-            place(value - 1, suit, drawFace(suit, value));
+            place(value - 1, suit, drawFace(suit, value, scale));
         place(13, suit, joker);
     }
     for (int back = 0; back < kBackCount; ++back)
-        place(back, 4, drawBack(back));
+        place(back, 4, drawBack(back, scale));
     p.end();
     return quantizeToPalette(full);
 }
 
-QImage buildCardMask()
+QImage buildCardMask(int scale)
 {
-    QImage mask(kMaskWidth, kMaskHeight, QImage::Format_Indexed8);
+    QImage mask(kMaskWidth * scale, kMaskHeight * scale, QImage::Format_Indexed8);
     mask.setColorTable(QList<QRgb>(vgaPalette().begin(), vgaPalette().end()));
     mask.fill(static_cast<uint>(Pal::Black));
+    if (scale > 1) {
+        for (int y = 0; y < kCardHeight * scale; ++y)
+            for (int x = 0; x < kCardWidth * scale; ++x) {
+                bool outside = false;
+                isCardOutlineAt(x, y, scale, &outside);
+                if (outside)
+                    mask.setPixel(x, y, static_cast<uint>(Pal::White));
+            }
+        return mask;
+    }
     constexpr int r = kCardWidth - 1;
     constexpr int b = kCardHeight - 1;
     static constexpr std::array<std::pair<int, int>, 12> kTransparent = {{

@@ -20,10 +20,17 @@ inline constexpr int kMaskHeight = 97;
 // The card sheet as an Indexed8 image with the sixteen-colour table: rows 0..3
 // the suits with Ace..King in columns 0..12 and the Joker in column 13, row 4
 // the fourteen backs. Every pixel outside the pictures is black.
-QImage buildCardSheet();
+//
+// At `scale` 2 or 3, the sheet for screens of that density: every length
+// times the scale (a cell of 74 x 99 becomes one of 148 x 198, its card of
+// 142 x 190 two pixels in), each card drawn at that size.
+QImage buildCardSheet(int scale = 1);
 
 // The card mask: black, with white at the three outermost pixels of each
-// corner of a 71 x 95 card (where the background shows through).
-QImage buildCardMask();
+// corner of a 71 x 95 card (where the background shows through). At `scale`
+// 2 or 3, every length times the scale, white where the denser card's
+// rounded corners are cut away (isCardOutlineAt), so that the sheet of that
+// scale is black wherever its mask is white.
+QImage buildCardMask(int scale = 1);
 
 } // namespace assetgen

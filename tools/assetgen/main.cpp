@@ -3,9 +3,12 @@
 //
 //   assetgen [--cardctl DIR] [--game DIR] [--sounds DIR] [--contact-sheet FILE]
 //
-// --cardctl writes cards.bmp, cardmask.bmp and toolbox.bmp; --game the table
-// pictures, title.bmp, customback.bmp, maker.bmp, vorbix.ico and the
-// vorbix-<size>.png icons; --sounds the seven .WAV files; --contact-sheet a
+// --cardctl writes cards.bmp, cardmask.bmp and toolbox.bmp, and the sheet and
+// mask for denser screens (cards-2x.bmp, cardmask-2x.bmp, and -3x); --game the
+// table pictures, title.bmp, customback.bmp, maker.bmp, vorbix.ico, the
+// vorbix-<size>.png icons and vorbix.svg, and the table pictures, title and
+// maker's picture for denser screens (table-<name>-2x.jpg, title-2x.png,
+// maker-2x.png, and -3x); --sounds the seven .WAV files; --contact-sheet a
 // PNG of everything at 3x for review.
 
 #include "assets.h"

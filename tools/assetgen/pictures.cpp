@@ -159,6 +159,55 @@ void paintIcon(QPainter& p, double size, bool crisp)
     p.restore();
 }
 
+// The larger icon's two cards and spade as an SVG document of its own
+// 32 x 32 units: the same shapes, rotations and colours as paintIcon draws.
+QByteArray iconSvgDocument()
+{
+    const auto n = [](double v) { return QString::number(v, 'g', 6); };
+    auto pathData = [&](const QPainterPath& path) {
+        QString d;
+        for (int i = 0; i < path.elementCount(); ++i) {
+            const QPainterPath::Element e = path.elementAt(i);
+            if (e.isMoveTo()) {
+                if (i > 0) d += QStringLiteral("Z ");
+                d += QStringLiteral("M %1 %2 ").arg(n(e.x), n(e.y));
+            } else if (e.isLineTo()) {
+                d += QStringLiteral("L %1 %2 ").arg(n(e.x), n(e.y));
+            } else if (e.isCurveTo()) {
+                const QPainterPath::Element c2 = path.elementAt(i + 1);
+                const QPainterPath::Element end = path.elementAt(i + 2);
+                d += QStringLiteral("C %1 %2 %3 %4 %5 %6 ")
+                         .arg(n(e.x), n(e.y), n(c2.x), n(c2.y), n(end.x), n(end.y));
+                i += 2;
+            }
+        }
+        return d + QStringLiteral("Z");
+    };
+    auto card = [&](double angle, QPointF centre, const QString& face, bool back) {
+        QString g = QStringLiteral("  <g transform=\"translate(%1 %2) rotate(%3)\">\n")
+                        .arg(n(centre.x()), n(centre.y()), n(angle));
+        g += QStringLiteral("    <rect x=\"-8.5\" y=\"-12.5\" width=\"17\" height=\"25\" rx=\"2\" fill=\"%1\" "
+                            "stroke=\"#000000\" stroke-width=\"1\"/>\n")
+                 .arg(face);
+        if (back)
+            g += QStringLiteral("    <rect x=\"-6\" y=\"-10\" width=\"12\" height=\"20\" rx=\"1\" fill=\"none\" "
+                                "stroke=\"#ffffff\" stroke-width=\"1\"/>\n");
+        return g + QStringLiteral("  </g>\n");
+    };
+    const QPointF front(19.5, 17);
+    QString svg = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" "
+                                 "viewBox=\"0 0 32 32\">\n"
+                                 "  <title>Vorbix!</title>\n");
+    svg += card(-16, QPointF(12, 15), QStringLiteral("#c81018"), true);
+    svg += card(12, front, QStringLiteral("#ffffff"), false);
+    svg += QStringLiteral("  <path transform=\"translate(%1 %2) rotate(12) scale(12 13) translate(-0.5 -0.5)\" "
+                          "fill=\"#000000\" d=\"%3\"/>\n")
+               .arg(n(front.x()), n(front.y() + 0.5), pathData(suitPath(Spades)));
+    svg += QStringLiteral("</svg>\n");
+    return svg.toUtf8();
+}
+
 QImage iconImage(int size, bool crisp)
 {
     QImage img(size, size, QImage::Format_ARGB32);
@@ -210,15 +259,26 @@ QImage toIndexed(const QImage& img, const QList<QRgb>& table)
 
 } // namespace
 
-QImage drawTitleLogo()
+// A picture of `size` at `scale` pixels to each of its pixels, and a painter
+// on it that draws in the picture's own pixels.
+QImage scaledCanvas(QSize size, int scale, QPainter& p)
 {
-    QImage img(151, 69, QImage::Format_RGB32);
-    QPainter p(&img);
+    QImage img(size * scale, QImage::Format_RGB32);
+    p.begin(&img);
     smooth(p);
+    if (scale > 1)
+        p.scale(scale, scale);
+    return img;
+}
+
+QImage drawTitleLogo(int scale)
+{
+    QPainter p;
+    QImage img = scaledCanvas(QSize(151, 69), scale, p);
     QLinearGradient bg(0, 0, 0, 69);
     bg.setColorAt(0, QColor(96, 8, 16));
     bg.setColorAt(1, QColor(28, 2, 6));
-    p.fillRect(img.rect(), bg);
+    p.fillRect(QRect(0, 0, 151, 69), bg);
     p.setPen(QPen(kGold, 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(2.5, 2.5, 146, 64));
@@ -249,6 +309,7 @@ QImage drawTitleLogo()
         p.drawPath(suitPath(order[i]));
         p.restore();
     }
+    p.end();
     return img;
 }
 
@@ -286,15 +347,14 @@ QImage drawCustomBack()
     return img;
 }
 
-QImage drawMakerPicture()
+QImage drawMakerPicture(int scale)
 {
-    QImage img(156, 136, QImage::Format_RGB32);
-    QPainter p(&img);
-    smooth(p);
+    QPainter p;
+    QImage img = scaledCanvas(QSize(156, 136), scale, p);
     QRadialGradient bg(QPointF(78, 50), 110);
     bg.setColorAt(0, QColor(255, 252, 240));
     bg.setColorAt(1, QColor(214, 204, 178));
-    p.fillRect(img.rect(), bg);
+    p.fillRect(QRect(0, 0, 156, 136), bg);
     // Faint rays behind the emblem.
     p.save();
     p.translate(78, 52);
@@ -315,6 +375,7 @@ QImage drawMakerPicture()
              kNavy, QColor(255, 255, 255), 2.5);
     drawText(p, QRectF(0, 117, 156, 14), QStringLiteral("GAMES  \u2022  CONTROLS"),
              liberationFont(FontFace::SansBold, 9, true), kGoldDark, QColor(), 0);
+    p.end();
     return img;
 }
 
@@ -377,6 +438,11 @@ std::vector<IconImage> drawIconFileImages()
 QImage drawIconPng(int size)
 {
     return iconImage(size, size < 32);
+}
+
+QByteArray drawIconSvg()
+{
+    return iconSvgDocument();
 }
 
 } // namespace assetgen

@@ -1,6 +1,12 @@
 #include "pixelart.h"
 
+#include "pixelscale.h"
+#include "suitshapes.h"
+
 #include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
 
 namespace assetgen {
 
@@ -57,21 +63,76 @@ bool isCardOutline(int x, int y)
     return (x == 1 || x == r - 1) && (y == 1 || y == b - 1);
 }
 
+bool isCardOutlineAt(int x, int y, int scale, bool* outside)
+{
+    // Pixel centres against the rounded rectangle, in image pixels.
+    const double n = scale;
+    const double w = CardCanvas::kWidth * n;
+    const double h = CardCanvas::kHeight * n;
+    const double r = 3.5 * n;
+    const double px = x + 0.5;
+    const double py = y + 0.5;
+    double inside; // how far the centre lies inside the edge
+    if ((px < r || px > w - r) && (py < r || py > h - r)) {
+        const double cx = px < r ? r : w - r;
+        const double cy = py < r ? r : h - r;
+        inside = r - std::hypot(px - cx, py - cy);
+    } else {
+        inside = std::min({px, py, w - px, h - py});
+    }
+    if (outside)
+        *outside = inside < 0;
+    return inside < n;
+}
+
+Glyph glyphAtScale(const Glyph& g, int scale)
+{
+    if (scale <= 1 || g.rows.empty())
+        return g;
+    // Stamped many times over (pips, tiles): made once for each glyph and scale.
+    static std::map<std::pair<std::vector<std::string>, int>, Glyph> made;
+    const auto key = std::make_pair(g.rows, scale);
+    if (const auto found = made.find(key); found != made.end())
+        return found->second;
+    Glyph out;
+    if (!g.shape.isEmpty())
+        out = glyphFromMask(rasteriseSymmetric(g.shape, g.width() * scale, g.height() * scale), g.shapeInk);
+    else
+        out.rows = scalePixelArt(g.rows, scale);
+    return made.emplace(key, out).first->second;
+}
+
 Pal palAt(const QImage& image, int x, int y)
 {
     return static_cast<Pal>(nearestIndex(image.pixel(x, y)));
 }
 
-CardCanvas::CardCanvas(Pal ground)
-    : m_image(kWidth, kHeight, QImage::Format_RGB32)
+CardCanvas::CardCanvas(Pal ground, int scale)
+    : m_scale(std::max(1, scale))
+    , m_image(kWidth * m_scale, kHeight * m_scale, QImage::Format_RGB32)
 {
     m_image.fill(colour(ground));
 }
 
 void CardCanvas::set(int x, int y, Pal c)
 {
-    if (x >= 0 && y >= 0 && x < kWidth && y < kHeight)
+    if (x < 0 || y < 0 || x >= kWidth || y >= kHeight)
+        return;
+    const QRgb rgb = colour(c).rgb();
+    for (int dy = 0; dy < m_scale; ++dy)
+        for (int dx = 0; dx < m_scale; ++dx)
+            m_image.setPixel(x * m_scale + dx, y * m_scale + dy, rgb);
+}
+
+void CardCanvas::setPixel(int x, int y, Pal c)
+{
+    if (x >= 0 && y >= 0 && x < m_image.width() && y < m_image.height())
         m_image.setPixel(x, y, colour(c).rgb());
+}
+
+Pal CardCanvas::pixelAt(int x, int y) const
+{
+    return palAt(m_image, x, y);
 }
 
 void CardCanvas::setBoth(int x, int y, Pal c)
@@ -82,7 +143,7 @@ void CardCanvas::setBoth(int x, int y, Pal c)
 
 Pal CardCanvas::at(int x, int y) const
 {
-    return palAt(m_image, x, y);
+    return palAt(m_image, x * m_scale, y * m_scale);
 }
 
 void CardCanvas::fillRect(int x, int y, int w, int h, Pal c)
@@ -92,20 +153,23 @@ void CardCanvas::fillRect(int x, int y, int w, int h, Pal c)
             set(xx, yy, c);
 }
 
-void CardCanvas::stamp(const Glyph& g, int x, int y, const Inks& inks, bool turned)
+void CardCanvas::stamp(const Glyph& glyph, int x, int y, const Inks& inks, bool turned)
 {
+    const Glyph& g = m_scale == 1 ? glyph : glyphAtScale(glyph, m_scale);
+    const int left = x * m_scale;
+    const int top = y * m_scale;
     for (int row = 0; row < g.height(); ++row) {
         const std::string& line = g.rows[static_cast<std::size_t>(row)];
         for (int col = 0; col < static_cast<int>(line.size()); ++col) {
             Pal c;
             if (!legendColour(line[static_cast<std::size_t>(col)], inks, c))
                 continue;
-            const int px = x + col;
-            const int py = y + row;
+            const int px = left + col;
+            const int py = top + row;
             if (turned)
-                set(kWidth - 1 - px, kHeight - 1 - py, c);
+                setPixel(m_image.width() - 1 - px, m_image.height() - 1 - py, c);
             else
-                set(px, py, c);
+                setPixel(px, py, c);
         }
     }
 }
@@ -121,21 +185,37 @@ void CardCanvas::beginPaint(QPainter& p)
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, false);
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    if (m_scale > 1) {
+        // A one-pixel pen covers the card pixel to the right of and below
+        // its line, as it does at scale 1: the line runs through the middle
+        // of that pixel's block.
+        p.scale(m_scale, m_scale);
+        p.translate(0.5, 0.5);
+    }
 }
 
 void CardCanvas::mirrorTopToBottom()
 {
-    for (int y = 0; y < kHeight / 2; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            m_image.setPixel(kWidth - 1 - x, kHeight - 1 - y, m_image.pixel(x, y));
+    const int w = m_image.width();
+    const int h = m_image.height();
+    for (int y = 0; y < kHeight / 2 * m_scale; ++y)
+        for (int x = 0; x < w; ++x)
+            m_image.setPixel(w - 1 - x, h - 1 - y, m_image.pixel(x, y));
 }
 
 void CardCanvas::finishOutline()
 {
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            if (isCardOutline(x, y))
-                set(x, y, Pal::Black);
+    if (m_scale == 1) {
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (isCardOutline(x, y))
+                    set(x, y, Pal::Black);
+        return;
+    }
+    for (int y = 0; y < m_image.height(); ++y)
+        for (int x = 0; x < m_image.width(); ++x)
+            if (isCardOutlineAt(x, y, m_scale))
+                setPixel(x, y, Pal::Black);
 }
 
 } // namespace assetgen

@@ -120,13 +120,27 @@ Glyph glyphFromMask(const Mask& m, char ink)
 
 Glyph suitGlyph(int suit, int w, int h)
 {
-    return glyphFromMask(rasteriseSymmetric(suitPath(suit), w, h));
+    Glyph g = glyphFromMask(rasteriseSymmetric(suitPath(suit), w, h));
+    g.shape = suitPath(suit);
+    return g;
 }
+
+namespace {
+
+// A hand-drawn sign that a denser card draws from the suit's shape.
+Glyph drawnSign(Glyph g, int suit)
+{
+    g.shape = suitPath(suit);
+    return g;
+}
+
+} // namespace
 
 const Glyph& indexSuitGlyph(int suit)
 {
-    // Drawn by hand: at seven pixels a rasterised curve loses its shape.
-    static const Glyph clubs = mirroredGlyph({
+    // Drawn by hand: at seven pixels a rasterised curve loses its shape. At
+    // twice that and more it keeps it, so denser cards rasterise the shape.
+    static const Glyph clubs = drawnSign(mirroredGlyph({
         "..XX",
         ".XXX",
         ".XXX",
@@ -135,8 +149,8 @@ const Glyph& indexSuitGlyph(int suit)
         "XX.X",
         "...X",
         "..XX",
-    });
-    static const Glyph diamonds = mirroredGlyph({
+    }), Clubs);
+    static const Glyph diamonds = drawnSign(mirroredGlyph({
         "...X",
         "..XX",
         ".XXX",
@@ -145,8 +159,8 @@ const Glyph& indexSuitGlyph(int suit)
         ".XXX",
         "..XX",
         "...X",
-    });
-    static const Glyph hearts = mirroredGlyph({
+    }), Diamonds);
+    static const Glyph hearts = drawnSign(mirroredGlyph({
         ".XX.",
         "XXXX",
         "XXXX",
@@ -154,8 +168,8 @@ const Glyph& indexSuitGlyph(int suit)
         ".XXX",
         "..XX",
         "...X",
-    });
-    static const Glyph spades = mirroredGlyph({
+    }), Hearts);
+    static const Glyph spades = drawnSign(mirroredGlyph({
         "...X",
         "..XX",
         ".XXX",
@@ -164,7 +178,7 @@ const Glyph& indexSuitGlyph(int suit)
         "XX.X",
         "...X",
         "..XX",
-    });
+    }), Spades);
     switch (suit) {
     case Diamonds: return diamonds;
     case Hearts: return hearts;

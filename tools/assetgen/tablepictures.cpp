@@ -19,7 +19,7 @@ QRgb rgb(double r, double g, double b)
 
 // Soft light over the visible part of the table: 1 in the middle, a little
 // darker towards the edges.
-double lamp(int x, int y, double strength)
+double lamp(double x, double y, double strength)
 {
     const double dx = (x - kViewCentreX) / 420.0;
     const double dy = (y - kViewCentreY) / 340.0;
@@ -39,46 +39,54 @@ double smoothstep(double e0, double e1, double x)
 
 } // namespace
 
-QImage drawTableCloth()
+QImage drawTableCloth(int scale)
 {
-    QImage img(kTableWidth, kTableHeight, QImage::Format_RGB32);
+    const int n = scale;
+    QImage img(kTableWidth * n, kTableHeight * n, QImage::Format_RGB32);
     const Noise mottle(101);
     const Noise fibre(102);
     const Noise grain(103);
-    for (int y = 0; y < kTableHeight; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < kTableWidth; ++x) {
+    for (int py = 0; py < img.height(); ++py) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(py));
+        const double y = double(py) / n;
+        for (int px = 0; px < img.width(); ++px) {
+            const double x = double(px) / n;
             // Felt: broad, faint mottling, short fibres lying every which
-            // way, and a per-pixel nap.
+            // way, and a nap as fine as the pixels.
             const double broad = mottle.fbm(x / 160.0, y / 160.0, 3);
             const double fibres = fibre.fbm(x / 3.0, y / 3.0, 2);
-            const double nap = grain.white(x, y) - 0.5;
-            const double weave = 0.5 * (((x + y) & 1) ? 1 : -1) * 0.4;
+            const double nap = grain.white(px, py) - 0.5;
+            const double weave = 0.5 * (((px + py) & 1) ? 1 : -1) * 0.4;
             const double k = lamp(x, y, 0.28) * (1.0 + 0.07 * broad + 0.07 * fibres + 0.09 * nap + 0.01 * weave);
-            line[x] = rgb(14 * k, 104 * k, 50 * k);
+            line[px] = rgb(14 * k, 104 * k, 50 * k);
         }
     }
     return img;
 }
 
-QImage drawTableBrick()
+QImage drawTableBrick(int scale)
 {
-    QImage img(kTableWidth, kTableHeight, QImage::Format_RGB32);
+    const int n = scale;
+    QImage img(kTableWidth * n, kTableHeight * n, QImage::Format_RGB32);
     constexpr int kBrickW = 80;
     constexpr int kBrickH = 26;
     constexpr int kMortar = 4;
+    // Pits as many to the inch at every scale, each a pixel.
+    const double pitThreshold = n == 1 ? 0.985 : 1.0 - 0.015 / (n * n);
     const Noise surface(201);
     const Noise speck(202);
     const Noise mortarNoise(203);
     const Noise dirt(204);
-    for (int y = 0; y < kTableHeight; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-        const int course = y / kBrickH;
-        const int inCourseY = y % kBrickH;
-        for (int x = 0; x < kTableWidth; ++x) {
-            const int shifted = x + (course % 2 ? kBrickW / 2 : 0) + 7;
-            const int brick = shifted / kBrickW;
-            const int inBrickX = shifted % kBrickW;
+    for (int py = 0; py < img.height(); ++py) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(py));
+        const double y = double(py) / n;
+        const int course = static_cast<int>(std::floor(y / kBrickH));
+        const double inCourseY = y - course * kBrickH;
+        for (int px = 0; px < img.width(); ++px) {
+            const double x = double(px) / n;
+            const double shifted = x + (course % 2 ? kBrickW / 2 : 0) + 7;
+            const int brick = static_cast<int>(std::floor(shifted / kBrickW));
+            const double inBrickX = shifted - brick * kBrickW;
             const double light = lamp(x, y, 0.35);
             const double stain = dirt.fbm(x / 220.0, y / 220.0, 3);
             // Mortar edges wander a pixel so the joints look hand-laid.
@@ -86,8 +94,8 @@ QImage drawTableBrick()
             const bool mortarRow = inCourseY < kMortar + (wobble > 0.35 ? 1 : 0);
             const bool mortarCol = inBrickX < kMortar + (wobble < -0.35 ? 1 : 0);
             if (mortarRow || mortarCol) {
-                const double m = 0.85 + 0.3 * mortarNoise.white(x, y) + 0.1 * mortarNoise.fbm(x / 4.0, y / 4.0, 2);
-                line[x] = rgb(62 * m * light, 56 * m * light, 52 * m * light);
+                const double m = 0.85 + 0.3 * mortarNoise.white(px, py) + 0.1 * mortarNoise.fbm(x / 4.0, y / 4.0, 2);
+                line[px] = rgb(62 * m * light, 56 * m * light, 52 * m * light);
                 continue;
             }
             // Each brick its own shade of red, with a rough fired surface,
@@ -97,32 +105,36 @@ QImage drawTableBrick()
             const double shade = tint.range(0.78, 1.12);
             const double hueShift = tint.range(-12, 12);
             const double rough = surface.fbm(x / 5.0, y / 5.0, 3);
-            const double pits = speck.white(x, y) > 0.985 ? 0.55 : 1.0;
-            const int fromTop = inCourseY - kMortar;
-            const int fromBottom = kBrickH - 1 - inCourseY;
-            const int fromLeft = inBrickX - kMortar;
-            const int fromRight = kBrickW - 1 - inBrickX;
+            const double pits = speck.white(px, py) > pitThreshold ? 0.55 : 1.0;
+            const double fromTop = inCourseY - kMortar;
+            const double fromBottom = kBrickH - 1 - inCourseY;
+            const double fromLeft = inBrickX - kMortar;
+            const double fromRight = kBrickW - 1 - inBrickX;
             double edge = 1.0;
             if (fromTop < 2 || fromLeft < 2)
                 edge = 1.12;
-            if (fromBottom < 2 || fromRight < 2)
+            // The last two pixels at scale 1: from the edge of the last but one.
+            if (fromBottom <= 1 || fromRight <= 1)
                 edge = 0.72;
             const double k = light * shade * edge * pits * (1.0 + 0.16 * rough) * (1.0 - 0.12 * stain);
-            line[x] = rgb((118 + hueShift) * k, (34 + hueShift * 0.3) * k, 28 * k);
+            line[px] = rgb((118 + hueShift) * k, (34 + hueShift * 0.3) * k, 28 * k);
         }
     }
     return img;
 }
 
-QImage drawTableMarble()
+QImage drawTableMarble(int scale)
 {
-    QImage img(kTableWidth, kTableHeight, QImage::Format_RGB32);
+    const int n = scale;
+    QImage img(kTableWidth * n, kTableHeight * n, QImage::Format_RGB32);
     const Noise warp(301);
     const Noise cloud(302);
     const Noise fine(303);
-    for (int y = 0; y < kTableHeight; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < kTableWidth; ++x) {
+    for (int py = 0; py < img.height(); ++py) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(py));
+        const double y = double(py) / n;
+        for (int px = 0; px < img.width(); ++px) {
+            const double x = double(px) / n;
             const double light = lamp(x, y, 0.25);
             const double clouds = cloud.fbm(x / 130.0, y / 130.0, 4);
             // Veins: the crests of a diagonal wave bent by noise; the main
@@ -144,29 +156,32 @@ QImage drawTableMarble()
             g = mix(g, 238, v);
             b = mix(b, 246, v);
             const double k = light * (1.0 + grainy);
-            line[x] = rgb(r * k, g * k, b * k);
+            line[px] = rgb(r * k, g * k, b * k);
         }
     }
     return img;
 }
 
-QImage drawTableWood()
+QImage drawTableWood(int scale)
 {
-    QImage img(kTableWidth, kTableHeight, QImage::Format_RGB32);
+    const int n = scale;
+    QImage img(kTableWidth * n, kTableHeight * n, QImage::Format_RGB32);
     constexpr int kPlankH = 96;
     const Noise rings(401);
     const Noise fibre(402);
     const Noise blotch(403);
-    for (int y = 0; y < kTableHeight; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-        const int plank = y / kPlankH;
-        const int inPlank = y % kPlankH;
+    for (int py = 0; py < img.height(); ++py) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(py));
+        const double y = double(py) / n;
+        const int plank = static_cast<int>(std::floor(y / kPlankH));
+        const double inPlank = y - plank * kPlankH;
         Random plankRandom(static_cast<std::uint64_t>(plank + 500));
         const double ringCentre = plankRandom.range(-300, 400);
         const double ringScale = plankRandom.range(0.85, 1.2);
         const double plankShade = plankRandom.range(0.93, 1.05);
         const int joint = 120 + plankRandom.below(380);
-        for (int x = 0; x < kTableWidth; ++x) {
+        for (int px = 0; px < img.width(); ++px) {
+            const double x = double(px) / n;
             const double light = lamp(x, y, 0.2);
             // Flat-sawn boards: growth rings seen as long stretched arcs,
             // bent by noise, with fine fibres running along the board.
@@ -182,14 +197,15 @@ QImage drawTableWood()
             double g = mix(168, 112, late) + 8 * fibres;
             double b = mix(112, 62, late) + 5 * fibres;
             double k = light * plankShade * tone;
-            // Dark seams between the boards and at the board ends.
-            if (inPlank == 0 || inPlank == kPlankH - 1)
+            // Dark seams between the boards and at the board ends, each a
+            // pixel of the picture at scale 1 wide.
+            if (inPlank < 1 || inPlank >= kPlankH - 1)
                 k *= 0.55;
-            else if (inPlank == 1)
+            else if (inPlank < 2)
                 k *= 1.08;
-            if (x == joint || x == joint + 1)
+            if (x >= joint && x < joint + 2)
                 k *= 0.6;
-            line[x] = rgb(r * k, g * k, b * k);
+            line[px] = rgb(r * k, g * k, b * k);
         }
     }
     return img;

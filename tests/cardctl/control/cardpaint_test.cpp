@@ -9,8 +9,11 @@
 
 #include "platform/automation/picture.h"
 #include "platform/control/olecontrol.h"
+#include "platform/graphics/layoutscale.h"
 #include "platform/graphics/metafilerecorder.h"
 #include "platform/graphics/syscolors.h"
+
+#include <algorithm>
 
 using namespace cardtest;
 using namespace platform;
@@ -23,6 +26,12 @@ ComPtr<IUnknown> newCard()
 {
     return makeComObject<CQvCardsCtrl>().query<IUnknown>();
 }
+
+// A layout scale for the length of a test.
+struct LayoutScaleScope {
+    explicit LayoutScaleScope(double scale) { setLayoutScale(scale); }
+    ~LayoutScaleScope() { setLayoutScale(1.0); }
+};
 
 constexpr QRgb buttonFace = 0xFFC0C0C0u; // the classic value of the ambient colour the site offers
 constexpr QRgb ground = 0xFF00FF00u;     // where nothing was drawn
@@ -212,13 +221,153 @@ TEST_F(CardPaint, CornerColour_isTheAmbientColourTranslated_notBackColor)
     }
 }
 
-TEST_F(CardPaint, DenseScreen_drawsEveryCardPixelAsAWholeBlock)
+// On a screen of two or three device pixels to the pixel the card is drawn
+// from the art made for that density, pixel for pixel, with the same raster
+// rules as at its own: the mask's white corners take the corner colour, the
+// sheet shows everywhere else, a bitmap custom back is stretched over the
+// whole card under the mask.
+TEST_F(CardPaint, DenseScreen_drawsTheArtOfItsDensityPixelForPixel_underTheRasterRules)
+{
+    const Bitmap customBack = readBitmapFile(QStringLiteral(CUSTOM_BACK_FILE));
+    ASSERT_FALSE(customBack.isNull());
+    const struct {
+        const char* what;
+        std::int16_t suit, value, back;
+        CardCell cell;
+        bool custom;
+    } cases[] = {
+        {"Ace of hearts", 2, 1, 0, {1, 199}, false},
+        {"King of spades", 3, 13, 0, {889, 298}, false},
+        {"the roses back", 0, 0, 5, {371, 397}, false},
+        {"the custom slot without a picture", 0, 0, 13, plainBlueBack, false},
+        {"the custom back picture", 0, 0, 13, {}, true},
+    };
+    for (int scale : {2, 3}) {
+        const DenseCardReference dense(scale);
+        ASSERT_TRUE(dense.loaded()) << "the card sheet and mask of scale " << scale << " are missing";
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << " at " << scale << " device pixels to the pixel");
+            HostedCard host(newCard);
+            setCard(host, c.suit, c.value, c.back);
+            if (c.custom)
+                ASSERT_EQ(host.put(DISPID_CustomBack, Variant::fromUnknown(createBitmapPicture(customBack.image()).get())), S_OK);
+            const QImage image = drawControl(host.card.get(), QRect(QPoint(0, 0), cardSize), cardSize, ground, scale);
+            ASSERT_EQ(image.size(), dense.size());
+            EXPECT_TRUE(pixelsMatch(image, image.rect(),
+                                    c.custom ? dense.picture(customBack, buttonFace) : dense.card(c.cell, buttonFace)));
+            EXPECT_TRUE(host.site->posRectRequests.empty());
+        }
+    }
+}
+
+// What a pixel-doubled card cannot have: detail finer than a card pixel.
+// Twice as dense, many 2 x 2 blocks of the King hold more than one colour
+// (the rounded strokes of the index and the signs, the portrait's diagonals);
+// the card of scale 1 doubled has none. The same at three times.
+TEST_F(CardPaint, TwiceAsDense_isNoCardOfScaleOneEnlarged_itsBlocksHoldFinerDetail)
 {
     HostedCard host(newCard);
-    setCard(host, 2, 1, 0); // Ace of hearts
-    const QImage image = drawControl(host.card.get(), QRect(QPoint(0, 0), cardSize), cardSize, ground, 2.0);
-    ASSERT_EQ(image.size(), cardSize * 2);
-    EXPECT_TRUE(pixelsMatch(image, image.rect(), reference.card(cardSize * 2, {1, 199}, buttonFace)));
+    setCard(host, 3, 13, 0); // King of spades
+    const QImage single = drawControl(host.card.get(), QRect(QPoint(0, 0), cardSize), cardSize, ground, 1.0);
+    for (int scale : {2, 3}) {
+        SCOPED_TRACE(scale);
+        const QImage dense = drawControl(host.card.get(), QRect(QPoint(0, 0), cardSize), cardSize, ground, scale);
+        ASSERT_EQ(dense.size(), cardSize * scale);
+        int mixedBlocks = 0;
+        int differing = 0;
+        for (int by = 0; by < cardSize.height(); ++by)
+            for (int bx = 0; bx < cardSize.width(); ++bx) {
+                const QRgb first = dense.pixel(bx * scale, by * scale);
+                bool mixed = false;
+                for (int y = 0; y < scale; ++y)
+                    for (int x = 0; x < scale; ++x) {
+                        const QRgb p = dense.pixel(bx * scale + x, by * scale + y);
+                        mixed = mixed || p != first;
+                        differing += p != single.pixel(bx, by);
+                    }
+                mixedBlocks += mixed;
+            }
+        const int blocks = cardSize.width() * cardSize.height();
+        EXPECT_GT(mixedBlocks, blocks / 20) << mixedBlocks << " of " << blocks << " blocks hold finer detail";
+        EXPECT_GT(differing, blocks * scale * scale / 100) << differing << " pixels differ from the card enlarged";
+    }
+}
+
+// At 1.5 device pixels to the pixel (a common laptop setting) the card is the
+// art of scale 2 reduced smoothly: every stroke one card pixel wide carries
+// the same ink, 1.5 device pixels' worth, however it falls on the device's
+// pixels. Measured on the black outline, one card pixel wide on every side,
+// in rows and columns where the card's ground is white inside it: a card of
+// scale 1 enlarged without smoothing gives one side two pixels and the other
+// one.
+TEST_F(CardPaint, OneAndAHalfAsDense_strokesAreSmooth_noStrokeAlternatesBetweenOneAndTwoPixels)
+{
+    HostedCard host(newCard);
+    setCard(host, 3, 13, 0); // King of spades
+    const qreal ratio = 1.5;
+    const QImage image = drawControl(host.card.get(), QRect(QPoint(0, 0), cardSize), cardSize, ground, ratio);
+    ASSERT_EQ(image.size(), QSize(107, 143));
+    const auto ink = [&](int x, int y) { return (255 - qGray(image.pixel(x, y))) / 255.0; };
+    // The ink of the outline across it: the three device pixels from the
+    // card's edge inwards cover the card pixel of the outline and half of the
+    // white one inside it.
+    const auto across = [&](bool vertical, int along, bool far) {
+        double sum = 0;
+        for (int i = 0; i < 3; ++i) {
+            const int at = far ? (vertical ? image.width() : image.height()) - 1 - i : i;
+            sum += vertical ? ink(at, along) : ink(along, at);
+        }
+        return sum;
+    };
+    double least = 10, most = 0;
+    const auto check = [&](const char* side, double sum, int along) {
+        least = std::min(least, sum);
+        most = std::max(most, sum);
+        EXPECT_NEAR(sum, 1.5, 0.3) << side << " outline at " << along;
+    };
+    for (int y = 38; y < 105; ++y) check("left", across(true, y, false), y);    // card rows 25 to 70
+    for (int y = 8; y < 105; ++y) check("right", across(true, y, true), y);     // card rows 5 to 70
+    for (int x = 23; x < 83; ++x) check("top", across(false, x, false), x);     // card columns 15 to 55
+    for (int x = 23; x < 83; ++x) check("bottom", across(false, x, true), x);
+    EXPECT_LT(most - least, 0.35) << "the outline is between " << least << " and " << most << " pixels wide";
+}
+
+// A host that lays its windows out larger (a desktop with larger text) lays
+// out the card's 71 x 95 pixels at its scale too: a control of that size keeps
+// it under Autosize and shows the card drawn for that density; one of the
+// size of scale 1 is asked to grow to it.
+TEST_F(CardPaint, LaidOutLarger_theCardSizeGrowsWithTheScale_andIsDrawnForIt)
+{
+    const struct {
+        double layout;
+        QSize control;
+        bool resized;
+    } cases[] = {
+        {2.0, {142, 190}, false},
+        {2.0, {71, 95}, true},
+        {1.5, {107, 143}, false},
+        {1.5, {106, 142}, false}, // edges rounded elsewhere: within the tolerance
+    };
+    const DenseCardReference dense(2);
+    ASSERT_TRUE(dense.loaded());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.layout << ", " << c.control.width() << " x " << c.control.height());
+        const LayoutScaleScope scope(c.layout);
+        HostedCard host(newCard);
+        setCard(host, 0, 7, 0); // Seven of clubs
+        const QImage image = drawControl(host.card.get(), QRect(QPoint(0, 0), c.control), c.control, ground, 1.0);
+        if (c.resized) {
+            ASSERT_EQ(host.site->posRectRequests.size(), 1u);
+            EXPECT_EQ(host.site->posRectRequests.front().size(), QSize(142, 190));
+            continue;
+        }
+        EXPECT_TRUE(host.site->posRectRequests.empty());
+        if (c.layout == 2.0) EXPECT_TRUE(pixelsMatch(image, image.rect(), dense.card({445, 1}, buttonFace)));
+        // Reduced from the art of scale 2: its corners still the corner colour.
+        EXPECT_EQ(image.pixel(0, 0), buttonFace);
+        EXPECT_EQ(image.pixel(c.control.width() - 1, c.control.height() - 1), buttonFace);
+        EXPECT_EQ(qGray(image.pixel(c.control.width() / 2, 0)), 0) << "the outline at the top";
+    }
 }
 
 TEST_F(CardPaint, Metafile_holdsTheSameCardAsTheScreen_andSavedAndLoadedDrawsTheSame)

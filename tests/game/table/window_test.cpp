@@ -8,12 +8,14 @@
 #include "game/windows/formabout.h"
 #include "game/windows/formoptions.h"
 #include "platform/automation/picture.h"
+#include "platform/graphics/layoutscale.h"
 #include "platform/hosting/controlwidget.h"
 #include "tests/support/modalautomation.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QIcon>
 #include <QTest>
 
 #include <optional>
@@ -162,6 +164,52 @@ TEST_F(WindowTest, Layout_placesEveryControlAtItsTwipsPosition)
     EXPECT_LT(order.indexOf(form->Card(6)), order.indexOf(form->Card(7)));
 }
 
+// A desktop with larger text: the window laid out at twice the scale is the
+// design's window grown as a unit. Every control at twice its place and size,
+// the design's fonts at twice their points, the cards twice their size and
+// not shrunk back by Autosize, the table picture drawn from its art for that
+// density.
+class TwiceTheScale {
+protected:
+    TwiceTheScale() { platform::setLayoutScale(2.0); }
+    ~TwiceTheScale() { platform::setLayoutScale(1.0); }
+};
+class WindowAtTwiceTheScaleTest : private TwiceTheScale, public TableRig {};
+
+TEST_F(WindowAtTwiceTheScaleTest, Layout_growsAsAUnit_placesFontsCardsAndPictureTwiceTheDesigns)
+{
+    const struct {
+        QWidget* widget;
+        QRect twips;
+    } controls[] = {
+        {ui().Picture1, {105, 135, 2310, 1080}},   {ui().Label1, {180, 1335, 1890, 315}},
+        {form->Label2(1), {210, 1893, 2025, 240}}, {form->Label2(9), {450, 3735, 510, 240}},
+        {ui().Text2, {1005, 3960, 930, 330}},      {ui().Command4, {1935, 3990, 240, 330}},
+        {ui().VScroll1, {1935, 4425, 240, 330}},   {ui().Command3, {345, 5160, 1830, 360}},
+        {ui().Label3, {3870, 6570, 4050, 225}},    {form->Card(4), {5745, 3675, 1065, 1425}},
+        {form->Card(7), {5745, 1260, 1065, 1425}},
+    };
+    auto twice = [](int twips) { return 2 * qRound(twips / 15.0); };
+    QCoreApplication::processEvents();
+    for (const auto& control : controls) {
+        SCOPED_TRACE(control.widget->objectName().toStdString());
+        EXPECT_EQ(control.widget->geometry(), QRect(twice(control.twips.x()), twice(control.twips.y()),
+                                                    twice(control.twips.width()), twice(control.twips.height())));
+    }
+    EXPECT_EQ(ui().centralwidget->size(), QSize(1240, 906));
+    EXPECT_EQ(form->Label2(0)->font().pointSizeF(), 16.5);
+    EXPECT_EQ(ui().Label1->font().pointSizeF(), 19.5);
+    EXPECT_EQ(ui().Text1->font().pointSizeF(), 18.0);
+    EXPECT_EQ(ui().Label3->font().pointSizeF(), 13.5);
+
+    // Uncovered table: the cloth's art of scale 2, pixel for pixel.
+    const QImage cloth(QStringLiteral(TABLE_CLOTH_2X_PATH));
+    ASSERT_EQ(cloth.size(), QSize(1280, 960));
+    const QImage shown = ui().centralwidget->grab().toImage();
+    for (const QPoint& p : {QPoint(1000, 40), QPoint(1200, 880), QPoint(1200, 460)})
+        EXPECT_EQ(shown.pixel(p), cloth.pixel(p)) << p.x() << "," << p.y();
+}
+
 TEST_F(WindowTest, LooksAndTexts_matchTheDesign)
 {
     const QColor white(255, 255, 255);
@@ -196,6 +244,26 @@ TEST_F(WindowTest, LooksAndTexts_matchTheDesign)
     EXPECT_TRUE(iconSizes.contains(QSize(16, 16)) && iconSizes.contains(QSize(32, 32)));
     EXPECT_EQ(form->backgroundPicture().size(), QSize(640, 480));
     EXPECT_FALSE(ui().Picture1->pixmap().isNull());
+}
+
+// Panels and menus ask for 22 or 24 pixels, task switchers for 48 to 256: the
+// window icon has each of them as drawn for that size, the same pixels as
+// the launcher icon of that size, where a reduction of a larger size would
+// be soft.
+TEST_F(WindowTest, WindowIcon_hasEverySizeOfTheLauncherIcons_asDrawnForThatSize)
+{
+    const QIcon icon = form->windowIcon();
+    const QList<QSize> sizes = icon.availableSizes();
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        SCOPED_TRACE(size);
+        EXPECT_TRUE(sizes.contains(QSize(size, size)));
+        const QImage shown = icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(shown.size(), QSize(size, size));
+        if (size == 16 || size == 32) continue; // the icon file's own, in its colours
+        const QImage drawn =
+            QImage(QStringLiteral(ICON_PNG_DIR "/vorbix-%1.png").arg(size)).convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(shown, drawn);
+    }
 }
 
 TEST_F(WindowTest, Enter_pressesPlaceYourBetOnlyWhileItIsEnabled)
@@ -319,7 +387,7 @@ TEST_F(WindowTest, OptionsChoicesShowOnTheTableAtOnceAndTheAboutWindowFollows)
     EXPECT_EQ(ui().Line2->palette().color(QPalette::Window), QColor(Qt::black));
 
     // The about window takes the table's current picture and rule colour.
-    QImage aboutBackground;
+    vorbix::DensePicture aboutBackground;
     QColor aboutText;
     testing_support::ModalAutomation about([&](QWidget& window) {
         auto& formAbout = static_cast<vorbix::FormAbout&>(window);

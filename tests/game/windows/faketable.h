@@ -57,8 +57,8 @@ public:
     {
         return number >= 1 && number <= 8 ? cards_[number - 1].get() : nullptr;
     }
-    QImage backgroundPicture() const override { return background_; }
-    void setBackgroundPicture(const QImage& picture) override
+    vorbix::DensePicture backgroundPicture() const override { return background_; }
+    void setBackgroundPicture(const vorbix::DensePicture& picture) override
     {
         background_ = picture;
         calls.push_back("background");
@@ -91,7 +91,7 @@ public:
 private:
     QWidget window_;
     std::array<std::unique_ptr<platform::ControlWidget>, 8> cards_;
-    QImage background_;
+    vorbix::DensePicture background_;
     QColor label1_ = Qt::white;
     std::array<QColor, 12> label2_;
     QColor line2_ = Qt::white;

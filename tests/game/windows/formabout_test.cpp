@@ -35,7 +35,7 @@ TEST(FormAbout, Frame_isFixedWithCaptionOnly_withTheMakersPictureAndPanel)
     EXPECT_FALSE(form.windowFlags() & Qt::WindowSystemMenuHint);
     EXPECT_FALSE(form.windowFlags() & Qt::WindowCloseButtonHint);
 
-    EXPECT_EQ(form.Picture2()->picture().convertToFormat(QImage::Format_RGB32), asset(MAKER_PICTURE_PATH));
+    EXPECT_EQ(form.Picture2()->picture().image().convertToFormat(QImage::Format_RGB32), asset(MAKER_PICTURE_PATH));
     const QImage panel = form.Picture3()->grab().toImage();
     EXPECT_EQ(panel.pixelColor(panel.width() - 4, panel.height() / 2), QColor(Qt::white));
     EXPECT_TRUE(form.Label2()->text().contains("example"));

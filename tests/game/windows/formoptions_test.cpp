@@ -145,7 +145,7 @@ TEST_F(FormOptionsTest, BackgroundTab_showsTheFourPicturesInTheOrder0312_fromThe
         PictureBox* box = form.Picture1(i);
         EXPECT_EQ(box->size(), QSize(129, 195));
         EXPECT_EQ(box->mapTo(form.SSTab1(), QPoint(0, 0)).y(), 13);
-        EXPECT_EQ(box->picture().convertToFormat(QImage::Format_RGB32), asset(files[i])) << "box " << i;
+        EXPECT_EQ(box->picture().image().convertToFormat(QImage::Format_RGB32), asset(files[i])) << "box " << i;
         byLeft.emplace_back(box->mapTo(form.SSTab1(), QPoint(0, 0)).x(), i);
     }
     std::sort(byLeft.begin(), byLeft.end());
@@ -232,7 +232,7 @@ TEST_P(PictureClickTest, SetsTheBackground_thenTheRuleColoursInOrder)
         expected.insert(expected.end(), calls.begin(), calls.end());
     }
     EXPECT_EQ(table.calls, expected);
-    EXPECT_EQ(table.backgroundPicture().convertToFormat(QImage::Format_RGB32), asset(c.file));
+    EXPECT_EQ(table.backgroundPicture().image().convertToFormat(QImage::Format_RGB32), asset(c.file));
     EXPECT_TRUE(form.isVisible());
 }
 
@@ -263,7 +263,7 @@ TEST_F(FormOptionsTest, WoodThenMarble_turnsTheRulesBlackThenWhiteAgain_andTheCl
     clickPicture(0 /* cloth */);
     clickCard(0);
     EXPECT_TRUE(allRules(Qt::white));
-    EXPECT_EQ(table.backgroundPicture().convertToFormat(QImage::Format_RGB32), asset(TABLE_CLOTH_PATH));
+    EXPECT_EQ(table.backgroundPicture().image().convertToFormat(QImage::Format_RGB32), asset(TABLE_CLOTH_PATH));
     EXPECT_EQ(table.card(4)->property("CardBack").toInt(), 0);
 }
 

@@ -7,10 +7,14 @@
 
 #include "game/windows/formoptions.h"
 #include "game/windows/picturebox.h"
+#include "game/windows/tabcontrol.h"
 
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
+#include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 
 using namespace vorbix;
@@ -75,6 +79,59 @@ TEST_F(OptionsAccessibility, Pictures_areButtonsNamedByThePicture_andAPressChoos
     EXPECT_EQ(table.backgroundPicture(), form.Picture1(FormOptions::Brick)->picture());
     ASSERT_FALSE(table.calls.empty());
     EXPECT_EQ(table.calls.front(), "background");
+}
+
+// A reader that asks the window where the focus is finds one control: the
+// tab control around the strip and the pages takes no focus of its own (it
+// would be a focused object with no name), and a page tab says it has the
+// focus only while the strip has it, not whenever its page is shown. A
+// pressed page tab shows its page.
+TEST_F(OptionsAccessibility, PageTabs_sayTheyHaveTheFocusOnlyWithTheStrip_andTheTabControlTakesNone)
+{
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QAccessibleInterface* control = of(form.SSTab1());
+    ASSERT_NE(control, nullptr);
+    EXPECT_FALSE(control->state().focusable);
+
+    QTabBar* bar = form.SSTab1()->tabBar();
+    QAccessibleInterface* strip = of(bar);
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->role(), QAccessible::PageTabList);
+    ASSERT_EQ(strip->childCount(), 2);
+    QAccessibleInterface* cardStyle = strip->child(0);
+    QAccessibleInterface* background = strip->child(1);
+    EXPECT_EQ(cardStyle->role(), QAccessible::PageTab);
+    EXPECT_EQ(cardStyle->text(QAccessible::Name), "Card Style");
+    EXPECT_EQ(background->text(QAccessible::Name), "Background");
+    EXPECT_EQ(strip->indexOfChild(background), 1);
+
+    const struct {
+        const char* where;
+        QWidget* focus;
+        bool cardStyleFocused;
+    } cases[] = {
+        {"on OK", form.Command1(), false},
+        {"on a back", form.QvCardDeck1(3)->controlWindow(), false},
+        {"on the strip", bar, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        ASSERT_NE(c.focus, nullptr);
+        c.focus->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), c.focus);
+        EXPECT_FALSE(control->state().focused);
+        EXPECT_EQ(cardStyle->state().focused, c.cardStyleFocused);
+        EXPECT_TRUE(cardStyle->state().selected) << "the page shown";
+        EXPECT_FALSE(background->state().focused);
+        EXPECT_FALSE(background->state().selected);
+        EXPECT_EQ(strip->focusChild(), c.cardStyleFocused ? cardStyle : nullptr);
+    }
+
+    press(background);
+    EXPECT_EQ(form.SSTab1()->currentIndex(), 1);
+    EXPECT_TRUE(background->state().selected);
+    EXPECT_TRUE(table.calls.empty()) << "showing a page chooses nothing";
 }
 
 } // namespace

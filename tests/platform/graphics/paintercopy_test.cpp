@@ -77,3 +77,40 @@ TEST(CopyBitmapToPainter, LandsWhereThePainterDraws_beforeAndAfter_whetherTheIma
             EXPECT_EQ(kept.pixel(0, 0), 0xFF000000u) << "the other image keeps its pixels";
     }
 }
+
+// A screen of 1.5 device pixels to the pixel: a bitmap of that density,
+// placed at (2, 2), covers the device pixels from (3, 3) on, pixel for pixel,
+// into the image's memory and through the painter alike; one of 2 at (1, 1)
+// from (2, 2). A ratio that is not positive draws nothing.
+TEST(CopyBitmapToPainter, FractionalDensity_placesEveryDevicePixelWhereItsPointFalls)
+{
+    Bitmap card(5, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x) card.setPixel(x, y, 0xFF000000u | QRgb(0x100000 * (x + 1) + 0x10 * (y + 1)));
+    const struct {
+        const char* name;
+        QImage::Format format;
+        qreal ratio;
+        QPoint at;
+        QPoint device;
+    } cases[] = {
+        {"1.5, into the image's memory", QImage::Format_RGB32, 1.5, {2, 2}, {3, 3}},
+        {"1.5, through the painter", QImage::Format_ARGB32_Premultiplied, 1.5, {2, 2}, {3, 3}},
+        {"2, into the image's memory", QImage::Format_RGB32, 2.0, {1, 1}, {2, 2}},
+        {"not positive: nothing", QImage::Format_RGB32, 0.0, {1, 1}, {-100, -100}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage host(12, 10, c.format);
+        host.setDevicePixelRatio(c.ratio > 0 ? c.ratio : 1.0);
+        host.fill(0xFFFFFFFFu);
+        {
+            QPainter painter(&host);
+            copyBitmapToPainter(painter, c.at, card, c.ratio);
+        }
+        const QRect placed(c.device, card.size());
+        EXPECT_TRUE(imageMatches(host, [&](int x, int y) -> QRgb {
+            return placed.contains(x, y) ? card.pixel(x - c.device.x(), y - c.device.y()) : 0xFFFFFFFFu;
+        }));
+    }
+}

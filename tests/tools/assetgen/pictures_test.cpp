@@ -136,7 +136,7 @@ TEST(Pictures, WindowIconHoldsSixteenAndThirtyTwoInSixteenAnd256Colours)
 
 TEST(Pictures, LauncherIconsAreSquarePngsWithTransparentCorners)
 {
-    for (int size : {16, 32, 48, 64, 128, 256}) {
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         SCOPED_TRACE(size);
         const QImage icon(QStringLiteral(GAME_ASSET_DIR "/vorbix-%1.png").arg(size));
         ASSERT_FALSE(icon.isNull());
