@@ -97,10 +97,11 @@ const ControlMetaObject* ControlMetaObject::find(const CLSID& clsid)
     return it == classes.end() ? nullptr : it->second;
 }
 
-const ControlMetaObject* ControlMetaObject::forClass(const CLSID& clsid, const ControlTypeInfo& info,
+const ControlMetaObject* ControlMetaObject::forClass(const CLSID& clsid, std::shared_ptr<const ControlTypeInfo> shared,
                                                     const QMetaObject* superClass)
 {
     if (const ControlMetaObject* known = find(clsid)) return known;
+    const ControlTypeInfo& info = *shared;
     if (clsid.isNull() || (info.properties.empty() && info.methods.empty() && info.events.empty())) return nullptr;
 
     Placeholders& below = placeholders();
@@ -118,8 +119,8 @@ const ControlMetaObject* ControlMetaObject::forClass(const CLSID& clsid, const C
     }
 
     auto* result = new ControlMetaObject;
-    result->info_ = info;
-    const ControlTypeInfo& own = result->info_;
+    result->info_ = std::move(shared);
+    const ControlTypeInfo& own = *result->info_;
     if (below.lastClassMethods > 0) {
         MetaObjectBuilder spacer(superClass->className(), below.top);
         for (int i = 0; i < below.lastClassMethods; ++i) spacer.addPrivateSlot("_q_memberOfAnotherClass");
@@ -179,7 +180,7 @@ int ControlMetaObject::metacall(ControlWidget& widget, QMetaObject::Call call, i
                 << QStringLiteral("a call of a member of another control class than %1 reached a widget that now "
                                   "hosts a %1; it is not made (a connection made before the widget's control was "
                                   "replaced)")
-                       .arg(info_.className);
+                       .arg(info_->className);
             return id < 0 ? -1 : id - methodCount;
         }
         if (id < signalCount)

@@ -1,5 +1,7 @@
 #include "metaobjectbuilder.h"
 
+#include "metaobjectlayout.h"
+
 #include <cstring>
 #include <map>
 
@@ -7,25 +9,7 @@ namespace platform {
 
 namespace {
 
-// The layout's constants, as moc writes them.
-constexpr uint contentRevision = 10;
-constexpr int headerSize = 14;
-constexpr int intsPerMethod = 6;
-constexpr int intsPerProperty = 5;
-constexpr int intsPerEnumeration = 5;
-constexpr uint unresolvedType = 0x80000000u;
-
-constexpr uint methodPrivate = 0x00;
-constexpr uint methodPublic = 0x02;
-constexpr uint methodSignal = 0x04;
-constexpr uint methodSlot = 0x08;
-
-constexpr uint propertyReadable = 0x00000001;
-constexpr uint propertyWritable = 0x00000002;
-constexpr uint propertyEnumOrFlag = 0x00000008;
-constexpr uint propertyDesignable = 0x00001000;
-constexpr uint propertyScriptable = 0x00004000;
-constexpr uint propertyStored = 0x00010000;
+using namespace metaobjectlayout;
 
 // The class's strings, each stored once.
 class StringTable {
