@@ -1,8 +1,8 @@
 #pragma once
 
 #include "game/table/tablecards.h"
+#include "game/table/tableservices.h"
 #include "game/windows/tablelook.h"
-#include "platform/multimedia/multimediaplayer.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -68,13 +68,11 @@ class FormMain : public QMainWindow, public vorbix::TableLook {
     Q_OBJECT
 
 public:
-    // What the table needs from outside, replaceable by tests: the sound
-    // player (by default on SDL audio) and the folder that holds the wave
-    // files (by default the program's folder).
-    struct Services {
-        std::unique_ptr<platform::MultimediaPlayer> player;
-        QString soundFolder;
-    };
+    // What the table needs from outside: the sound player and the wave
+    // files' folder, the random source, the clock and the modal boxes
+    // (tableservices.h). Tests and benchmarks give their own; what is left
+    // empty is the real one.
+    using Services = vorbix::TableServices;
 
     // The card control's class id (vorbix::cardClassId).
     static const QString cardClassId;
@@ -129,7 +127,7 @@ public:
     platform::ControlWidget* Card(int index) const { return cards_.at(index); }
     QLabel* Label2(int index) const { return label2_.at(index); }
     QFrame* Line1(int index) const { return line1_.at(index); }
-    platform::MultimediaPlayer& WAVPlayer() const { return *player_; }
+    platform::MultimediaPlayer& WAVPlayer() const { return *services_.player; }
     QTimer Timer1;
     QTimer Timer2;
 
@@ -165,8 +163,7 @@ private:
     void cashOut();
 
     std::unique_ptr<Ui::FormMain> ui_;
-    std::unique_ptr<platform::MultimediaPlayer> player_;
-    QString soundFolder_;
+    Services services_;
     vorbix::TableCards cards_;
     std::array<QLabel*, 12> label2_{};
     std::array<QFrame*, 2> line1_{};

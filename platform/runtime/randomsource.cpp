@@ -21,8 +21,6 @@ std::uint64_t mix(std::uint64_t x)
     return x ^ (x >> 31);
 }
 
-RandomSource* installedSource = nullptr;
-
 } // namespace
 
 float unitIntervalFromBits(std::uint32_t bits)
@@ -56,20 +54,6 @@ void SeededRandomSource::reseed(double number)
     if (number == 0) number = 0; // both zeros stir alike
     state_ ^= mix(std::bit_cast<std::uint64_t>(number));
     nextBits();
-}
-
-RandomSource& randomSource()
-{
-    if (installedSource) return *installedSource;
-    static SeededRandomSource defaultSource;
-    return defaultSource;
-}
-
-RandomSource* installRandomSource(RandomSource* source)
-{
-    RandomSource* previous = installedSource;
-    installedSource = source;
-    return previous;
 }
 
 } // namespace platform

@@ -43,6 +43,9 @@ TableRig::TableRig(bool withSounds)
     FormMain::Services services;
     services.player = std::make_unique<platform::MultimediaPlayer>(std::move(output), clock);
     services.soundFolder = folder.path();
+    services.random = std::move(cardSource);
+    services.clock = std::make_unique<testing_support::FixedTimeOfDay>(45296.25f);
+    services.boxes = std::move(notingBoxSource);
     form = std::make_unique<FormMain>(std::move(services));
     form->Form_Load();
     form->Timer1.stop();

@@ -4,9 +4,7 @@
 
 #include "platform/dialogs/modalboxes.h"
 #include "platform/multimedia/multimediaplayer.h"
-#include "platform/runtime/randomsource.h"
 #include "platform/runtime/numbertext.h"
-#include "platform/runtime/timeofday.h"
 #include "tests/platform/multimedia/fakeaudiooutput.h"
 #include "tests/platform/multimedia/fakesteadyclock.h"
 #include "tests/support/fixedtimeofday.h"
@@ -65,7 +63,9 @@ private:
 
 // The real table window on a fake sound device, with every cue's wave file in
 // a folder of its own (or none, for the silent table), started as the
-// program starts it. Timer1 is stopped: the tests tick it themselves.
+// program starts it. Its other services: the scripted boxes (noting the cue
+// before each box), a scripted card source, and a clock of day that stands
+// at 45296.25 s. Timer1 is stopped: the tests tick it themselves.
 class TableRig : public ::testing::Test {
 protected:
     explicit TableRig(bool withSounds = true);
@@ -98,12 +98,13 @@ protected:
     testing_support::FakeSteadyClock clock;
     testing_support::FakeAudioOutput* device = nullptr;
     testing_support::ScriptedModalBoxes boxes;
-    CueNotingBoxes notingBoxes{boxes, [this] { return lastCue(); }};
-    platform::ModalBoxesOverride boxesOverride{notingBoxes};
-    testing_support::ScriptedRandomSource cards;
-    platform::RandomSourceOverride cardsOverride{cards};
-    testing_support::FixedTimeOfDay timeOfDay{45296.25f};
-    platform::TimeOfDayOverride timeOfDayOverride{timeOfDay};
+    // The boxes and the card source, given to the table, which owns them from then on.
+    std::unique_ptr<CueNotingBoxes> notingBoxSource =
+        std::make_unique<CueNotingBoxes>(boxes, [this] { return lastCue(); });
+    CueNotingBoxes& notingBoxes = *notingBoxSource;
+    std::unique_ptr<testing_support::ScriptedRandomSource> cardSource =
+        std::make_unique<testing_support::ScriptedRandomSource>();
+    testing_support::ScriptedRandomSource& cards = *cardSource;
     std::unique_ptr<FormMain> form;
 };
 

@@ -100,8 +100,3 @@ TEST(ModalAutomation, RejectsADialogItsActionLeftOpen)
     EXPECT_TRUE(idle.acted());
     EXPECT_TRUE(idle.timedOut());
 }
-
-TEST(QtModalBoxes, AreTheCurrentBoxesUnlessOthersAreInstalled)
-{
-    EXPECT_TRUE(dynamic_cast<platform::QtModalBoxes*>(&platform::modalBoxes()));
-}
