@@ -6,7 +6,7 @@
 #include "cardctl/server/qvbasectrl.h"
 
 #include "platform/automation/picture.h"
-#include "platform/control/objectsafety.h"
+#include "platform/control/server/objectsafety.h"
 #include "platform/graphics/maskedblit.h"
 
 #include <array>

@@ -5,7 +5,7 @@
 #include "cardctl/control/cardsctrl.h"
 #include "cardctl/control/qvcardsids.h"
 
-#include "platform/control/registration.h"
+#include "platform/control/server/registration.h"
 #include "platform/registry/classregistry.h"
 #include "platform/registry/privateprofile.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/control/controlmodule.h"
-#include "platform/control/objectfactory.h"
+#include "platform/control/server/controlmodule.h"
+#include "platform/control/server/objectfactory.h"
 
 namespace qvcards {
 

@@ -6,7 +6,7 @@
 
 #include "qvcardsapp.h"
 
-#include "platform/control/objectfactory.h"
+#include "platform/control/server/objectfactory.h"
 #include "platform/module/modulestate.h"
 
 #include <new>

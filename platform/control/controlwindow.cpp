@@ -1,8 +1,8 @@
 #include "controlwindow.h"
 
-#include "controllog.h"
 #include "olecontrol.h"
 
+#include "platform/control/server/controllog.h"
 #include "platform/graphics/focusmark.h"
 
 #include <QCoreApplication>

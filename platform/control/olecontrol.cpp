@@ -1,29 +1,25 @@
 #include "olecontrol.h"
 
-#include "platform/graphics/focusmark.h"
-
-#include <QKeyEvent>
-#include <QMouseEvent>
-
-#include "controllog.h"
 #include "controlwindow.h"
-#include "propertyframe.h"
 #include "virtualkeys.h"
 
+#include "platform/control/pages/propertyframe.h"
+#include "platform/control/server/controllog.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/color.h"
+#include "platform/graphics/focusmark.h"
 #include "platform/graphics/paintercopy.h"
 #include "platform/graphics/syscolors.h"
 #include "platform/module/resources.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 
 #include <algorithm>
 #include <new>
-
-Q_LOGGING_CATEGORY(lcControl, "platform.control", QtWarningMsg)
 
 namespace platform {
 

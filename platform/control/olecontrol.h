@@ -3,7 +3,7 @@
 #include "platform/automation/connection.h"
 #include "platform/automation/dispatchtable.h"
 #include "platform/com/comobject.h"
-#include "platform/control/objectfactory.h"
+#include "platform/control/server/objectfactory.h"
 #include "platform/control/propexchange.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/himetric.h"

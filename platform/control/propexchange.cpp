@@ -1,6 +1,6 @@
 #include "propexchange.h"
 
-#include "controllog.h"
+#include "platform/control/server/controllog.h"
 
 #include <QByteArray>
 

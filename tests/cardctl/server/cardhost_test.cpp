@@ -8,7 +8,7 @@
 #include "cardctl/control/qvcardsids.h"
 
 #include "platform/automation/picture.h"
-#include "platform/control/propertyframe.h"
+#include "platform/control/pages/propertyframe.h"
 #include "platform/hosting/classlookup.h"
 #include "platform/hosting/controlwidget.h"
 #include "tests/support/fullstream.h"

@@ -7,8 +7,8 @@
 
 #include "cardctl/control/qvcardsids.h"
 
-#include "platform/control/dialogtemplate.h"
-#include "platform/control/propertyframe.h"
+#include "platform/control/pages/dialogtemplate.h"
+#include "platform/control/pages/propertyframe.h"
 
 #include <QCheckBox>
 #include <QComboBox>

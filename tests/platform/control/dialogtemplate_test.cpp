@@ -1,4 +1,4 @@
-#include "platform/control/dialogtemplate.h"
+#include "platform/control/pages/dialogtemplate.h"
 #include "platform/module/resources.h"
 
 #include <QCheckBox>

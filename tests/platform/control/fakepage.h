@@ -3,7 +3,7 @@
 // A property page for page and frame tests, over dialog 100 and caption
 // string 100 of the test program.
 
-#include "platform/control/propertypage.h"
+#include "platform/control/pages/propertypage.h"
 
 #include <QComboBox>
 

@@ -1,6 +1,6 @@
 #include "fakecontrol.h"
 
-#include "platform/control/picturepage.h"
+#include "platform/control/pages/picturepage.h"
 
 #include <QComboBox>
 #include <QFile>

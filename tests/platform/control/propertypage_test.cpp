@@ -1,7 +1,7 @@
 #include "fakecontrol.h"
 #include "fakepage.h"
 
-#include "platform/control/propertypage.h"
+#include "platform/control/pages/propertypage.h"
 
 #include <QCheckBox>
 #include <QComboBox>

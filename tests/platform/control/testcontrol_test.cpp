@@ -4,8 +4,8 @@
 #include "registrydump.h"
 #include "testcontrol_ids.h"
 
-#include "platform/control/dialogtemplate.h"
-#include "platform/control/propertyframe.h"
+#include "platform/control/pages/dialogtemplate.h"
+#include "platform/control/pages/propertyframe.h"
 #include "platform/module/library.h"
 #include "platform/ole/oleinterfaces.h"
 

@@ -5,9 +5,9 @@
 #include "testctl.h"
 #include "testpage.h"
 
-#include "platform/control/controlmodule.h"
-#include "platform/control/objectfactory.h"
-#include "platform/control/registration.h"
+#include "platform/control/server/controlmodule.h"
+#include "platform/control/server/objectfactory.h"
+#include "platform/control/server/registration.h"
 #include "platform/registry/privateprofile.h"
 
 using namespace platform;

@@ -1,6 +1,6 @@
 #include "picturepage.h"
 
-#include "controllog.h"
+#include "platform/control/server/controllog.h"
 
 #include "platform/automation/typelib.h"
 

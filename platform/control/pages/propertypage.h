@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dialogtemplate.h"
-#include "objectfactory.h"
+#include "platform/control/server/objectfactory.h"
 
 #include "platform/automation/dispatch.h"
 #include "platform/com/comobject.h"

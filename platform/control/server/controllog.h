@@ -1,7 +1,8 @@
 #pragma once
 
 // The control framework's logging category, "platform.control", quiet by
-// default (warnings only). Private to the library.
+// default (warnings only), shared by the control object, its pages and its
+// server plumbing. Private to the library.
 
 #include <QLoggingCategory>
 

@@ -1,8 +1,8 @@
 #include "propertyframe.h"
 
-#include "controllog.h"
+#include "platform/control/server/controllog.h"
 
-#include "objectfactory.h"
+#include "platform/control/server/objectfactory.h"
 #include "picturepage.h"
 
 #include "platform/module/librarytrust.h"

@@ -1,6 +1,6 @@
 #include "propertypage.h"
 
-#include "controllog.h"
+#include "platform/control/server/controllog.h"
 
 #include "platform/module/resources.h"
 
