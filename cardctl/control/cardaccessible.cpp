@@ -3,7 +3,8 @@
 #include "cardcomposer.h"
 #include "cardmodel.h"
 #include "cardsctrl.h"
-#include "qvcardslog.h"
+
+#include "cardctl/server/qvcardslog.h"
 
 #include "platform/automation/dispatch.h"
 #include "platform/module/modulestate.h"

@@ -2,9 +2,10 @@
 
 #include "cardcomposer.h"
 #include "cardmodel.h"
-#include "mousepointer.h"
-#include "qvcardsids.h"
-#include "qvcardslog.h"
+
+#include "cardctl/server/mousepointer.h"
+#include "cardctl/server/qvcardsids.h"
+#include "cardctl/server/qvcardslog.h"
 
 #include "platform/automation/typelib.h"
 #include "platform/graphics/layoutscale.h"
@@ -102,6 +103,11 @@ CQvCardsCtrl::CQvCardsCtrl() : m_objectSafety(controllingUnknown())
 }
 
 CQvCardsCtrl::~CQvCardsCtrl() = default;
+
+ComPtr<CQvBaseCtrl> CQvCardsCtrl::AboutControl() const
+{
+    return makeComObject<CQvCardsCtrl>();
+}
 
 // ---- Identity ----
 

@@ -27,8 +27,8 @@ public:
     platform::HRESULT GetClassID(platform::CLSID* clsid) override;
     platform::HRESULT GetMiscStatus(std::uint32_t* status) override;
 
-    // The AboutBox method: the maker's about dialog on a temporary card.
-    void AboutBox();
+    // A new card for the about box to run on (AboutBox).
+    platform::ComPtr<CQvBaseCtrl> AboutControl() const override;
 
 protected:
     ~CQvCardsCtrl() override;

@@ -7,7 +7,9 @@
 // it runs.
 //
 // The three operations are members of their classes and live in aboutbox.cpp:
-// CQvCardsCtrl::AboutBox, CCardsPropPage::OnAbout and CQvBaseCtrl::ShowAboutDialog.
+// CQvBaseCtrl::AboutBox (the card control's AboutBox method),
+// CCardsPropPage::OnAbout and CQvBaseCtrl::ShowAboutDialog. The temporary
+// card they run on is made by the card control (CQvBaseCtrl::AboutControl).
 
 namespace qvcards {
 

@@ -1,6 +1,6 @@
 #include "cardsproppage.h"
 
-#include "cardctl/control/qvcardsids.h"
+#include "qvcardsids.h"
 
 #include "platform/module/modulestate.h"
 

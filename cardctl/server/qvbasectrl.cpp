@@ -1,7 +1,7 @@
 #include "qvbasectrl.h"
 
-#include "cardctl/control/metafileimage.h"
-#include "cardctl/control/mousepointer.h"
+#include "metafileimage.h"
+#include "mousepointer.h"
 
 #include "platform/control/systempointer.h"
 #include "platform/graphics/bitmap.h"

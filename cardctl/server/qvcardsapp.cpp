@@ -1,9 +1,7 @@
 #include "qvcardsapp.h"
 
 #include "cardsproppage.h"
-
-#include "cardctl/control/cardsctrl.h"
-#include "cardctl/control/qvcardsids.h"
+#include "qvcardsids.h"
 
 #include "platform/control/server/registration.h"
 #include "platform/registry/classregistry.h"
@@ -18,8 +16,8 @@ namespace {
 constexpr std::size_t helpDirSize = 260;
 } // namespace
 
-CQvCardsCtrlFactory::CQvCardsCtrlFactory(ModuleState& module)
-    : COleObjectFactory(module, CLSID_QvCardDeck, runtimeClass<CQvCardsCtrl>(), QString::fromLatin1(ControlProgId))
+CQvCardsCtrlFactory::CQvCardsCtrlFactory(ModuleState& module, RuntimeClass cardControl)
+    : COleObjectFactory(module, CLSID_QvCardDeck, std::move(cardControl), QString::fromLatin1(ControlProgId))
 {
 }
 

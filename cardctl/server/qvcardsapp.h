@@ -5,11 +5,13 @@
 
 namespace qvcards {
 
-// The control's class object: creates CQvCardsCtrl objects for the class id
-// {42674AEA-...} and registers the control class under "QVCARDS.QvCardsCtrl.1".
+// The control's class object: creates card controls (CQvCardsCtrl, whose
+// runtime class the library's module hands it) for the class id
+// CLSID_QvCardDeck and registers the control class under
+// "QVCARDS.QvCardsCtrl.1".
 class CQvCardsCtrlFactory final : public platform::COleObjectFactory {
 public:
-    explicit CQvCardsCtrlFactory(platform::ModuleState& module);
+    CQvCardsCtrlFactory(platform::ModuleState& module, platform::RuntimeClass cardControl);
     bool UpdateRegistry(bool doRegister) override;
 };
 

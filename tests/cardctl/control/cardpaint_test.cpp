@@ -5,7 +5,7 @@
 #include "tests/cardctl/support/cardreference.h"
 
 #include "cardctl/control/cardsctrl.h"
-#include "cardctl/control/qvcardsids.h"
+#include "cardctl/server/qvcardsids.h"
 
 #include "platform/automation/picture.h"
 #include "platform/control/olecontrol.h"

@@ -1,7 +1,7 @@
 // The device-independent bitmap the metafile paint hands over: its header,
 // its colour table on a 256-colour display, and its rows.
 
-#include "cardctl/control/metafileimage.h"
+#include "cardctl/server/metafileimage.h"
 
 #include <gtest/gtest.h>
 

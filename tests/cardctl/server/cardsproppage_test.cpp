@@ -5,7 +5,7 @@
 #include "tests/cardctl/support/cardlibrary.h"
 #include "tests/cardctl/support/cardtestkit.h"
 
-#include "cardctl/control/qvcardsids.h"
+#include "cardctl/server/qvcardsids.h"
 
 #include "platform/control/pages/dialogtemplate.h"
 #include "platform/control/pages/propertyframe.h"

@@ -3,8 +3,9 @@
 
 #include "tests/cardctl/support/cardlibrary.h"
 
-#include "cardctl/control/qvcardsids.h"
+#include "cardctl/control/cardsctrl.h"
 #include "cardctl/server/cardsproppage.h"
+#include "cardctl/server/qvcardsids.h"
 #include "cardctl/server/qvcardsapp.h"
 
 #include "platform/automation/typelib.h"
@@ -25,7 +26,7 @@ TEST(ServerRegistration, AFailingTypeLibraryStep_registersNoClass)
     // be loaded as a library), with class objects whose own registration
     // would succeed: it has the strings they register.
     ModuleState module(programModule());
-    CQvCardsCtrlFactory control(module);
+    CQvCardsCtrlFactory control(module, runtimeClass<CQvCardsCtrl>());
     CCardsPropPageFactory page(module);
     ASSERT_FALSE(loadString(programModule(), IDS_QVCARDS).isEmpty());
     {

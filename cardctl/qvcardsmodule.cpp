@@ -1,10 +1,12 @@
-// The library's module: its static objects, constructed in this order at load
+// The library's module, which joins the card control (control/) to what
+// makes it a control class (server/): its static objects, constructed in this order at load
 // and destroyed in the reverse order at unload (the module state, the
 // control's class object, the page's class object, the module object), and
 // the four exported entry points. Each entry point runs under the library's
 // own module state, and no exception leaves it.
 
-#include "qvcardsapp.h"
+#include "cardctl/control/cardsctrl.h"
+#include "cardctl/server/qvcardsapp.h"
 
 #include "platform/control/server/objectfactory.h"
 #include "platform/module/modulestate.h"
@@ -18,7 +20,7 @@ PLATFORM_DEFINE_MODULE_STATE()
 
 namespace {
 
-CQvCardsCtrlFactory controlFactory(thisModuleState());
+CQvCardsCtrlFactory controlFactory(thisModuleState(), runtimeClass<CQvCardsCtrl>());
 CCardsPropPageFactory pageFactory(thisModuleState());
 CQvCardsApp theApp(thisModuleState());
 
