@@ -38,7 +38,7 @@ using namespace platform;
 
 namespace {
 
-constexpr CLSID CLSID_QvCardDeck = makeGuid("{42674AEA-87BE-101C-ABBC-00AA00A25549}");
+constexpr CLSID CLSID_QvCardDeck = makeGuid(QVDECK32_CLASS_ID);
 const QRect cardRect(0, 0, 71, 95);
 
 DllGetClassObjectFn cardClassObject()

@@ -16,7 +16,8 @@ constexpr std::uint16_t LibVersionMajor = 1;
 constexpr std::uint16_t LibVersionMinor = 0;
 constexpr platform::LCID LibLocale = 0x409;
 
-constexpr platform::CLSID CLSID_QvCardDeck = platform::makeGuid("{42674AEA-87BE-101C-ABBC-00AA00A25549}");
+// QVDECK32_CLASS_ID comes from the build (the target qvdeck32_class_id).
+constexpr platform::CLSID CLSID_QvCardDeck = platform::makeGuid(QVDECK32_CLASS_ID);
 constexpr platform::IID DIID_DQvcd200 = platform::makeGuid("{42674AEB-87BE-101C-ABBC-00AA00A25549}");
 constexpr platform::IID DIID_DQvcd200Events = platform::makeGuid("{42674AEC-87BE-101C-ABBC-00AA00A25549}");
 constexpr platform::CLSID CLSID_CardsPropPage = platform::makeGuid("{42674AEE-87BE-101C-ABBC-00AA00A25549}");

@@ -37,8 +37,6 @@ using vorbix::setFillColor;
 using vorbix::setTextColor;
 namespace rules = vorbix::rules;
 
-const QString FormMain::cardClassId = vorbix::cardClassId;
-
 namespace {
 
 // The game's name, the same in every language.

@@ -74,9 +74,6 @@ public:
     // empty is the real one.
     using Services = vorbix::TableServices;
 
-    // The card control's class id (vorbix::cardClassId).
-    static const QString cardClassId;
-
     explicit FormMain(QWidget* parent = nullptr);
     explicit FormMain(Services services, QWidget* parent = nullptr);
     ~FormMain() override;

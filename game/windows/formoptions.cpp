@@ -1,6 +1,7 @@
 #include "formoptions.h"
-#include "optionsaccessibility.h"
 
+#include "cardclass.h"
+#include "optionsaccessibility.h"
 #include "picturebox.h"
 #include "tablelook.h"
 #include "tabcontrol.h"
@@ -70,7 +71,7 @@ FormOptions::FormOptions(TableLook& table, QWidget* parent)
         auto* card = new platform::ControlWidget(cardStyle);
         card->setObjectName(QStringLiteral("QvCardDeck1"));
         card->setIndex(i);
-        if (!card->setControl(QString::fromLatin1(CardClassId), storedCard(i)))
+        if (!card->setControl(cardClassId, storedCard(i)))
             qCWarning(lcWindows) << "cannot create card control" << i << ":" << card->lastError().description;
         ssTab1_->place(card, pixelsFromTwips(QRect(CardTwips[i], QSize(CardWidthTwips, CardHeightTwips))));
         connect(card, &platform::ControlWidget::clicked, this,

@@ -34,8 +34,6 @@ class FormOptions : public SideWindow {
     Q_OBJECT
 
 public:
-    // The card control's class, QVCARDS.QvCardsCtrl.1.
-    static constexpr const char* CardClassId = "{42674AEA-87BE-101C-ABBC-00AA00A25549}";
     static constexpr int CardCount = 14;
     static constexpr int PictureCount = 4;
     // Indices of Picture1 and of the table pictures they hold.

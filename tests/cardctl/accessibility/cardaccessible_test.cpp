@@ -21,7 +21,7 @@
 
 namespace {
 
-const QString cardClassId = QStringLiteral("{42674AEA-87BE-101C-ABBC-00AA00A25549}");
+const QString cardClassId = QStringLiteral(QVDECK32_CLASS_ID);
 
 std::vector<QAccessible::Event> g_nameChanges;
 QObject* g_watched = nullptr;

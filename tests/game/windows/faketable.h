@@ -5,6 +5,7 @@
 // plus a background picture, rule text colours and a line colour that record
 // every call the side windows make on them, in order.
 
+#include "game/windows/cardclass.h"
 #include "game/windows/tablelook.h"
 
 #include "platform/automation/picture.h"
@@ -21,7 +22,7 @@
 
 namespace vorbixtest {
 
-inline const QString cardClassId = QStringLiteral("{42674AEA-87BE-101C-ABBC-00AA00A25549}");
+inline const QString cardClassId = vorbix::cardClassId;
 
 inline QImage asset(const char* path)
 {

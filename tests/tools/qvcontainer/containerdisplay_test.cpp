@@ -22,7 +22,7 @@ TEST(ContainerOnDisplay, RealClickOnACard_isLoggedWithItsMouseEvents)
         GTEST_SKIP() << "needs an X display: runs through tests/tools/qvcontainer/xvfb-session";
     {
         ContainerWindow window;
-        platform::ControlWidget* card = window.insertControl(QStringLiteral("{42674AEA-87BE-101C-ABBC-00AA00A25549}"));
+        platform::ControlWidget* card = window.insertControl(QStringLiteral(QVDECK32_CLASS_ID));
         ASSERT_TRUE(card) << window.message().toStdString();
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

@@ -26,7 +26,7 @@ using namespace qvcontainer;
 
 namespace {
 
-const QString cardId = QStringLiteral("{42674AEA-87BE-101C-ABBC-00AA00A25549}");
+const QString cardId = QStringLiteral(QVDECK32_CLASS_ID);
 const QString pageId = QStringLiteral("{42674AEE-87BE-101C-ABBC-00AA00A25549}");
 
 class Container : public ::testing::Test {
