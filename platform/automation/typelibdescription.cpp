@@ -441,12 +441,12 @@ std::shared_ptr<const LibraryData> parseDescription(const QByteArray& text)
 
 } // namespace
 
-std::shared_ptr<const LibraryData> readDescription(const QByteArray& text, QString* why)
+std::shared_ptr<const LibraryData> readDescription(const QByteArray& text, QString* error)
 {
     try {
         return parseDescription(text);
     } catch (const Invalid& e) {
-        if (why) *why = e.why();
+        if (error) *error = e.why();
         return nullptr;
     }
 }

@@ -59,8 +59,8 @@ struct LibraryData {
 };
 
 // Reads a description. Anything missing, of the wrong kind, out of range or
-// inconsistent rejects the whole of it: null, with the reason in `why`, so a
+// inconsistent rejects the whole of it: null, with the reason in `error`, so a
 // host never sees half a library.
-std::shared_ptr<const LibraryData> readDescription(const QByteArray& text, QString* why);
+std::shared_ptr<const LibraryData> readDescription(const QByteArray& text, QString* error);
 
 } // namespace platform::typelib

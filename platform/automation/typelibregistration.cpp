@@ -157,11 +157,11 @@ HRESULT loadRegTypeLib(ClassRegistry& registry, const Guid& libid, std::uint16_t
         if (!path || path->isEmpty()) continue;
         // A registered file is read, or loaded as code, only where nobody but
         // its owner or root could have put it or could change it.
-        QString why;
-        const LibraryTrust trust = checkRegisteredLibrary(QFile::encodeName(*path).toStdString(), &why);
+        QString error;
+        const LibraryTrust trust = checkRegisteredLibrary(QFile::encodeName(*path).toStdString(), &error);
         if (trust == LibraryTrust::Unsafe)
             qCWarning(lcAutomation).noquote() << QStringLiteral("the registered type library %1 is not loaded: %2")
-                                                     .arg(*path, why);
+                                                     .arg(*path, error);
         if (trust != LibraryTrust::Trusted) return TYPE_E_CANTLOADLIBRARY;
         return loadTypeLib(*path, lib);
     }

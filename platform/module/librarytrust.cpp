@@ -103,10 +103,10 @@ bool isPlain(const std::filesystem::path& file)
 
 } // namespace
 
-LibraryTrust checkRegisteredLibrary(const std::filesystem::path& file, QString* why)
+LibraryTrust checkRegisteredLibrary(const std::filesystem::path& file, QString* error)
 {
-    const auto answer = [why](const Verdict& v) {
-        if (why) *why = v.why;
+    const auto answer = [error](const Verdict& v) {
+        if (error) *error = v.why;
         return v.trust;
     };
     if (!file.is_absolute())

@@ -64,14 +64,14 @@ HRESULT createPropertyPage(const CLSID& clsid, ComPtr<IPropertyPage>& page, Modu
     if (!path || path->isEmpty()) return REGDB_E_CLASSNOTREG;
     if (!QDir::isAbsolutePath(*path)) return CO_E_DLLNOTFOUND;
     // Loaded only where nobody but its owner or root could have put it or could change it.
-    QString why;
-    switch (checkRegisteredLibrary(QFile::encodeName(*path).toStdString(), &why)) {
+    QString trustError;
+    switch (checkRegisteredLibrary(QFile::encodeName(*path).toStdString(), &trustError)) {
     case LibraryTrust::Trusted:
         break;
     case LibraryTrust::Missing:
         return CO_E_DLLNOTFOUND;
     case LibraryTrust::Unsafe:
-        qCWarning(lcControl).noquote() << QStringLiteral("the property page's library %1 is not loaded: %2").arg(*path, why);
+        qCWarning(lcControl).noquote() << QStringLiteral("the property page's library %1 is not loaded: %2").arg(*path, trustError);
         return E_ACCESSDENIED;
     }
 
