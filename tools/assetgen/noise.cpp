@@ -7,7 +7,7 @@ namespace assetgen {
 std::uint64_t Random::next()
 {
     // splitmix64
-    std::uint64_t z = (m_state += 0x9e3779b97f4a7c15ULL);
+    std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ULL);
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
     return z ^ (z >> 31);
@@ -20,7 +20,7 @@ double Random::uniform()
 
 std::uint32_t Noise::hash(std::int32_t x, std::int32_t y) const
 {
-    std::uint32_t h = m_seed * 0x27d4eb2dU;
+    std::uint32_t h = seed_ * 0x27d4eb2dU;
     h ^= static_cast<std::uint32_t>(x) * 0x85ebca6bU;
     h = (h << 13) | (h >> 19);
     h ^= static_cast<std::uint32_t>(y) * 0xc2b2ae35U;

@@ -108,10 +108,10 @@ Pal palAt(const QImage& image, int x, int y)
 }
 
 CardCanvas::CardCanvas(Pal ground, int scale)
-    : m_scale(std::max(1, scale))
-    , m_image(kWidth * m_scale, kHeight * m_scale, QImage::Format_RGB32)
+    : scale_(std::max(1, scale))
+    , image_(kWidth * scale_, kHeight * scale_, QImage::Format_RGB32)
 {
-    m_image.fill(colour(ground));
+    image_.fill(colour(ground));
 }
 
 void CardCanvas::set(int x, int y, Pal c)
@@ -119,20 +119,20 @@ void CardCanvas::set(int x, int y, Pal c)
     if (x < 0 || y < 0 || x >= kWidth || y >= kHeight)
         return;
     const QRgb rgb = colour(c).rgb();
-    for (int dy = 0; dy < m_scale; ++dy)
-        for (int dx = 0; dx < m_scale; ++dx)
-            m_image.setPixel(x * m_scale + dx, y * m_scale + dy, rgb);
+    for (int dy = 0; dy < scale_; ++dy)
+        for (int dx = 0; dx < scale_; ++dx)
+            image_.setPixel(x * scale_ + dx, y * scale_ + dy, rgb);
 }
 
 void CardCanvas::setPixel(int x, int y, Pal c)
 {
-    if (x >= 0 && y >= 0 && x < m_image.width() && y < m_image.height())
-        m_image.setPixel(x, y, colour(c).rgb());
+    if (x >= 0 && y >= 0 && x < image_.width() && y < image_.height())
+        image_.setPixel(x, y, colour(c).rgb());
 }
 
 Pal CardCanvas::pixelAt(int x, int y) const
 {
-    return palAt(m_image, x, y);
+    return palAt(image_, x, y);
 }
 
 void CardCanvas::setBoth(int x, int y, Pal c)
@@ -143,7 +143,7 @@ void CardCanvas::setBoth(int x, int y, Pal c)
 
 Pal CardCanvas::at(int x, int y) const
 {
-    return palAt(m_image, x * m_scale, y * m_scale);
+    return palAt(image_, x * scale_, y * scale_);
 }
 
 void CardCanvas::fillRect(int x, int y, int w, int h, Pal c)
@@ -155,9 +155,9 @@ void CardCanvas::fillRect(int x, int y, int w, int h, Pal c)
 
 void CardCanvas::stamp(const Glyph& glyph, int x, int y, const Inks& inks, bool turned)
 {
-    const Glyph& g = m_scale == 1 ? glyph : glyphAtScale(glyph, m_scale);
-    const int left = x * m_scale;
-    const int top = y * m_scale;
+    const Glyph& g = scale_ == 1 ? glyph : glyphAtScale(glyph, scale_);
+    const int left = x * scale_;
+    const int top = y * scale_;
     for (int row = 0; row < g.height(); ++row) {
         const std::string& line = g.rows[static_cast<std::size_t>(row)];
         for (int col = 0; col < static_cast<int>(line.size()); ++col) {
@@ -167,7 +167,7 @@ void CardCanvas::stamp(const Glyph& glyph, int x, int y, const Inks& inks, bool 
             const int px = left + col;
             const int py = top + row;
             if (turned)
-                setPixel(m_image.width() - 1 - px, m_image.height() - 1 - py, c);
+                setPixel(image_.width() - 1 - px, image_.height() - 1 - py, c);
             else
                 setPixel(px, py, c);
         }
@@ -181,40 +181,40 @@ void CardCanvas::stampCentred(const Glyph& g, int cx, int cy, const Inks& inks, 
 
 void CardCanvas::beginPaint(QPainter& p)
 {
-    p.begin(&m_image);
+    p.begin(&image_);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, false);
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    if (m_scale > 1) {
+    if (scale_ > 1) {
         // A one-pixel pen covers the card pixel to the right of and below
         // its line, as it does at scale 1: the line runs through the middle
         // of that pixel's block.
-        p.scale(m_scale, m_scale);
+        p.scale(scale_, scale_);
         p.translate(0.5, 0.5);
     }
 }
 
 void CardCanvas::mirrorTopToBottom()
 {
-    const int w = m_image.width();
-    const int h = m_image.height();
-    for (int y = 0; y < kHeight / 2 * m_scale; ++y)
+    const int w = image_.width();
+    const int h = image_.height();
+    for (int y = 0; y < kHeight / 2 * scale_; ++y)
         for (int x = 0; x < w; ++x)
-            m_image.setPixel(w - 1 - x, h - 1 - y, m_image.pixel(x, y));
+            image_.setPixel(w - 1 - x, h - 1 - y, image_.pixel(x, y));
 }
 
 void CardCanvas::finishOutline()
 {
-    if (m_scale == 1) {
+    if (scale_ == 1) {
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x)
                 if (isCardOutline(x, y))
                     set(x, y, Pal::Black);
         return;
     }
-    for (int y = 0; y < m_image.height(); ++y)
-        for (int x = 0; x < m_image.width(); ++x)
-            if (isCardOutlineAt(x, y, m_scale))
+    for (int y = 0; y < image_.height(); ++y)
+        for (int x = 0; x < image_.width(); ++x)
+            if (isCardOutlineAt(x, y, scale_))
                 setPixel(x, y, Pal::Black);
 }
 

@@ -57,9 +57,9 @@ public:
 
     explicit CardCanvas(Pal ground, int scale = 1);
 
-    int scale() const { return m_scale; }
-    QImage& image() { return m_image; }
-    const QImage& image() const { return m_image; }
+    int scale() const { return scale_; }
+    QImage& image() { return image_; }
+    const QImage& image() const { return image_; }
 
     void set(int x, int y, Pal c);
     // As set(), also at the point turned half round the card's centre.
@@ -90,8 +90,8 @@ public:
     void finishOutline();
 
 private:
-    int m_scale;
-    QImage m_image;
+    int scale_;
+    QImage image_;
 };
 
 // True where a card pixel is part of the black outline or of a rounded corner.

@@ -38,24 +38,24 @@ public:
         const double w = 2 * kPi * centre / kSampleRate;
         const double alpha = std::sin(w) / (2 * q);
         const double a0 = 1 + alpha;
-        m_b0 = alpha / a0;
-        m_b2 = -alpha / a0;
-        m_a1 = -2 * std::cos(w) / a0;
-        m_a2 = (1 - alpha) / a0;
+        b0_ = alpha / a0;
+        b2_ = -alpha / a0;
+        a1_ = -2 * std::cos(w) / a0;
+        a2_ = (1 - alpha) / a0;
     }
     double operator()(double x)
     {
-        const double y = m_b0 * x + m_b2 * m_x2 - m_a1 * m_y1 - m_a2 * m_y2;
-        m_x2 = m_x1;
-        m_x1 = x;
-        m_y2 = m_y1;
-        m_y1 = y;
+        const double y = b0_ * x + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
+        x2_ = x1_;
+        x1_ = x;
+        y2_ = y1_;
+        y1_ = y;
         return y;
     }
 
 private:
-    double m_b0 = 0, m_b2 = 0, m_a1 = 0, m_a2 = 0;
-    double m_x1 = 0, m_x2 = 0, m_y1 = 0, m_y2 = 0;
+    double b0_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
+    double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
 };
 
 // A struck tone: partials of `freq` (multiples and relative amplitudes),
