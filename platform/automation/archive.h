@@ -35,7 +35,6 @@ public:
     HRESULT writeBytes(QByteArrayView data);
 
     HRESULT status() const { return status_; }
-    void clearStatus() { status_ = S_OK; }
     IStream* stream() const { return stream_.get(); }
 
 private:
@@ -70,7 +69,6 @@ public:
     std::uint64_t remaining() const;
 
     HRESULT status() const { return status_; }
-    void clearStatus() { status_ = S_OK; }
     IStream* stream() const { return stream_.get(); }
 
 private:

@@ -92,15 +92,6 @@ public:
         if (p_) p_->QueryInterface(U::iid, r.putVoid());
         return r;
     }
-    template <class U>
-    HRESULT queryInto(ComPtr<U>& out) const
-    {
-        if (!p_) {
-            out = nullptr;
-            return E_POINTER;
-        }
-        return p_->QueryInterface(U::iid, out.putVoid());
-    }
 
     friend bool operator==(const ComPtr& a, const ComPtr& b) { return a.p_ == b.p_; }
     friend bool operator==(const ComPtr& a, std::nullptr_t) { return a.p_ == nullptr; }

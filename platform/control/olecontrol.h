@@ -173,8 +173,6 @@ public:
     bool SetControlSize(int cx, int cy);
     // The control's size in pixels, from its extent.
     void GetControlSize(int* cx, int* cy) const;
-    // Where the container last placed the control (its position rectangle).
-    QRect positionRect() const { return position_; }
 
     // Repaints the control (or a part of it, in control coordinates) soon:
     // its window when it has one, else its place in the container's window.
@@ -213,9 +211,6 @@ public:
     // The handle the stock hWnd property reads: a number unique to the
     // window among the process's control windows; 0 without a window.
     std::int32_t GetHwnd() const;
-    bool IsInPlaceActive() const { return GetControlWindow() != nullptr || windowless_; }
-    // Active in place without a window: the container draws the control.
-    bool IsWindowless() const { return windowless_; }
 
     // Makes `cursor` the pointer shown over the control's window (the
     // current pointer), or over its place in a container that draws it;
@@ -237,9 +232,6 @@ public:
 
     // The version number the last load found (ExchangeVersion).
     std::uint32_t GetVersionLoaded() const { return versionLoaded_; }
-
-    // The client site the host gave, or null.
-    IOleClientSite* clientSite() const { return site_.get(); }
 
     // The control's own identity, for embedded interfaces and connections.
     IUnknown* controllingUnknown() { return identity(); }

@@ -96,7 +96,6 @@ bool CPropExchange::ExchangeVersion(std::uint32_t& versionLoaded, std::uint32_t 
     std::uint32_t version = convert ? versionDefault : versionLoaded;
     if (!exchangeUInt32(version, versionDefault)) return false;
     if (IsLoading()) versionLoaded = version;
-    version_ = version;
     return true;
 }
 
@@ -131,11 +130,6 @@ bool PX_Long(CPropExchange& px, const char*, std::int32_t& value, std::int32_t d
     if (!px.exchangeUInt32(bits, std::uint32_t(defaultValue))) return false;
     if (px.IsLoading()) value = std::int32_t(bits);
     return true;
-}
-
-bool PX_ULong(CPropExchange& px, const char*, std::uint32_t& value, std::uint32_t defaultValue)
-{
-    return px.exchangeUInt32(value, defaultValue);
 }
 
 QByteArray guidBytes(const Guid& guid)

@@ -101,11 +101,6 @@ QByteArray encodeBmp4(const QImage& indexed)
     return encodeIndexed(indexed, 4);
 }
 
-QByteArray encodeBmp8(const QImage& indexed)
-{
-    return encodeIndexed(indexed, 8);
-}
-
 QByteArray encodeBmp24(const QImage& image)
 {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);

@@ -77,21 +77,6 @@ double Noise::fbm(double x, double y, int octaves, double gain) const
     return sum / norm;
 }
 
-double Noise::turbulence(double x, double y, int octaves) const
-{
-    double sum = 0;
-    double amplitude = 1;
-    double norm = 0;
-    for (int i = 0; i < octaves; ++i) {
-        sum += amplitude * std::abs(gradient(x + 31.7 * i, y + 5.3 * i));
-        norm += amplitude;
-        amplitude *= 0.5;
-        x *= 2;
-        y *= 2;
-    }
-    return sum / norm;
-}
-
 double Noise::white(int x, int y) const
 {
     return (hash(x, y) >> 8) * (1.0 / 16777216.0);

@@ -30,8 +30,6 @@ public:
     // Fractal sum of `octaves` layers, each at twice the frequency and `gain`
     // times the amplitude of the one before; normalised to about -1 to 1.
     double fbm(double x, double y, int octaves, double gain = 0.5) const;
-    // Like fbm but of absolute values: creased, 0 to about 1, for veins.
-    double turbulence(double x, double y, int octaves) const;
     // Independent value per pixel, 0 to 1.
     double white(int x, int y) const;
 

@@ -135,12 +135,6 @@ Pal CardCanvas::pixelAt(int x, int y) const
     return palAt(image_, x, y);
 }
 
-void CardCanvas::setBoth(int x, int y, Pal c)
-{
-    set(x, y, c);
-    set(kWidth - 1 - x, kHeight - 1 - y, c);
-}
-
 Pal CardCanvas::at(int x, int y) const
 {
     return palAt(image_, x * scale_, y * scale_);
@@ -192,15 +186,6 @@ void CardCanvas::beginPaint(QPainter& p)
         p.scale(scale_, scale_);
         p.translate(0.5, 0.5);
     }
-}
-
-void CardCanvas::mirrorTopToBottom()
-{
-    const int w = image_.width();
-    const int h = image_.height();
-    for (int y = 0; y < kHeight / 2 * scale_; ++y)
-        for (int x = 0; x < w; ++x)
-            image_.setPixel(w - 1 - x, h - 1 - y, image_.pixel(x, y));
 }
 
 void CardCanvas::finishOutline()

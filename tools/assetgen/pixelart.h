@@ -62,8 +62,6 @@ public:
     const QImage& image() const { return image_; }
 
     void set(int x, int y, Pal c);
-    // As set(), also at the point turned half round the card's centre.
-    void setBoth(int x, int y, Pal c);
     Pal at(int x, int y) const;
     void fillRect(int x, int y, int w, int h, Pal c);
     // One pixel of the image itself, and its colour.
@@ -81,9 +79,6 @@ public:
     // whose coordinates are card pixels.
     void beginPaint(QPainter& p);
 
-    // Copies the upper half (rows 0..47) onto the lower half turned round,
-    // as double-headed court cards are printed.
-    void mirrorTopToBottom();
 
     // Blackens the outline ring and the rounded corners. Called last, so the
     // card shape holds whatever the art drew.
