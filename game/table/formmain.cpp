@@ -163,8 +163,23 @@ void FormMain::Form_Load()
 
 void FormMain::setMoneyBoxes()
 {
+    showWon();
+    showCash();
+    showWager();
+}
+
+void FormMain::showWon()
+{
     ui_->Text1->setText(Money_Text(Won));
+}
+
+void FormMain::showCash()
+{
     ui_->Text2->setText(Money_Text(Cash));
+}
+
+void FormMain::showWager()
+{
     ui_->Text3->setText(Money_Text(Wager));
 }
 
@@ -296,14 +311,14 @@ void FormMain::Command2_Click()
         return;
     }
     Wager = 2 * Wager;
-    ui_->Text3->setText(Money_Text(Wager));
+    showWager();
     Deal_Step = vorbix::StepPlayerFirstBack;
 }
 
 void FormMain::Command1_Click()
 {
     Cash = Cash - rules::surrenderCharge(Wager);
-    ui_->Text3->setText(Money_Text(Wager));
+    showWager();
     Deal_Step = vorbix::StepCloseRound;
 }
 
@@ -323,7 +338,7 @@ void FormMain::Do_Score()
         Cash = Cash - settlement.loss;
     }
     Wager = settlement.wagerAfter;
-    ui_->Text3->setText(Money_Text(Wager));
+    showWager();
     Deal_Step = vorbix::StepCloseRound;
 }
 
@@ -360,7 +375,7 @@ void FormMain::VScroll1_Change()
         return;
     }
     Wager = rules::wagerAtPosition(ui_->VScroll1->value());
-    ui_->Text3->setText(Money_Text(Wager));
+    showWager();
 }
 
 void FormMain::Command4_Click()
@@ -376,7 +391,7 @@ void FormMain::Command4_Click()
     }
     ATM_Debt = withdrawal->debt;
     Cash = withdrawal->cash;
-    ui_->Text2->setText(Money_Text(Cash));
+    showCash();
 }
 
 void FormMain::cashOut()

@@ -150,8 +150,12 @@ private:
     void setUpWindow(const vorbix::TablePictures& pictures);
     void setUpCards();
     void connectHandlers();
-    // Writes Won, Cash and Wager into the WON, CASH and WAGER boxes, in that order.
+    // Writes Won, Cash and Wager into the WON, CASH and WAGER boxes, in that
+    // order; each of the three writes one box.
     void setMoneyBoxes();
+    void showWon();
+    void showCash();
+    void showWager();
     void messageBox(const QString& text, const QString& title);
     void dealFaceUp(int index);
     void dealFaceDown(int index);
