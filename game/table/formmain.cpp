@@ -30,6 +30,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <future>
+#include <utility>
 
 using platform::Money_Text;
 using platform::Number_Text;
@@ -158,6 +159,21 @@ void FormMain::Form_Load()
     services_.player->setShareable(false);
     services_.player->setDeviceType(QStringLiteral("WaveAudio"));
     services_.player->setFileName(soundPath(QString::fromLatin1(vorbix::cueFileName(vorbix::CueBetAccepted))));
+    // Opening the sound starts the sound device, which the first frame does
+    // not need: it opens once the window's first frame is painted (event).
+    soundWaiting_ = true;
+}
+
+bool FormMain::event(QEvent* event)
+{
+    if (event->type() == QEvent::Paint && soundWaiting_)
+        QTimer::singleShot(0, this, &FormMain::openWaitingSound);
+    return QMainWindow::event(event);
+}
+
+void FormMain::openWaitingSound()
+{
+    if (!std::exchange(soundWaiting_, false)) return;
     services_.player->setCommand(QStringLiteral("Open"));
 }
 
@@ -435,6 +451,8 @@ QString FormMain::soundPath(const QString& fileName) const
 
 void FormMain::Sound_Play(qint16 s)
 {
+    // A cue opens its own sound; the start sound no longer waits to be opened.
+    soundWaiting_ = false;
     if (const char* file = vorbix::cueFileName(s)) {
         services_.player->setCommand(QStringLiteral("Close"));
         services_.player->setFileName(soundPath(QString::fromLatin1(file)));
@@ -516,6 +534,7 @@ void FormMain::Form_Unload(int& /*Cancel*/)
 {
     delete aboutWindow_;
     delete optionsWindow_;
+    soundWaiting_ = false;
     services_.player->setCommand(QStringLiteral("Close"));
 }
 

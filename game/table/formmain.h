@@ -79,7 +79,8 @@ public:
     ~FormMain() override;
 
     // The program's start-up: sets the money, shows the window, turns the
-    // cards face down and prepares the sound player.
+    // cards face down and prepares the sound player, whose start sound is
+    // opened once the window's first frame is painted.
     void Form_Load();
 
     // The game's state. Amounts are plain numbers in double precision; the
@@ -143,6 +144,7 @@ public:
     int cardSuit(int index) const;
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -161,6 +163,7 @@ private:
     void dealFaceDown(int index);
     void setBettingEnabled(bool on);
     QString soundPath(const QString& fileName) const;
+    void openWaitingSound();
     void cashOut();
 
     std::unique_ptr<Ui::FormMain> ui_;
@@ -173,4 +176,6 @@ private:
     vorbix::WagerBar* wagerBar_ = nullptr;
     QPointer<QDialog> aboutWindow_;
     QPointer<QDialog> optionsWindow_;
+    // Form_Load has prepared the player, whose sound opens after the first frame.
+    bool soundWaiting_ = false;
 };

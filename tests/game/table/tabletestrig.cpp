@@ -4,6 +4,9 @@
 
 #include "ui_formmain.h"
 
+#include <QDeadlineTimer>
+#include <QTest>
+
 namespace tabletest {
 
 namespace {
@@ -32,7 +35,7 @@ QString CueNotingBoxes::inputBox(const QString& prompt, const QString& title, co
     return inner_.inputBox(prompt, title, defaultAnswer);
 }
 
-TableRig::TableRig(bool withSounds)
+TableRig::TableRig(bool withSounds, bool firstFrame)
 {
     if (withSounds)
         for (int cue = 1; cue <= 7; ++cue)
@@ -49,6 +52,17 @@ TableRig::TableRig(bool withSounds)
     form = std::make_unique<FormMain>(std::move(services));
     form->Form_Load();
     form->Timer1.stop();
+    // As the program's, the start sound opens once the first frame is painted.
+    if (firstFrame) EXPECT_TRUE(showFirstFrame(*form));
+}
+
+bool showFirstFrame(FormMain& form)
+{
+    if (!QTest::qWaitForWindowExposed(&form)) return false;
+    QDeadlineTimer deadline(5000);
+    while (form.WAVPlayer().command() != QLatin1String("Open") && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return form.WAVPlayer().command() == QLatin1String("Open");
 }
 
 TableRig::~TableRig()

@@ -61,6 +61,10 @@ private:
     std::function<int()> lastCue_;
 };
 
+// Waits until `form`, loaded, has painted its first frame and opened its
+// start sound; false if that does not come within 5 s.
+bool showFirstFrame(FormMain& form);
+
 // The real table window on a fake sound device, with every cue's wave file in
 // a folder of its own (or none, for the silent table), started as the
 // program starts it. Its other services: the scripted boxes (noting the cue
@@ -68,7 +72,8 @@ private:
 // at 45296.25 s. Timer1 is stopped: the tests tick it themselves.
 class TableRig : public ::testing::Test {
 protected:
-    explicit TableRig(bool withSounds = true);
+    // `firstFrame`: waits for the first frame (showFirstFrame) before the test.
+    explicit TableRig(bool withSounds = true, bool firstFrame = true);
     ~TableRig() override;
 
     // The cues played so far, in order (0 for a buffer of no known cue).
