@@ -121,7 +121,7 @@ HRESULT CQvCardsCtrl::GetClassID(CLSID* clsid)
 HRESULT CQvCardsCtrl::GetMiscStatus(std::uint32_t* status)
 {
     if (!status) return E_POINTER;
-    *status = ControlMiscStatus;
+    *status = controlMiscStatus;
     return S_OK;
 }
 
@@ -140,7 +140,7 @@ HRESULT CQvCardsCtrl::GetTypeLibrary(ITypeLib** lib)
     static ComPtr<ITypeLib> shared;
     if (!shared) {
         ComPtr<ITypeLib> loaded;
-        if (failed(loadRegTypeLib(LIBID_Qvcd200Lib, LibVersionMajor, LibVersionMinor, LibLocale, loaded.put())))
+        if (failed(loadRegTypeLib(LIBID_Qvcd200Lib, libVersionMajor, libVersionMinor, libLocale, loaded.put())))
             loaded = nullptr;
         if (!loaded) {
             const HRESULT hr = CQvBaseCtrl::GetTypeLibrary(loaded.put());
@@ -182,14 +182,14 @@ void CQvCardsCtrl::setAutosize(bool autosize)
 
 void CQvCardsCtrl::setCardBack(std::int16_t cardBack)
 {
-    if (!cardmodel::isValidCardBack(cardBack)) RaiseControlError(ErrorInvalidPropertyValue);
+    if (!cardmodel::isValidCardBack(cardBack)) RaiseControlError(errorInvalidPropertyValue);
     m_cardBack = cardBack;
     announce(DISPID_CardBack);
 }
 
 void CQvCardsCtrl::setValue(std::int16_t value)
 {
-    if (!cardmodel::isValidValue(value)) RaiseControlError(ErrorInvalidPropertyValue);
+    if (!cardmodel::isValidValue(value)) RaiseControlError(errorInvalidPropertyValue);
     m_cardValue = value;
     announce(DISPID_Value);
     FireEvent(DISPID_ChangeEvent);
@@ -197,7 +197,7 @@ void CQvCardsCtrl::setValue(std::int16_t value)
 
 void CQvCardsCtrl::setSuit(std::int16_t suit)
 {
-    if (!cardmodel::isValidSuit(suit)) RaiseControlError(ErrorInvalidPropertyValue);
+    if (!cardmodel::isValidSuit(suit)) RaiseControlError(errorInvalidPropertyValue);
     m_cardSuit = suit;
     announce(DISPID_Suit);
     FireEvent(DISPID_ChangeEvent);
@@ -208,7 +208,7 @@ void CQvCardsCtrl::setCustomBack(IUnknown* offered)
     ComPtr<IPicture> picture;
     const auto type = offeredPictureType(offered, picture);
     if (!type || (*type != PICTYPE_UNINITIALIZED && *type != PICTYPE_BITMAP && *type != PICTYPE_NONE))
-        RaiseControlError(ErrorInvalidPropertyValue);
+        RaiseControlError(errorInvalidPropertyValue);
     m_customBack.setPicture(picture.get());
     announce(DISPID_CustomBack);
 }
@@ -225,7 +225,7 @@ void CQvCardsCtrl::setMouseIcon(IUnknown* offered)
     ComPtr<IPicture> picture;
     const auto type = offeredPictureType(offered, picture);
     if (!type || (*type != PICTYPE_UNINITIALIZED && *type != PICTYPE_ICON && *type != PICTYPE_NONE))
-        RaiseControlError(ErrorInvalidPropertyValue);
+        RaiseControlError(errorInvalidPropertyValue);
     m_mouseIcon.setPicture(picture.get());
     ForgetIconPointer();
     // The pointer picture only tells the host: it neither marks the control
@@ -239,7 +239,7 @@ void CQvCardsCtrl::onMousePointerChanged()
     // taken back before the error ends the call.
     if (!mousepointer::isValid(m_pointerSetting)) {
         m_pointerSetting = m_mousePointer;
-        RaiseControlError(ErrorInvalidPropertyValue);
+        RaiseControlError(errorInvalidPropertyValue);
     }
     m_mousePointer = m_pointerSetting;
     ForgetIconPointer();

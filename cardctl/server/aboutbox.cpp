@@ -54,11 +54,11 @@ int CQvBaseCtrl::ShowAboutDialog()
     // path only, so that no file in the current or search folder can be
     // loaded as code in its place.
     bool loadedHere = false;
-    ModuleHandle resources = findLoadedModule(QString::fromLatin1(AboutResourceModuleName));
+    ModuleHandle resources = findLoadedModule(QString::fromLatin1(aboutResourceModuleName));
     if (!resources) {
         const std::filesystem::path own = moduleFileName(module.instance());
         if (!own.empty()) {
-            resources = loadLibrary(own.parent_path() / AboutResourceFileName);
+            resources = loadLibrary(own.parent_path() / aboutResourceFileName);
             loadedHere = bool(resources);
         }
     }
@@ -93,7 +93,7 @@ void CQvBaseCtrl::AboutBox()
         NestingScope nesting;
         if (ComPtr<CQvBaseCtrl> temporary = temporaryControl(*this)) result = temporary->ShowAboutDialog();
     }
-    if (result == AboutResultPrimaryVerb) {
+    if (result == aboutResultPrimaryVerb) {
         if (ComPtr<IOleObject> self = ComPtr<IUnknown>(controllingUnknown()).query<IOleObject>())
             self->DoVerb(OLEIVERB_PRIMARY, nullptr, 0, nullptr, nullptr);
     }

@@ -19,7 +19,7 @@ namespace qvcards {
 extern int AboutNesting;
 
 // The resource library's module name, and its file beside this library.
-inline constexpr const char* AboutResourceModuleName = "ZOLRES32";
-inline constexpr const char* AboutResourceFileName = "libzolres32.so";
+inline constexpr const char* aboutResourceModuleName = "ZOLRES32";
+inline constexpr const char* aboutResourceFileName = "libzolres32.so";
 
 } // namespace qvcards

@@ -50,7 +50,7 @@ int dibBitsForDisplay(int depth)
 
 std::vector<QRgb> standardPalette256()
 {
-    std::vector<QRgb> palette(platform::kDefaultPalette16.begin(), platform::kDefaultPalette16.end());
+    std::vector<QRgb> palette(platform::defaultPalette16.begin(), platform::defaultPalette16.end());
     for (int r = 0; r < 6; ++r)
         for (int g = 0; g < 6; ++g)
             for (int b = 0; b < 6; ++b) palette.push_back(qRgb(r * 51, g * 51, b * 51));

@@ -17,7 +17,7 @@ constexpr std::size_t helpDirSize = 260;
 } // namespace
 
 CQvCardsCtrlFactory::CQvCardsCtrlFactory(ModuleState& module, RuntimeClass cardControl)
-    : COleObjectFactory(module, CLSID_QvCardDeck, std::move(cardControl), QString::fromLatin1(ControlProgId))
+    : COleObjectFactory(module, CLSID_QvCardDeck, std::move(cardControl), QString::fromLatin1(controlProgId))
 {
 }
 
@@ -25,12 +25,12 @@ bool CQvCardsCtrlFactory::UpdateRegistry(bool doRegister)
 {
     if (!doRegister) return AfxOleUnregisterClass(classId(), progId());
     return AfxOleRegisterControlClass(moduleState().instance(), classId(), progId(), IDS_QVCARDS, IDB_QVCARDS,
-                                      afxRegApartmentThreading, ControlMiscStatus, LIBID_Qvcd200Lib,
-                                      LibVersionMajor, LibVersionMinor);
+                                      afxRegApartmentThreading, controlMiscStatus, LIBID_Qvcd200Lib,
+                                      libVersionMajor, libVersionMinor);
 }
 
 CCardsPropPageFactory::CCardsPropPageFactory(ModuleState& module)
-    : COleObjectFactory(module, CLSID_CardsPropPage, runtimeClass<CCardsPropPage>(), QString::fromLatin1(PageProgId))
+    : COleObjectFactory(module, CLSID_CardsPropPage, runtimeClass<CCardsPropPage>(), QString::fromLatin1(pageProgId))
 {
 }
 
@@ -47,7 +47,7 @@ HRESULT RegisterServer(ModuleState& module)
     // none of it.
     RegistryTransaction whole;
     char helpDir[helpDirSize] = {};
-    privateProfileString(QStringLiteral("Files"), QString::fromLatin1(HelpFileName), QString(), helpDir, sizeof helpDir,
+    privateProfileString(QStringLiteral("Files"), QString::fromLatin1(helpFileName), QString(), helpDir, sizeof helpDir,
                          QStringLiteral("WINHELP.INI"));
     HRESULT result = S_OK;
     if (!AfxOleRegisterTypeLib(module.instance(), LIBID_Qvcd200Lib, QString(), QString::fromLocal8Bit(helpDir)))

@@ -12,9 +12,9 @@
 namespace qvcards {
 
 constexpr platform::Guid LIBID_Qvcd200Lib = platform::makeGuid("{42674AED-87BE-101C-ABBC-00AA00A25549}");
-constexpr std::uint16_t LibVersionMajor = 1;
-constexpr std::uint16_t LibVersionMinor = 0;
-constexpr platform::LCID LibLocale = 0x409;
+constexpr std::uint16_t libVersionMajor = 1;
+constexpr std::uint16_t libVersionMinor = 0;
+constexpr platform::LCID libLocale = 0x409;
 
 // QVDECK32_CLASS_ID comes from the build (the target qvdeck32_class_id).
 constexpr platform::CLSID CLSID_QvCardDeck = platform::makeGuid(QVDECK32_CLASS_ID);
@@ -22,17 +22,17 @@ constexpr platform::IID DIID_DQvcd200 = platform::makeGuid("{42674AEB-87BE-101C-
 constexpr platform::IID DIID_DQvcd200Events = platform::makeGuid("{42674AEC-87BE-101C-ABBC-00AA00A25549}");
 constexpr platform::CLSID CLSID_CardsPropPage = platform::makeGuid("{42674AEE-87BE-101C-ABBC-00AA00A25549}");
 
-constexpr const char* ControlProgId = "QVCARDS.QvCardsCtrl.1";
-constexpr const char* PageProgId = "QVCARDS.CardsPropPage.1";
-constexpr const char* LibraryFileName = "libqvdeck32.so";
+constexpr const char* controlProgId = "QVCARDS.QvCardsCtrl.1";
+constexpr const char* pageProgId = "QVCARDS.CardsPropPage.1";
+constexpr const char* libraryFileName = "libqvdeck32.so";
 
 // The help file the type library's help contexts point into; its folder is
 // read from WINHELP.INI at registration.
-constexpr const char* HelpFileName = "QVCARDS.HLP";
+constexpr const char* helpFileName = "QVCARDS.HLP";
 
 // OLEMISC_SETCLIENTSITEFIRST | OLEMISC_ACTIVATEWHENVISIBLE | OLEMISC_INSIDEOUT
 // | OLEMISC_CANTLINKINSIDE | OLEMISC_RECOMPOSEONRESIZE
-constexpr std::uint32_t ControlMiscStatus = 0x20191;
+constexpr std::uint32_t controlMiscStatus = 0x20191;
 
 // Resources.
 constexpr int IDS_QVCARDS = 1;           // "Zolvane QvCardDeck Control": the control's type name
@@ -51,7 +51,7 @@ constexpr int IDB_CARDMASK_3X = 222;
 
 // The error a rejected property value raises; its message text is the
 // string of the same number.
-constexpr std::uint16_t ErrorInvalidPropertyValue = 380;
+constexpr std::uint16_t errorInvalidPropertyValue = 380;
 
 // Dispatch interface _DQvcd200.
 constexpr platform::DISPID DISPID_MousePointer = 1;
@@ -68,6 +68,6 @@ constexpr platform::DISPID DISPID_ChangeEvent = 1;
 
 // The modal result of the maker's about dialog on which the control carries
 // out its primary verb.
-constexpr int AboutResultPrimaryVerb = 51904;
+constexpr int aboutResultPrimaryVerb = 51904;
 
 } // namespace qvcards

@@ -250,7 +250,7 @@ HRESULT loadTypeLib(const QString& path, ITypeLib** lib)
         if (!resource) return TYPE_E_CANTLOADLIBRARY;
         return loadTypeLibFromData(description, lib);
     }
-    if (file.size() > typelib::kMaxDescriptionSize) return TYPE_E_INVDATAREAD;
+    if (file.size() > typelib::maxDescriptionSize) return TYPE_E_INVDATAREAD;
     return loadTypeLibFromData(file.readAll(), lib);
 }
 

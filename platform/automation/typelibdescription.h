@@ -16,7 +16,7 @@
 namespace platform::typelib {
 
 // Descriptions are a few kilobytes; a file far larger than that is not one.
-constexpr qint64 kMaxDescriptionSize = 16 << 20;
+constexpr qint64 maxDescriptionSize = 16 << 20;
 
 struct MemberData {
     QString name;

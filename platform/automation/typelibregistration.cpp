@@ -41,7 +41,7 @@ bool parseVersionKey(const QString& key, std::uint16_t& major, std::uint16_t& mi
     return true;
 }
 
-const QString kPlatformKey = QStringLiteral("linux");
+const QString platformKey = QStringLiteral("linux");
 
 // Removes the interface entries that point at one version of a library.
 void removeInterfaces(ClassRegistry& registry, const QString& libid, const QString& version)
@@ -72,7 +72,7 @@ HRESULT registerTypeLib(ClassRegistry& registry, ITypeLib* lib, const QString& f
     ok = ok && registry.setDefaultValue(base + QStringLiteral("\\FLAGS"), QString::number(attr.wLibFlags));
     ok = ok
          && registry.setDefaultValue(
-             base + QLatin1Char('\\') + QString::number(attr.lcid, 16) + QLatin1Char('\\') + kPlatformKey, fullPath);
+             base + QLatin1Char('\\') + QString::number(attr.lcid, 16) + QLatin1Char('\\') + platformKey, fullPath);
     ok = ok && registry.setDefaultValue(base + QStringLiteral("\\HELPDIR"), helpDir);
 
     for (std::uint32_t i = 0; ok && i < lib->GetTypeInfoCount(); ++i) {
@@ -153,7 +153,7 @@ HRESULT loadRegTypeLib(ClassRegistry& registry, const Guid& libid, std::uint16_t
         if (isNumber) candidates << sub;
     }
     for (const QString& c : candidates) {
-        const auto path = registry.value(base + QLatin1Char('\\') + c + QLatin1Char('\\') + kPlatformKey);
+        const auto path = registry.value(base + QLatin1Char('\\') + c + QLatin1Char('\\') + platformKey);
         if (!path || path->isEmpty()) continue;
         // A registered file is read, or loaded as code, only where nobody but
         // its owner or root could have put it or could change it.

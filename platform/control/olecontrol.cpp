@@ -58,7 +58,7 @@ std::int16_t highWord(std::intptr_t v)
 // pixel counts as one.)
 bool extentFitsBitmaps(QSize himetric)
 {
-    const auto pixels = [](int units) { return std::max(1, himetricToPixels(units, kDefaultDotsPerInch)); };
+    const auto pixels = [](int units) { return std::max(1, himetricToPixels(units, defaultDotsPerInch)); };
     return Bitmap::sizeAllowed(pixels(himetric.width()), pixels(himetric.height()));
 }
 
@@ -69,7 +69,7 @@ QSizeF screenDotsPerInch()
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             return {screen->logicalDotsPerInchX(), screen->logicalDotsPerInchY()};
-    return {kDefaultDotsPerInch, kDefaultDotsPerInch};
+    return {defaultDotsPerInch, defaultDotsPerInch};
 }
 
 // ---- Construction ----
@@ -884,8 +884,8 @@ void COleControl::ExchangeExtent(CPropExchange& px)
 
 void COleControl::ExchangeStockProps(CPropExchange& px)
 {
-    constexpr std::uint32_t kStored = STOCKPROP_BACKCOLOR | STOCKPROP_ENABLED;
-    std::uint32_t mask = stockUsed_ & kStored;
+    constexpr std::uint32_t storedStockProperties = STOCKPROP_BACKCOLOR | STOCKPROP_ENABLED;
+    std::uint32_t mask = stockUsed_ & storedStockProperties;
     px.exchangeUInt32(mask, 0);
 
     OLE_COLOR backColor = backColor_;
@@ -893,7 +893,7 @@ void COleControl::ExchangeStockProps(CPropExchange& px)
     if (px.IsLoading()) {
         backColor = AmbientBackColor();
         enabled = 1;
-        if (mask & ~kStored) {
+        if (mask & ~storedStockProperties) {
             // Stock properties this platform does not keep: their sizes are
             // unknown, so nothing after them can be read.
             qCWarning(lcControl) << "stored data names unknown stock properties" << Qt::hex << mask;

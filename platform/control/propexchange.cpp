@@ -145,8 +145,8 @@ QByteArray guidBytes(const Guid& guid)
 
 namespace {
 
-constexpr std::uint8_t kPictureAbsent = 0xFF;
-constexpr std::uint8_t kPicturePresent = 0x00;
+constexpr std::uint8_t pictureAbsent = 0xFF;
+constexpr std::uint8_t picturePresent = 0x00;
 
 Guid guidFromBytes(const std::uint8_t* b)
 {
@@ -168,7 +168,7 @@ Guid guidFromBytes(const std::uint8_t* b)
 bool savePicture(CPropExchange& px, const char* name, IPicture* picture)
 {
     if (!picture) {
-        std::uint8_t flag = kPictureAbsent;
+        std::uint8_t flag = pictureAbsent;
         return px.exchangeBytes(&flag, 1) == CPropExchange::Outcome::Exchanged;
     }
     ComPtr<IPersistStream> persist;
@@ -184,7 +184,7 @@ bool savePicture(CPropExchange& px, const char* name, IPicture* picture)
         px.noteFailure(idResult);
         return false;
     }
-    std::uint8_t flag = kPicturePresent;
+    std::uint8_t flag = picturePresent;
     if (px.exchangeBytes(&flag, 1) != CPropExchange::Outcome::Exchanged) return false;
     QByteArray id = guidBytes(clsid);
     if (px.exchangeBytes(id.data(), std::uint32_t(id.size())) != CPropExchange::Outcome::Exchanged) return false;
@@ -206,8 +206,8 @@ bool loadPicture(CPropExchange& px, const char* name, PictureHolder& holder)
     case CPropExchange::Outcome::Defaulted: return true;
     case CPropExchange::Outcome::Exchanged: break;
     }
-    if (flag == kPictureAbsent) return true;
-    if (flag != kPicturePresent) {
+    if (flag == pictureAbsent) return true;
+    if (flag != picturePresent) {
         qCWarning(lcControl) << "picture property" << name << "has an unknown flag" << flag;
         return false;
     }

@@ -64,7 +64,7 @@ void applyWithoutSource(Bitmap& target, const QRect& rect, RasterOp rop, QRgb pa
 QRect safeRect(int x, int y, int width, int height)
 {
     const auto clamp = [](std::int64_t v) {
-        return static_cast<int>(std::clamp<std::int64_t>(v, -1, Bitmap::kMaxDimension + 1));
+        return static_cast<int>(std::clamp<std::int64_t>(v, -1, Bitmap::maxDimension + 1));
     };
     const int left = clamp(x), top = clamp(y);
     const int right = clamp(std::int64_t(x) + width), bottom = clamp(std::int64_t(y) + height);

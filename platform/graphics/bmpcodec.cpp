@@ -18,8 +18,8 @@ namespace {
 // Why an image was rejected, for whoever debugs a damaged resource.
 Q_LOGGING_CATEGORY(lcBmp, "platform.graphics", QtWarningMsg)
 
-constexpr qsizetype kFileHeaderSize = 14;
-constexpr std::uint32_t kInfoHeaderSize = 40;
+constexpr qsizetype fileHeaderSize = 14;
+constexpr std::uint32_t infoHeaderSize = 40;
 
 // Little-endian fields; callers check the offsets against the data first.
 std::uint32_t readU32(QByteArrayView data, qsizetype at)
@@ -60,7 +60,7 @@ QByteArray writeBmp(const Bitmap& bitmap, int bitsPerPixel, std::span<const QRgb
 {
     const qint64 stride = rowStride(bitmap.width(), bitsPerPixel);
     const qint64 pixelBytes = stride * bitmap.height();
-    const qint64 headerBytes = (layout == BmpLayout::File ? kFileHeaderSize : 0) + kInfoHeaderSize
+    const qint64 headerBytes = (layout == BmpLayout::File ? fileHeaderSize : 0) + infoHeaderSize
         + 4 * qint64(palette.size());
 
     QByteArray out;
@@ -71,7 +71,7 @@ QByteArray writeBmp(const Bitmap& bitmap, int bitsPerPixel, std::span<const QRgb
         appendU32(out, 0); // two reserved words
         appendU32(out, std::uint32_t(headerBytes));
     }
-    appendU32(out, kInfoHeaderSize);
+    appendU32(out, infoHeaderSize);
     appendU32(out, std::uint32_t(bitmap.width()));
     appendU32(out, std::uint32_t(bitmap.height())); // positive: bottom-up
     appendU16(out, 1);                              // planes
@@ -216,7 +216,7 @@ BmpError parse(QByteArrayView data, Layout& layout)
 {
     const qsizetype size = data.size();
     const bool fileHeader = size >= 2 && data[0] == 'B' && data[1] == 'M';
-    const qsizetype info = fileHeader ? kFileHeaderSize : 0;
+    const qsizetype info = fileHeader ? fileHeaderSize : 0;
     if (size < info + 4) return reject(BmpError::Truncated, "no info header");
 
     // The later header versions start with the same 40 bytes; their extra
@@ -242,7 +242,7 @@ BmpError parse(QByteArrayView data, Layout& layout)
 
     const bool topDown = storedHeight < 0;
     const qint64 height = topDown ? -storedHeight : storedHeight;
-    if (width > Bitmap::kMaxDimension || height > Bitmap::kMaxDimension || width * height > Bitmap::kMaxPixels)
+    if (width > Bitmap::maxDimension || height > Bitmap::maxDimension || width * height > Bitmap::maxPixels)
         return reject(BmpError::TooLarge, "dimensions beyond the limits");
 
     // Palettized images index a table of up to 2^bits entries (all of them when
@@ -363,13 +363,13 @@ QByteArray savePalettizedBmp(const Bitmap& bitmap, int bitsPerPixel, std::span<c
 
     // Colours compare on their 24 colour bits; the first entry of a colour wins.
     QHash<QRgb, unsigned> indexOf;
-    for (std::size_t i = palette.size(); i-- > 0;) indexOf.insert(palette[i] | kOpaque, unsigned(i));
+    for (std::size_t i = palette.size(); i-- > 0;) indexOf.insert(palette[i] | opaqueAlpha, unsigned(i));
 
     const int width = bitmap.width();
     const int perByte = 8 / bitsPerPixel;
     return writeBmp(bitmap, bitsPerPixel, palette, layout, [&](const QRgb* in, unsigned char* out) {
         for (int x = 0; x < width; ++x) {
-            const auto found = indexOf.constFind(in[x] | kOpaque);
+            const auto found = indexOf.constFind(in[x] | opaqueAlpha);
             if (found == indexOf.cend()) return false;
             const int shift = 8 - bitsPerPixel * (1 + x % perByte);
             out[x / perByte] = static_cast<unsigned char>(out[x / perByte] | found.value() << shift);

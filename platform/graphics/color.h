@@ -39,7 +39,7 @@ constexpr OleColor systemColorReference(int index) { return 0x80000000u | std::u
 
 // The 16-colour palette: black, the eight dark colours, light grey, dark grey
 // and the bright ones, in the order 4-bit images use.
-extern const std::array<QRgb, 16> kDefaultPalette16;
+extern const std::array<QRgb, 16> defaultPalette16;
 
 // Resolves a colour property's value to the colour to paint with, as a QRgb
 // (0xFFRRGGBB). Fails with E_INVALIDARG, leaving *rgb unchanged, for an unknown

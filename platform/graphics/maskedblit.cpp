@@ -199,7 +199,7 @@ struct MaskAndInvert {
     template <typename T>
     T operator()(T m, T s) const
     {
-        return ((pattern & m) ^ s) | kOpaque;
+        return ((pattern & m) ^ s) | opaqueAlpha;
     }
 };
 
@@ -209,7 +209,7 @@ struct PictureMaskSelect {
     template <typename T>
     T operator()(T m, T s) const
     {
-        return (s & ~m) | (pattern & m) | kOpaque;
+        return (s & ~m) | (pattern & m) | opaqueAlpha;
     }
 };
 
@@ -219,7 +219,7 @@ struct OnBlack {
     template <typename T>
     T operator()(T, T s) const
     {
-        return s | kOpaque;
+        return s | opaqueAlpha;
     }
 };
 
@@ -392,7 +392,7 @@ MaskPixels::MaskPixels(const Bitmap& mask, const QRect& region)
         rowStart_.push_back(int(pixels_.size()));
         const QRgb* line = mask.constScanLine(region.top() + y) + region.left();
         for (int x = 0; x < region.width(); ++x)
-            if (line[x] & ~kOpaque) pixels_.push_back({x, line[x]});
+            if (line[x] & ~opaqueAlpha) pixels_.push_back({x, line[x]});
     }
     rowStart_.push_back(int(pixels_.size()));
 }

@@ -46,7 +46,7 @@ constexpr bool ropUsesDestination(RasterOp rop) { return ((ropTable(rop) >> 1) ^
 // Pixels are QImage::Format_RGB32 words (0xAARRGGBB). Raster operations act on
 // the 24 colour bits only; the alpha byte of every result is 0xFF, so an image
 // stays paintable by QPainter as it is.
-constexpr QRgb kOpaque = 0xFF000000u;
+constexpr QRgb opaqueAlpha = 0xFF000000u;
 
 // One pixel through the general evaluation: every truth-table entry that is 1
 // contributes the bits where (P, S, D) take exactly that combination.
@@ -61,7 +61,7 @@ constexpr QRgb applyRop(RasterOp rop, QRgb pattern, QRgb source, QRgb destinatio
         const QRgb d = (entry & 1) ? destination : ~destination;
         result |= p & s & d;
     }
-    return result | kOpaque;
+    return result | opaqueAlpha;
 }
 
 // How a row is combined: the dedicated loop where the code has one, or

@@ -27,9 +27,9 @@ float unitIntervalFromBits(std::uint32_t bits);
 // the same values, which is what tests rely on.
 class SeededRandomSource final : public RandomSource {
 public:
-    static constexpr std::uint64_t kDefaultSeed = 0x853c49e6748fea9bULL;
+    static constexpr std::uint64_t defaultSeed = 0x853c49e6748fea9bULL;
 
-    explicit SeededRandomSource(std::uint64_t seed = kDefaultSeed);
+    explicit SeededRandomSource(std::uint64_t seed = defaultSeed);
 
     float next() override;
     void reseed(double number) override;

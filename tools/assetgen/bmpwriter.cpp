@@ -7,7 +7,7 @@
 namespace assetgen {
 namespace {
 
-constexpr std::int32_t kPixelsPerMetre = 3780; // 96 dpi
+constexpr std::int32_t pixelsPerMetre = 3780; // 96 dpi
 
 void put16(QByteArray& out, std::uint16_t v)
 {
@@ -37,8 +37,8 @@ void putInfoHeader(QByteArray& out, int width, int storedHeight, int bitsPerPixe
     put16(out, static_cast<std::uint16_t>(bitsPerPixel));
     put32(out, 0); // BI_RGB
     put32(out, imageSize);
-    put32(out, kPixelsPerMetre);
-    put32(out, kPixelsPerMetre);
+    put32(out, pixelsPerMetre);
+    put32(out, pixelsPerMetre);
     put32(out, static_cast<std::uint32_t>(colours));
     put32(out, 0);
 }

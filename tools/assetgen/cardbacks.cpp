@@ -15,16 +15,16 @@ namespace {
 
 // Every back but the plain one is framed by a white margin two pixels wide
 // inside the outline; its picture fills the rest, 65 x 89 from (3, 3).
-constexpr int kLeft = 3;
-constexpr int kTop = 3;
-constexpr int kRight = 67;
-constexpr int kBottom = 91;
+constexpr int backLeft = 3;
+constexpr int backTop = 3;
+constexpr int backRight = 67;
+constexpr int backBottom = 91;
 
 void whiteMargin(CardCanvas& card)
 {
-    for (int y = 0; y < CardCanvas::kHeight; ++y)
-        for (int x = 0; x < CardCanvas::kWidth; ++x)
-            if (x < kLeft || y < kTop || x > kRight || y > kBottom)
+    for (int y = 0; y < CardCanvas::canvasHeight; ++y)
+        for (int x = 0; x < CardCanvas::canvasWidth; ++x)
+            if (x < backLeft || y < backTop || x > backRight || y > backBottom)
                 card.set(x, y, Pal::White);
 }
 
@@ -41,10 +41,10 @@ void useBrush(QPainter& p, Pal c)
 // Gingham: light and dark stripes crossing, where both meet the darkest.
 void checks(CardCanvas& card, Pal dark, Pal mid)
 {
-    for (int y = kTop; y <= kBottom; ++y)
-        for (int x = kLeft; x <= kRight; ++x) {
-            const bool across = ((y - kTop) / 4) % 2 == 0;
-            const bool down = ((x - kLeft) / 4) % 2 == 0;
+    for (int y = backTop; y <= backBottom; ++y)
+        for (int x = backLeft; x <= backRight; ++x) {
+            const bool across = ((y - backTop) / 4) % 2 == 0;
+            const bool down = ((x - backLeft) / 4) % 2 == 0;
             card.set(x, y, across && down ? dark : (across || down) ? mid : Pal::White);
         }
 }
@@ -56,8 +56,8 @@ void checks(CardCanvas& card, Pal dark, Pal mid)
 void lattice(CardCanvas& card, Pal line, Pal knot)
 {
     const int n = card.scale();
-    for (int py = kTop * n; py < (kBottom + 1) * n; ++py)
-        for (int px = kLeft * n; px < (kRight + 1) * n; ++px) {
+    for (int py = backTop * n; py < (backBottom + 1) * n; ++py)
+        for (int px = backLeft * n; px < (backRight + 1) * n; ++px) {
             // Card coordinates, whole at scale 1: in units of 1 / (2n).
             const int u2 = 2 * px + 1 - n + 2 * n * (800 - 35);
             const int v2 = 2 * py + 1 - n + 2 * n * (800 - 47);
@@ -80,13 +80,13 @@ void lattice(CardCanvas& card, Pal line, Pal knot)
 
 void robot(CardCanvas& card)
 {
-    card.fillRect(kLeft, kTop, kRight - kLeft + 1, kBottom - kTop + 1, Pal::Blue);
+    card.fillRect(backLeft, backTop, backRight - backLeft + 1, backBottom - backTop + 1, Pal::Blue);
     // Faint circuit lines behind the robot.
-    for (int y = kTop + 4; y <= kBottom; y += 10)
-        for (int x = kLeft; x <= kRight; ++x)
+    for (int y = backTop + 4; y <= backBottom; y += 10)
+        for (int x = backLeft; x <= backRight; ++x)
             card.set(x, y, Pal::Navy);
-    for (int x = kLeft + 6; x <= kRight; x += 12)
-        for (int y = kTop; y <= kBottom; ++y)
+    for (int x = backLeft + 6; x <= backRight; x += 12)
+        for (int y = backTop; y <= backBottom; ++y)
             card.set(x, y, Pal::Navy);
     QPainter p;
     card.beginPaint(p);
@@ -154,9 +154,9 @@ void robot(CardCanvas& card)
 void tile(CardCanvas& card, const Glyph& a, const Glyph* b, int stepX, int stepY, const Inks& inks)
 {
     int row = 0;
-    for (int y = kTop - 6; y <= kBottom; y += stepY, ++row) {
+    for (int y = backTop - 6; y <= backBottom; y += stepY, ++row) {
         int col = 0;
-        for (int x = kLeft - 6 + (row % 2) * stepX / 2; x <= kRight; x += stepX, ++col) {
+        for (int x = backLeft - 6 + (row % 2) * stepX / 2; x <= backRight; x += stepX, ++col) {
             const Glyph& g = (b && (row + col) % 2) ? *b : a;
             card.stamp(g, x, y, inks);
         }
@@ -173,32 +173,32 @@ Glyph flipped(const Glyph& g)
 
 void roses(CardCanvas& card)
 {
-    card.fillRect(kLeft, kTop, kRight - kLeft + 1, kBottom - kTop + 1, Pal::DarkGreen);
+    card.fillRect(backLeft, backTop, backRight - backLeft + 1, backBottom - backTop + 1, Pal::DarkGreen);
     tile(card, artGlyph("rose"), nullptr, 16, 14, Inks{});
 }
 
 void leavesOnBlack(CardCanvas& card)
 {
-    card.fillRect(kLeft, kTop, kRight - kLeft + 1, kBottom - kTop + 1, Pal::Black);
+    card.fillRect(backLeft, backTop, backRight - backLeft + 1, backBottom - backTop + 1, Pal::Black);
     const Glyph& berries = artGlyph("berries");
     tile(card, artGlyph("leaf"), &berries, 16, 14, Inks{});
 }
 
 void leavesOnBlue(CardCanvas& card)
 {
-    card.fillRect(kLeft, kTop, kRight - kLeft + 1, kBottom - kTop + 1, Pal::Blue);
+    card.fillRect(backLeft, backTop, backRight - backLeft + 1, backBottom - backTop + 1, Pal::Blue);
     const Glyph mirrored = flipped(artGlyph("leaf"));
     tile(card, artGlyph("leaf"), &mirrored, 16, 14, Inks{});
 }
 
 void fish(CardCanvas& card)
 {
-    card.fillRect(kLeft, kTop, kRight - kLeft + 1, kBottom - kTop + 1, Pal::Cyan);
+    card.fillRect(backLeft, backTop, backRight - backLeft + 1, backBottom - backTop + 1, Pal::Cyan);
     // Gentle waves of light in the water, one card pixel thick, followed
     // column by column of the image.
     const int n = card.scale();
     for (int band = 0; band < 6; ++band)
-        for (int px = kLeft * n; px < (kRight + 1) * n; ++px) {
+        for (int px = backLeft * n; px < (backRight + 1) * n; ++px) {
             const double x = (px + 0.5) / n - 0.5;
             const int top = (10 + band * 15) * n + static_cast<int>(std::lround(2 * std::sin(x / 5.0 + band) * n));
             for (int dy = 0; dy < n; ++dy)
@@ -210,7 +210,7 @@ void fish(CardCanvas& card)
         const int height = 8 + (stem * 5) % 9;
         for (int i = 0; i < height; ++i) {
             const int x = x0 + ((i / 3) % 2);
-            card.set(x, kBottom - i, stem % 2 ? Pal::Green : Pal::DarkGreen);
+            card.set(x, backBottom - i, stem % 2 ? Pal::Green : Pal::DarkGreen);
         }
     }
     const Glyph& f = artGlyph("fish");
@@ -235,11 +235,11 @@ void fish(CardCanvas& card)
 void conch(CardCanvas& card)
 {
     // Sea above, sand below, the shell lying across both.
-    card.fillRect(kLeft, kTop, kRight - kLeft + 1, kBottom - kTop + 1, Pal::Teal);
-    for (int y = 66; y <= kBottom; ++y)
-        for (int x = kLeft; x <= kRight; ++x)
+    card.fillRect(backLeft, backTop, backRight - backLeft + 1, backBottom - backTop + 1, Pal::Teal);
+    for (int y = 66; y <= backBottom; ++y)
+        for (int x = backLeft; x <= backRight; ++x)
             card.set(x, y, ((x * 7 + y * 13) % 23 == 0) ? Pal::Olive : Pal::Yellow);
-    for (int x = kLeft; x <= kRight; ++x)
+    for (int x = backLeft; x <= backRight; ++x)
         card.set(x, 65 + ((x / 6) % 2), Pal::White);
     QPainter p;
     card.beginPaint(p);
@@ -288,8 +288,8 @@ void conch(CardCanvas& card)
 void castle(CardCanvas& card)
 {
     // Night sky, darker at the top, with stars and a moon.
-    for (int y = kTop; y <= kBottom; ++y)
-        for (int x = kLeft; x <= kRight; ++x)
+    for (int y = backTop; y <= backBottom; ++y)
+        for (int x = backLeft; x <= backRight; ++x)
             card.set(x, y, y < 33 ? Pal::Black : Pal::Navy);
     for (auto [x, y] : {std::pair{10, 8}, {25, 14}, {58, 40}, {8, 33}, {40, 6}, {16, 22}, {62, 9}, {33, 27}, {51, 28}})
         card.set(x, y, Pal::White);
@@ -330,8 +330,8 @@ void castle(CardCanvas& card)
 
 void beach(CardCanvas& card)
 {
-    for (int y = kTop; y <= kBottom; ++y)
-        for (int x = kLeft; x <= kRight; ++x) {
+    for (int y = backTop; y <= backBottom; ++y)
+        for (int x = backLeft; x <= backRight; ++x) {
             Pal c = Pal::Cyan;
             if (y >= 52)
                 c = Pal::Blue;
@@ -340,7 +340,7 @@ void beach(CardCanvas& card)
             card.set(x, y, c);
         }
     // White crests on the sea, the wet edge of the sand and shells.
-    for (int x = kLeft; x <= kRight; ++x) {
+    for (int x = backLeft; x <= backRight; ++x) {
         if ((x / 3) % 4 == 0)
             card.set(x, 56 + (x / 12) % 3 * 4, Pal::White);
         card.set(x, 69 - (x / 9) % 2, Pal::White);
@@ -400,9 +400,9 @@ void beach(CardCanvas& card)
 
 void handOfCards(CardCanvas& card)
 {
-    card.fillRect(kLeft, kTop, kRight - kLeft + 1, kBottom - kTop + 1, Pal::DarkGreen);
-    for (int y = kTop; y <= kBottom; ++y)
-        for (int x = kLeft; x <= kRight; ++x)
+    card.fillRect(backLeft, backTop, backRight - backLeft + 1, backBottom - backTop + 1, Pal::DarkGreen);
+    for (int y = backTop; y <= backBottom; ++y)
+        for (int x = backLeft; x <= backRight; ++x)
             if ((x + 2 * y) % 7 == 0)
                 card.set(x, y, Pal::Green);
     QPainter p;
@@ -463,7 +463,7 @@ QImage drawBack(int back, int scale)
     case 12: handOfCards(card); break;
     default:
         // The custom slot's stand-in: plain blue, a white frame one pixel in.
-        card.fillRect(0, 0, CardCanvas::kWidth, CardCanvas::kHeight, Pal::Blue);
+        card.fillRect(0, 0, CardCanvas::canvasWidth, CardCanvas::canvasHeight, Pal::Blue);
         for (int x = 2; x <= 68; ++x) {
             card.set(x, 2, Pal::White);
             card.set(x, 92, Pal::White);

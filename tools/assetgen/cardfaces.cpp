@@ -76,20 +76,20 @@ std::vector<Pip> pipLayout(int value)
 
 void drawPips(CardCanvas& card, int suit, int value)
 {
-    constexpr int kMiddle = 35;
-    constexpr int kColumnStep = 14;
-    constexpr int kTop = 16;
-    constexpr int kBottom = 78;
+    constexpr int pipMiddle = 35;
+    constexpr int pipColumnStep = 14;
+    constexpr int pipTop = 16;
+    constexpr int pipBottom = 78;
     const Glyph& pip = pipGlyph(suit);
     const Inks inks{suitInk(suit)};
     for (const Pip& p : pipLayout(value)) {
         if (p.t > 0.5) {
             // Placed as its upright twin in the upper half, then turned.
-            const int y = kTop + static_cast<int>((1.0 - p.t) * (kBottom - kTop) + 0.5);
-            card.stampCentred(pip, kMiddle - p.column * kColumnStep, y, inks, true);
+            const int y = pipTop + static_cast<int>((1.0 - p.t) * (pipBottom - pipTop) + 0.5);
+            card.stampCentred(pip, pipMiddle - p.column * pipColumnStep, y, inks, true);
         } else {
-            const int y = kTop + static_cast<int>(p.t * (kBottom - kTop) + 0.5);
-            card.stampCentred(pip, kMiddle + p.column * kColumnStep, y, inks, false);
+            const int y = pipTop + static_cast<int>(p.t * (pipBottom - pipTop) + 0.5);
+            card.stampCentred(pip, pipMiddle + p.column * pipColumnStep, y, inks, false);
         }
     }
 }

@@ -42,11 +42,11 @@ double Noise::gradient(double x, double y) const
     const double dy = y - fy;
 
     // One of eight unit gradients per lattice point.
-    static constexpr double kGx[8] = {1, -1, 0, 0, 0.7071, -0.7071, 0.7071, -0.7071};
-    static constexpr double kGy[8] = {0, 0, 1, -1, 0.7071, 0.7071, -0.7071, -0.7071};
+    static constexpr double gx[8] = {1, -1, 0, 0, 0.7071, -0.7071, 0.7071, -0.7071};
+    static constexpr double gy[8] = {0, 0, 1, -1, 0.7071, 0.7071, -0.7071, -0.7071};
     auto dot = [&](std::int32_t cx, std::int32_t cy, double ox, double oy) {
         const std::uint32_t g = hash(cx, cy) & 7;
-        return kGx[g] * ox + kGy[g] * oy;
+        return gx[g] * ox + gy[g] * oy;
     };
     auto fade = [](double t) { return t * t * t * (t * (t * 6 - 15) + 10); };
 

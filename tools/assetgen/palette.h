@@ -17,9 +17,9 @@ enum class Pal : std::uint8_t {
     Grey, Red, Green, Yellow, Blue, Magenta, Cyan, White,
 };
 
-inline constexpr int kPaletteSize = 16;
+inline constexpr int paletteSize = 16;
 
-const std::array<QRgb, kPaletteSize>& vgaPalette();
+const std::array<QRgb, paletteSize>& vgaPalette();
 QColor colour(Pal p);
 
 // Index of the palette colour nearest to c (plain RGB distance; ties go to

@@ -21,9 +21,9 @@ QImage drawToolboxBitmap();
 
 // The window icon: for the icon file, 16 x 16 and 32 x 32 each in sixteen and
 // in 256 colours; for launchers and the window, full-colour images with alpha
-// of every size in kIconPngSizes (22 and 24 are what panels and menus ask
+// of every size in iconPngSizes (22 and 24 are what panels and menus ask
 // for), and the same picture as an SVG document for any other size.
-inline constexpr int kIconPngSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+inline constexpr int iconPngSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 std::vector<IconImage> drawIconFileImages();
 QImage drawIconPng(int size);
 QByteArray drawIconSvg();

@@ -55,8 +55,8 @@ bool legendColour(char ch, const Inks& inks, Pal& out)
 
 bool isCardOutline(int x, int y)
 {
-    constexpr int r = CardCanvas::kWidth - 1;
-    constexpr int b = CardCanvas::kHeight - 1;
+    constexpr int r = CardCanvas::canvasWidth - 1;
+    constexpr int b = CardCanvas::canvasHeight - 1;
     if (x <= 0 || y <= 0 || x >= r || y >= b)
         return true;
     // The pixel diagonally inside each corner closes the rounded outline.
@@ -67,8 +67,8 @@ bool isCardOutlineAt(int x, int y, int scale, bool* outside)
 {
     // Pixel centres against the rounded rectangle, in image pixels.
     const double n = scale;
-    const double w = CardCanvas::kWidth * n;
-    const double h = CardCanvas::kHeight * n;
+    const double w = CardCanvas::canvasWidth * n;
+    const double h = CardCanvas::canvasHeight * n;
     const double r = 3.5 * n;
     const double px = x + 0.5;
     const double py = y + 0.5;
@@ -109,14 +109,14 @@ Pal palAt(const QImage& image, int x, int y)
 
 CardCanvas::CardCanvas(Pal ground, int scale)
     : scale_(std::max(1, scale))
-    , image_(kWidth * scale_, kHeight * scale_, QImage::Format_RGB32)
+    , image_(canvasWidth * scale_, canvasHeight * scale_, QImage::Format_RGB32)
 {
     image_.fill(colour(ground));
 }
 
 void CardCanvas::set(int x, int y, Pal c)
 {
-    if (x < 0 || y < 0 || x >= kWidth || y >= kHeight)
+    if (x < 0 || y < 0 || x >= canvasWidth || y >= canvasHeight)
         return;
     const QRgb rgb = colour(c).rgb();
     for (int dy = 0; dy < scale_; ++dy)
@@ -191,8 +191,8 @@ void CardCanvas::beginPaint(QPainter& p)
 void CardCanvas::finishOutline()
 {
     if (scale_ == 1) {
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
+        for (int y = 0; y < canvasHeight; ++y)
+            for (int x = 0; x < canvasWidth; ++x)
                 if (isCardOutline(x, y))
                     set(x, y, Pal::Black);
         return;

@@ -52,8 +52,8 @@ struct Inks {
 // drawn at the image's own density.
 class CardCanvas {
 public:
-    static constexpr int kWidth = 71;
-    static constexpr int kHeight = 95;
+    static constexpr int canvasWidth = 71;
+    static constexpr int canvasHeight = 95;
 
     explicit CardCanvas(Pal ground, int scale = 1);
 

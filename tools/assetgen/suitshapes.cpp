@@ -61,13 +61,13 @@ QPainterPath suitPath(int suit)
 
 Mask rasteriseSymmetric(const QPainterPath& unitPath, int w, int h)
 {
-    constexpr int kSub = 8;
-    QImage cover(w * kSub, h * kSub, QImage::Format_Grayscale8);
+    constexpr int sub = 8;
+    QImage cover(w * sub, h * sub, QImage::Format_Grayscale8);
     cover.fill(0);
     {
         QPainter p(&cover);
         p.setRenderHint(QPainter::Antialiasing, true);
-        p.scale(w * kSub, h * kSub);
+        p.scale(w * sub, h * sub);
         p.fillPath(unitPath, Qt::white);
     }
     Mask m;
@@ -78,12 +78,12 @@ Mask rasteriseSymmetric(const QPainterPath& unitPath, int w, int h)
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < half; ++x) {
             int sum = 0;
-            for (int sy = 0; sy < kSub; ++sy) {
-                const uchar* line = cover.constScanLine(y * kSub + sy);
-                for (int sx = 0; sx < kSub; ++sx)
-                    sum += line[x * kSub + sx];
+            for (int sy = 0; sy < sub; ++sy) {
+                const uchar* line = cover.constScanLine(y * sub + sy);
+                for (int sx = 0; sx < sub; ++sx)
+                    sum += line[x * sub + sx];
             }
-            const bool on = sum >= 255 * kSub * kSub / 2;
+            const bool on = sum >= 255 * sub * sub / 2;
             m.on[static_cast<std::size_t>(y * w + x)] = on;
             m.on[static_cast<std::size_t>(y * w + (w - 1 - x))] = on;
         }

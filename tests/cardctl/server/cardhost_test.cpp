@@ -50,9 +50,9 @@ TEST_F(CardHost, CreatesACard_throughTheRegistryAndBesideTheProgram)
         ClassLocation::Source source;
     } cases[] = {
         {"by class id, registered", true, controlId, ClassLocation::Source::Registry},
-        {"by ProgID, registered", true, QString::fromLatin1(ControlProgId), ClassLocation::Source::Registry},
+        {"by ProgID, registered", true, QString::fromLatin1(controlProgId), ClassLocation::Source::Registry},
         {"by class id, beside the program", false, controlId, ClassLocation::Source::BesideProgram},
-        {"by ProgID, beside the program", false, QString::fromLatin1(ControlProgId),
+        {"by ProgID, beside the program", false, QString::fromLatin1(controlProgId),
          ClassLocation::Source::BesideProgram},
     };
     for (const auto& c : cases) {

@@ -38,7 +38,7 @@ TEST(ServerRegistration, AFailingTypeLibraryStep_registersNoClass)
     EXPECT_EQ(RegisterServer(module), SELFREG_E_TYPELIB);
     const ClassRegistry registry(temp.registryFile());
     EXPECT_TRUE(registry.subKeys(QStringLiteral("CLSID")).isEmpty());
-    EXPECT_FALSE(registry.keyExists(QString::fromLatin1(ControlProgId)));
+    EXPECT_FALSE(registry.keyExists(QString::fromLatin1(controlProgId)));
 }
 
 TEST(CardsPageLists, AnEntryIsCutToItsBuffer_andHelpTextIsNeverAFormat)

@@ -113,7 +113,7 @@ TEST_F(FormOptionsTest, Opening_showsCardStyleWithFourteenBacks_theLastTheCustom
         EXPECT_EQ(card->mapTo(form.SSTab1(), QPoint(0, 0)), place.topLeft) << "card " << place.index;
     }
 
-    for (int i = 0; i < FormOptions::CardCount; ++i) {
+    for (int i = 0; i < FormOptions::cardCount; ++i) {
         const platform::ControlWidget* card = form.QvCardDeck1(i);
         ASSERT_FALSE(card->isNull()) << "card " << i;
         EXPECT_TRUE(card->isVisible()) << "card " << i;
@@ -141,7 +141,7 @@ TEST_F(FormOptionsTest, BackgroundTab_showsTheFourPicturesInTheOrder0312_fromThe
 {
     const char* files[] = {TABLE_CLOTH_PATH, TABLE_MARBLE_PATH, TABLE_WOOD_PATH, TABLE_BRICK_PATH};
     std::vector<std::pair<int, int>> byLeft;
-    for (int i = 0; i < FormOptions::PictureCount; ++i) {
+    for (int i = 0; i < FormOptions::pictureCount; ++i) {
         PictureBox* box = form.Picture1(i);
         EXPECT_EQ(box->size(), QSize(129, 195));
         EXPECT_EQ(box->mapTo(form.SSTab1(), QPoint(0, 0)).y(), 13);
@@ -371,7 +371,7 @@ TEST_F(FormOptionsTest, TabOrderFollowsThePlaces_andCtrlTabSwitchesTheTabs)
     QWidget* first = form.QvCardDeck1(0)->controlWindow();
     ASSERT_NE(first, nullptr);
     first->setFocus();
-    for (int i = 1; i < FormOptions::CardCount; ++i) {
+    for (int i = 1; i < FormOptions::cardCount; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), form.QvCardDeck1(i)->controlWindow()) << "Tab to back " << i;
     }

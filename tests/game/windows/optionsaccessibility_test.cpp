@@ -38,7 +38,7 @@ TEST_F(OptionsAccessibility, Backs_areNamedByTheBackTheyOffer_andShowIt)
     const char* const backs[] = {"Red Checks", "Blue Checks", "Red Hatch", "Blue Hatch", "Robot",
                                  "Roses",      "Leaves 1",    "Leaves 2",  "Fish",       "Conch Shell",
                                  "Castle",     "Beach",       "Hand",      "Custom"};
-    for (int i = 0; i < FormOptions::CardCount; ++i) {
+    for (int i = 0; i < FormOptions::cardCount; ++i) {
         SCOPED_TRACE(i);
         QAccessibleInterface* host = of(form.QvCardDeck1(i));
         ASSERT_NE(host, nullptr);
@@ -65,7 +65,7 @@ TEST_F(OptionsAccessibility, PressingABack_setsItOnTheEightTableCards)
 TEST_F(OptionsAccessibility, Pictures_areButtonsNamedByThePicture_andAPressChoosesIt)
 {
     const char* const pictures[] = {"Green cloth", "Dark blue marble", "Light brown wood", "Dark red brick wall"};
-    for (int i = 0; i < FormOptions::PictureCount; ++i) {
+    for (int i = 0; i < FormOptions::pictureCount; ++i) {
         SCOPED_TRACE(i);
         QAccessibleInterface* box = of(form.Picture1(i));
         ASSERT_NE(box, nullptr);

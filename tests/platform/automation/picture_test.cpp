@@ -28,16 +28,16 @@ using namespace platform;
 
 namespace {
 
-const QRgb kRed = qRgb(255, 0, 0), kGreen = qRgb(0, 255, 0), kBlue = qRgb(0, 0, 255), kWhite = qRgb(255, 255, 255);
+const QRgb redRgb = qRgb(255, 0, 0), greenRgb = qRgb(0, 255, 0), blueRgb = qRgb(0, 0, 255), whiteRgb = qRgb(255, 255, 255);
 
 // A 2×2 bitmap: red, green on top; blue, white below.
 Bitmap twoByTwo()
 {
     Bitmap b(2, 2);
-    b.setPixel(0, 0, kRed);
-    b.setPixel(1, 0, kGreen);
-    b.setPixel(0, 1, kBlue);
-    b.setPixel(1, 1, kWhite);
+    b.setPixel(0, 0, redRgb);
+    b.setPixel(1, 0, greenRgb);
+    b.setPixel(0, 1, blueRgb);
+    b.setPixel(1, 1, whiteRgb);
     return b;
 }
 
@@ -113,7 +113,7 @@ private:
 
 TEST(Picture, BitmapSavedForm_isLtLengthAndTheBmpFile_andRoundTripsByteForByte)
 {
-    const std::vector<QRgb> palette = {kRed, kGreen, kBlue, kWhite};
+    const std::vector<QRgb> palette = {redRgb, greenRgb, blueRgb, whiteRgb};
     const QByteArray bmp = savePalettizedBmp(twoByTwo(), 8, palette);
     ASSERT_FALSE(bmp.isEmpty());
     auto picture = createBitmapPicture(bmp);
@@ -178,7 +178,7 @@ TEST(Picture, EmptyIconAndMetafile_roundTripThroughTheirSavedForms)
     // The stored icon is an ordinary ICO file image that another reader understands.
     EXPECT_EQ(QImage::fromData(iconSaved.mid(8), "ICO").convertToFormat(QImage::Format_ARGB32), iconImage);
 
-    const auto drawing = recordMetafile(QSize(10, 10), [](QPainter& p) { p.fillRect(QRect(0, 0, 10, 10), QColor(kRed)); });
+    const auto drawing = recordMetafile(QSize(10, 10), [](QPainter& p) { p.fillRect(QRect(0, 0, 10, 10), QColor(redRgb)); });
     ASSERT_TRUE(drawing);
     for (auto make : {&createMetafilePicture, &createEnhMetafilePicture}) {
         auto meta = make(*drawing);
@@ -189,11 +189,11 @@ TEST(Picture, EmptyIconAndMetafile_roundTripThroughTheirSavedForms)
         EXPECT_EQ(saved(metaBack.get()), metaSaved);
         // Played scaled: the 10×10 drawing fills a 20×20 target.
         QImage target(20, 20, QImage::Format_RGB32);
-        target.fill(kWhite);
+        target.fill(whiteRgb);
         QPainter p(&target);
         EXPECT_EQ(metaBack->Render(p, target.rect()), S_OK);
         p.end();
-        EXPECT_EQ(firstDifference(target, [](int, int) { return kRed; }), "");
+        EXPECT_EQ(firstDifference(target, [](int, int) { return redRgb; }), "");
     }
 }
 
@@ -257,10 +257,10 @@ TEST(Picture, IdenticalStoredBitmaps_shareOneDecoding_andAnyOtherBytesAreChecked
     // so the file's last four bytes are the top row (red, green, blue, padding).
     Bitmap pixels(3, 2);
     for (int x = 0; x < 3; ++x) {
-        pixels.setPixel(x, 0, std::array{kRed, kGreen, kBlue}[std::size_t(x)]);
-        pixels.setPixel(x, 1, kBlue);
+        pixels.setPixel(x, 0, std::array{redRgb, greenRgb, blueRgb}[std::size_t(x)]);
+        pixels.setPixel(x, 1, blueRgb);
     }
-    const QByteArray bmp = savePalettizedBmp(pixels, 8, std::vector<QRgb>{kRed, kGreen, kBlue});
+    const QByteArray bmp = savePalettizedBmp(pixels, 8, std::vector<QRgb>{redRgb, greenRgb, blueRgb});
     ASSERT_EQ(bmp.size(), 14 + 40 + 12 + 8);
     const QByteArray good = stored(bmp);
 
@@ -280,7 +280,7 @@ TEST(Picture, IdenticalStoredBitmaps_shareOneDecoding_andAnyOtherBytesAreChecked
         QRgb topLeft;
     };
     const Case cases[] = {
-        {"one pixel another colour", bmp.size() - 4, 2, S_OK, kBlue},
+        {"one pixel another colour", bmp.size() - 4, 2, S_OK, blueRgb},
         {"a pixel beyond the colour table", bmp.size() - 4, 3, CTL_E_INVALIDPICTURE, 0},
         {"the info header's size damaged", 14, 0x7F, CTL_E_INVALIDPICTURE, 0},
     };
@@ -297,7 +297,7 @@ TEST(Picture, IdenticalStoredBitmaps_shareOneDecoding_andAnyOtherBytesAreChecked
         }
         ASSERT_NE(picture->BitmapHandle(), nullptr);
         EXPECT_EQ(picture->BitmapHandle()->pixel(0, 0), c.topLeft);
-        EXPECT_EQ(picture->BitmapHandle()->pixel(1, 0), kGreen);
+        EXPECT_EQ(picture->BitmapHandle()->pixel(1, 0), greenRgb);
         EXPECT_NE(picture->BitmapHandle()->constScanLine(0), first->BitmapHandle()->constScanLine(0));
     }
 
@@ -312,11 +312,11 @@ TEST(Picture, IdenticalStoredBitmaps_shareOneDecoding_andAnyOtherBytesAreChecked
     EXPECT_EQ(*third->BitmapHandle(), pixels);
     EXPECT_NE(third->BitmapHandle()->constScanLine(0), first->BitmapHandle()->constScanLine(0));
     Bitmap large(512, 512);
-    large.setPixel(7, 7, kGreen);
+    large.setPixel(7, 7, greenRgb);
     const QByteArray largeStored = stored(saveBmp(large));
     auto large1 = loaded(largeStored);
     auto large2 = loaded(largeStored);
-    EXPECT_EQ(large2->BitmapHandle()->pixel(7, 7), kGreen);
+    EXPECT_EQ(large2->BitmapHandle()->pixel(7, 7), greenRgb);
     EXPECT_NE(large2->BitmapHandle()->constScanLine(0), large1->BitmapHandle()->constScanLine(0));
 }
 

@@ -180,8 +180,8 @@ TEST_F(ControlBase, ThrowError_reachesTheCallerWithItsStatus_andNothingIsStored)
     // The same setter with an accepted value runs to its end.
     EXPECT_EQ(putProperty(dispatch(), "Level", Variant::fromI2(100)), S_OK);
     EXPECT_EQ(gauge->level, 100);
-    EXPECT_EQ(notify->changed, std::vector<DISPID>{TestGauge::kLevel});
-    EXPECT_EQ(events->events, (std::vector<RecordedEvent>{{TestGauge::kChangedEvent, {}}}));
+    EXPECT_EQ(notify->changed, std::vector<DISPID>{TestGauge::DispidLevel});
+    EXPECT_EQ(events->events, (std::vector<RecordedEvent>{{TestGauge::DispidChangedEvent, {}}}));
 }
 
 TEST_F(ControlBase, FireEvent_byReferenceArgument_isChangedBySinks_andFreezingHoldsEvents)
@@ -195,20 +195,20 @@ TEST_F(ControlBase, FireEvent_byReferenceArgument_isChangedBySinks_andFreezingHo
 
     DispParams none;
     Variant result;
-    ASSERT_EQ(callMethod(dispatch(), TestGauge::kBump, none, &result), S_OK);
+    ASSERT_EQ(callMethod(dispatch(), TestGauge::DispidBump, none, &result), S_OK);
     EXPECT_EQ(gauge->level, 8) << "the control reads what the sinks left in its variable";
     EXPECT_EQ(result.i2(), 8);
-    EXPECT_EQ(first->events, (std::vector<RecordedEvent>{{TestGauge::kOverflowEvent, {1}}}));
-    EXPECT_EQ(second->events, (std::vector<RecordedEvent>{{TestGauge::kOverflowEvent, {7}}}));
+    EXPECT_EQ(first->events, (std::vector<RecordedEvent>{{TestGauge::DispidOverflowEvent, {1}}}));
+    EXPECT_EQ(second->events, (std::vector<RecordedEvent>{{TestGauge::DispidOverflowEvent, {7}}}));
 
     ComPtr<IOleControl> control;
     ASSERT_EQ(gauge->QueryInterface(IOleControl::iid, control.putVoid()), S_OK);
     control->FreezeEvents(true);
-    ASSERT_EQ(callMethod(dispatch(), TestGauge::kBump, none, &result), S_OK);
+    ASSERT_EQ(callMethod(dispatch(), TestGauge::DispidBump, none, &result), S_OK);
     EXPECT_EQ(gauge->level, 9) << "a frozen control's variable keeps its own value";
     EXPECT_EQ(first->events.size(), 1u);
     control->FreezeEvents(false);
-    ASSERT_EQ(callMethod(dispatch(), TestGauge::kBump, none, &result), S_OK);
+    ASSERT_EQ(callMethod(dispatch(), TestGauge::DispidBump, none, &result), S_OK);
     EXPECT_EQ(first->events.size(), 2u);
 }
 
@@ -238,9 +238,9 @@ TEST_F(ControlBase, BoundPropertyChanged_reachesEveryPropertyNotifySink_untilUna
     const std::uint32_t cookieB = advise(gauge->controllingUnknown(), IPropertyNotifySink::iid, b.get());
     ASSERT_NE(cookieB, 0u);
 
-    gauge->BoundPropertyChanged(TestGauge::kLimit);
-    EXPECT_EQ(a->changed, std::vector<DISPID>{TestGauge::kLimit});
-    EXPECT_EQ(b->changed, std::vector<DISPID>{TestGauge::kLimit});
+    gauge->BoundPropertyChanged(TestGauge::DispidLimit);
+    EXPECT_EQ(a->changed, std::vector<DISPID>{TestGauge::DispidLimit});
+    EXPECT_EQ(b->changed, std::vector<DISPID>{TestGauge::DispidLimit});
 
     ComPtr<IConnectionPointContainer> container;
     gauge->QueryInterface(IConnectionPointContainer::iid, container.putVoid());

@@ -15,7 +15,7 @@ using graphicstest::pixelsMatch;
 
 namespace {
 
-constexpr QRgb kUntouched = 0xFF5A5A5A;
+constexpr QRgb untouchedRgb = 0xFF5A5A5A;
 constexpr QRgb W = 0xFFFFFFFF;
 constexpr QRgb K = 0xFF000000;
 constexpr QRgb A = 0xFF102030, B = 0xFF405060, C = 0xFF708090, D = 0xFFA0B0C0;
@@ -74,13 +74,13 @@ TEST(StretchBlt, RepeatsPixelsWhenEnlarging_andAndsDroppedPixelsWhenShrinking)
          QRect(0, 0, 4, 4), QSize(2, 2), {W, W, W, K}},
         {"wider and flatter", abcd, QRect(0, 0, 2, 2), QSize(4, 1), {A & C, A & C, B & D, B & D}},
         {"source rect beyond the bitmap", abcd, QRect(-1, 0, 4, 2), QSize(8, 2),
-         {kUntouched, kUntouched, A, A, B, B, kUntouched, kUntouched, kUntouched, kUntouched, C, C, D, D, kUntouched,
-          kUntouched}},
+         {untouchedRgb, untouchedRgb, A, A, B, B, untouchedRgb, untouchedRgb, untouchedRgb, untouchedRgb, C, C, D, D, untouchedRgb,
+          untouchedRgb}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Bitmap sourceBitmap = c.source;
-        Bitmap target = filled(c.to.width(), c.to.height(), kUntouched);
+        Bitmap target = filled(c.to.width(), c.to.height(), untouchedRgb);
         Surface source, work;
         source.selectBitmap(&sourceBitmap);
         work.selectBitmap(&target);
@@ -180,19 +180,19 @@ TEST(StretchBlt, MappingDoesNotDependOnClipping)
         source.selectBitmap(&sourceBitmap);
 
         // The whole stretch drawn into a large bitmap at (200, 200) ...
-        Bitmap whole = filled(500, 500, kUntouched);
+        Bitmap whole = filled(500, 500, untouchedRgb);
         Surface big;
         big.selectBitmap(&whole);
         stretchBlt(big, 200, 200, c.width, c.height, &source, 0, 0, c.sourceWidth, c.sourceHeight, SRCCOPY);
 
         // ... and drawn half off a small one at (-3, -2): what lands must be the
         // same pixels as in the whole one.
-        Bitmap clipped = filled(c.width, c.height, kUntouched);
+        Bitmap clipped = filled(c.width, c.height, untouchedRgb);
         Surface small;
         small.selectBitmap(&clipped);
         stretchBlt(small, -3, -2, c.width, c.height, &source, 0, 0, c.sourceWidth, c.sourceHeight, SRCCOPY);
         EXPECT_TRUE(pixelsMatch(clipped, [&](int x, int y) {
-            return (x + 3 < c.width && y + 2 < c.height) ? whole.pixel(200 + x + 3, 200 + y + 2) : kUntouched;
+            return (x + 3 < c.width && y + 2 < c.height) ? whole.pixel(200 + x + 3, 200 + y + 2) : untouchedRgb;
         }));
     }
 }
@@ -220,7 +220,7 @@ TEST(BitBlt, ClipsToBothBitmaps_andNeverTouchesAnythingElse)
         SCOPED_TRACE(::testing::Message() << "block (" << c.x << ", " << c.y << ", " << c.width << ", " << c.height
                                           << ") from (" << c.sourceX << ", " << c.sourceY << ")");
         Bitmap sourceCopy = sourceBitmap;
-        Bitmap target = filled(6, 5, kUntouched);
+        Bitmap target = filled(6, 5, untouchedRgb);
         Surface source, work;
         source.selectBitmap(&sourceCopy);
         work.selectBitmap(&target);
@@ -230,7 +230,7 @@ TEST(BitBlt, ClipsToBothBitmaps_andNeverTouchesAnythingElse)
             const std::int64_t sx = dx + c.sourceX, sy = dy + c.sourceY;
             const bool inBlock = dx >= 0 && dy >= 0 && dx < c.width && dy < c.height;
             const bool inSource = sx >= 0 && sy >= 0 && sx < 4 && sy < 4;
-            return inBlock && inSource ? coded(int(sx), int(sy)) : kUntouched;
+            return inBlock && inSource ? coded(int(sx), int(sy)) : untouchedRgb;
         }));
         EXPECT_EQ(sourceCopy, sourceBitmap);
     }
@@ -248,7 +248,7 @@ TEST(BitBlt, WithinOneBitmap_readsTheSourceAsItWasBeforeTheCall)
 TEST(Blits, RefuseMissingSurfaces_butDrawNothingForEmptySizes)
 {
     Bitmap sourceBitmap = bitmapOf(2, 1, {A, B});
-    Bitmap target = filled(2, 1, kUntouched);
+    Bitmap target = filled(2, 1, untouchedRgb);
     Surface source, work, empty;
     source.selectBitmap(&sourceBitmap);
     work.selectBitmap(&target);
@@ -260,12 +260,12 @@ TEST(Blits, RefuseMissingSurfaces_butDrawNothingForEmptySizes)
     EXPECT_TRUE(stretchBlt(work, 0, 0, 0, 1, &source, 0, 0, 2, 1, SRCCOPY));
     EXPECT_TRUE(stretchBlt(work, 0, 0, 2, 1, &source, 0, 0, -2, 1, SRCCOPY));
     EXPECT_TRUE(stretchBlt(work, 2, 0, -2, 1, &source, 0, 0, 2, 1, SRCCOPY));
-    EXPECT_TRUE(pixelsMatch(target, [](int, int) { return kUntouched; }));
+    EXPECT_TRUE(pixelsMatch(target, [](int, int) { return untouchedRgb; }));
 
     // A code that reads no source needs none.
     work.selectBrush(Brush(0xFF00FF00));
     EXPECT_TRUE(stretchBlt(work, 1, 0, 5, 5, nullptr, 0, 0, 0, 0, PATINVERT));
-    EXPECT_TRUE(pixelsMatch(target, [](int x, int) { return x == 0 ? kUntouched : (kUntouched ^ 0x0000FF00u); }));
+    EXPECT_TRUE(pixelsMatch(target, [](int x, int) { return x == 0 ? untouchedRgb : (untouchedRgb ^ 0x0000FF00u); }));
 }
 
 TEST(FillRect, PaintsOnlyTheRectangleInsideTheBitmap)
@@ -278,10 +278,10 @@ TEST(FillRect, PaintsOnlyTheRectangleInsideTheBitmap)
                           Case{QRect(4, 0, 3, 3), QRect()}, Case{QRect(1, 1, 0, 2), QRect()},
                           Case{QRect(QPoint(INT_MIN, INT_MIN), QPoint(INT_MAX, 1)), QRect(0, 0, 4, 2)}}) {
         SCOPED_TRACE(::testing::Message() << "rect " << c.rect.x() << ", " << c.rect.y());
-        Bitmap target = filled(4, 4, kUntouched);
+        Bitmap target = filled(4, 4, untouchedRgb);
         Surface work;
         work.selectBitmap(&target);
         ASSERT_TRUE(fillRect(work, c.rect, Brush(A)));
-        EXPECT_TRUE(pixelsMatch(target, [&](int x, int y) { return c.painted.contains(x, y) ? A : kUntouched; }));
+        EXPECT_TRUE(pixelsMatch(target, [&](int x, int y) { return c.painted.contains(x, y) ? A : untouchedRgb; }));
     }
 }

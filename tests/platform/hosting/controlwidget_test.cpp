@@ -53,7 +53,7 @@ QSize extentInPixels(const ControlWidget& widget)
 
 bool testLibraryLoaded()
 {
-    return bool(findLoadedModule(QString::fromLatin1(LibraryFileName)));
+    return bool(findLoadedModule(QString::fromLatin1(libraryFileName)));
 }
 
 class HostedTestControl : public ::testing::Test {
@@ -73,7 +73,7 @@ TEST_F(HostedTestControl, CreatesTheControl_throughTheRegistryAndBesideTheProgra
     // A copy of the library in a folder of its own, registered by its own
     // DllRegisterServer: only the registry leads there.
     QTemporaryDir dir;
-    const std::filesystem::path copy = dir.filePath(QString::fromLatin1(LibraryFileName)).toStdString();
+    const std::filesystem::path copy = dir.filePath(QString::fromLatin1(libraryFileName)).toStdString();
     std::filesystem::copy_file(testLibraryPath, copy);
     {
         const ModuleHandle module = loadLibrary(copy);

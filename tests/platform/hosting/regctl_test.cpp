@@ -93,7 +93,7 @@ TEST(Regctl, RegistersAndUnregistersTheTestControl_byARelativePath)
 
     // Named relative to the folder the tool runs in; the registry gets the absolute path.
     const QString folder = QString::fromStdString(library.parent_path().parent_path().string());
-    const QString relative = QString::fromStdString((library.parent_path().filename() / LibraryFileName).string());
+    const QString relative = QString::fromStdString((library.parent_path().filename() / libraryFileName).string());
     RegctlRun run = runRegctl({relative}, registryFile, folder);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QLatin1String("0x00000000"))) << run.out.toStdString();

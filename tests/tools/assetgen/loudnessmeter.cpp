@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <limits>
 
 namespace assetgen_test {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 std::vector<double> filtered(const std::vector<double>& x, const Biquad& f)
 {
@@ -37,9 +37,9 @@ Biquad atSampleRate(const Biquad& d, double sampleRate)
     const double n0 = (d.b0 - d.b1 + d.b2) * a0 / 4;
     const double n1 = (d.b0 - d.b2) * a0 / (2 * k);
     const double n2 = (d.b0 + d.b1 + d.b2) * a0 / (4 * k * k);
-    const double corner = std::atan(k) * 48000 / kPi;
+    const double corner = std::atan(k) * 48000 / std::numbers::pi;
 
-    const double kn = std::tan(kPi * corner / sampleRate);
+    const double kn = std::tan(std::numbers::pi * corner / sampleRate);
     const double an = 1 + kn / q + kn * kn;
     return {(n0 + n1 * kn + n2 * kn * kn) / an, 2 * (n2 * kn * kn - n0) / an, (n0 - n1 * kn + n2 * kn * kn) / an,
             2 * (kn * kn - 1) / an, (1 - kn / q + kn * kn) / an};
@@ -48,7 +48,7 @@ Biquad atSampleRate(const Biquad& d, double sampleRate)
 double loudestMomentaryLoudness(const std::vector<double>& samples, int sampleRate)
 {
     const std::vector<double> weighted =
-        filtered(filtered(samples, atSampleRate(kHeadShelfAt48k, sampleRate)), atSampleRate(kLowCutAt48k, sampleRate));
+        filtered(filtered(samples, atSampleRate(headShelfAt48k, sampleRate)), atSampleRate(lowCutAt48k, sampleRate));
     // Energy up to each sample, so that any window's energy is one difference.
     std::vector<double> energy(weighted.size() + 1, 0.0);
     for (std::size_t i = 0; i < weighted.size(); ++i)

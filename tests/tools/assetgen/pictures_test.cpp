@@ -21,7 +21,7 @@ struct PictureCase {
     int bitsPerPixel;
 };
 
-const PictureCase kPictures[] = {
+const PictureCase pictures[] = {
     {CARDCTL_ASSET_DIR, "toolbox.bmp", 16, 15, 4},
     {GAME_ASSET_DIR, "table-cloth.bmp", 640, 480, 24},
     {GAME_ASSET_DIR, "table-brick.bmp", 640, 480, 24},
@@ -66,7 +66,7 @@ Surface surfaceOf(const assetgen_test::Bmp& bmp)
 
 TEST(Pictures, EachHasItsSizeAndDepth)
 {
-    for (const PictureCase& c : kPictures) {
+    for (const PictureCase& c : pictures) {
         SCOPED_TRACE(c.file);
         std::string error;
         const auto bmp = assetgen_test::parseBmp(assetgen_test::readAll(pathOf(c.dir, c.file)), &error);

@@ -22,7 +22,7 @@ struct SoundCase {
 
 // DEAL is played for every dealt card and the deal waits for it; START holds
 // the deal too. The others may run on while the game goes on.
-const SoundCase kSounds[] = {
+const SoundCase sounds[] = {
     {"START.WAV", 0.40}, {"DEAL.WAV", 0.15}, {"PULL.WAV", 0.30}, {"NOTIFY.WAV", 0.30},
     {"WIN.WAV", 1.0},    {"LOSE.WAV", 1.0},  {"MSG.WAV", 1.0},
 };
@@ -99,7 +99,7 @@ double pitchAround(const std::vector<std::int16_t>& s, std::size_t centre, int s
 
 TEST(Sounds, EachParsesAsMonoPcmWithinItsLengthAndBelowFullScale)
 {
-    for (const SoundCase& c : kSounds) {
+    for (const SoundCase& c : sounds) {
         SCOPED_TRACE(c.file);
         std::string error;
         const auto wav = assetgen_test::parseWav(
@@ -173,7 +173,7 @@ TEST(Sounds, CuesAreLevelledWithinSixDecibels_lossNoLouderThanWin_peaksAtMostMin
         double milliseconds;
     };
     std::vector<Figures> table;
-    for (const SoundCase& c : kSounds) {
+    for (const SoundCase& c : sounds) {
         const assetgen_test::Wav wav = loadCue(c.file);
         ASSERT_FALSE(wav.samples.empty()) << c.file;
         const double lufs =
@@ -205,7 +205,7 @@ TEST(Sounds, CuesAreLevelledWithinSixDecibels_lossNoLouderThanWin_peaksAtMostMin
 // away before the file ends rather than being cut off.
 TEST(Sounds, EachRampsInFromAndOutToSilence_withoutAClickOrACutOff)
 {
-    for (const SoundCase& c : kSounds) {
+    for (const SoundCase& c : sounds) {
         SCOPED_TRACE(c.file);
         const assetgen_test::Wav wav = loadCue(c.file);
         const std::vector<std::int16_t>& s = wav.samples;

@@ -10,8 +10,8 @@
 namespace qvtestctl {
 
 constexpr platform::Guid LIBID_QvTestCtlLib = platform::makeGuid("{5066997C-6D16-4AFB-937F-BA370FC4E402}");
-constexpr std::uint16_t LibVersionMajor = 1;
-constexpr std::uint16_t LibVersionMinor = 0;
+constexpr std::uint16_t libVersionMajor = 1;
+constexpr std::uint16_t libVersionMinor = 0;
 
 constexpr platform::CLSID CLSID_TestCtl = platform::makeGuid("{82AA436C-FB74-4314-89BF-907330C913DF}");
 constexpr platform::CLSID CLSID_TestCtlPage = platform::makeGuid("{3160AC3B-B1E0-4E59-8FC8-244FB7F4F801}");
@@ -19,8 +19,8 @@ constexpr platform::IID DIID_DTestCtl = platform::makeGuid("{60856FAD-8E8F-4EA1-
 constexpr platform::IID DIID_DTestCtlEvents = platform::makeGuid("{3398FA1A-81F7-4133-BB4B-B0DDBCE900DB}");
 
 constexpr const char* ProgId = "QvTest.TestCtl.1";
-constexpr const char* PageProgId = "QvTest.TestCtlPage.1";
-constexpr const char* LibraryFileName = "libqvtestctl.so";
+constexpr const char* pageProgId = "QvTest.TestCtlPage.1";
+constexpr const char* libraryFileName = "libqvtestctl.so";
 
 // String resources: the registered type names and the page's caption.
 constexpr int IDS_TESTCTL = 1;      // "QvTest Test Control"

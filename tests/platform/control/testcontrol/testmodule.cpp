@@ -29,7 +29,7 @@ public:
         if (!doRegister) return AfxOleUnregisterClass(classId(), progId());
         return AfxOleRegisterControlClass(moduleState().instance(), classId(), progId(), IDS_TESTCTL, IDB_TESTCTL,
                                           afxRegApartmentThreading, MiscStatus, LIBID_QvTestCtlLib,
-                                          LibVersionMajor, LibVersionMinor);
+                                          libVersionMajor, libVersionMinor);
     }
 };
 
@@ -37,7 +37,7 @@ class CTestCtlPageFactory final : public COleObjectFactory {
 public:
     CTestCtlPageFactory()
         : COleObjectFactory(thisModuleState(), CLSID_TestCtlPage, runtimeClass<CTestCtlPage>(),
-                            QString::fromLatin1(PageProgId))
+                            QString::fromLatin1(pageProgId))
     {
     }
 
