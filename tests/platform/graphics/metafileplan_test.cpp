@@ -354,9 +354,11 @@ TEST(MetafilePlayer, ClippedDrawing_matchesDrawingWhole_whereItCanBeSeen)
         const Metafile m = make(QSize(100, 80), records);
         ASSERT_EQ(MetafileChecker::check(m), "") << c.what;
         for (const qreal ratio : {1.0, 2.0}) {
-            for (const auto& [at, device] :
+            for (const auto& placement :
                  {std::pair{QPointF(7, 9), QSize(60, 50)}, std::pair{QPointF(-30, -20), QSize(120, 100)},
                   std::pair{QPointF(-40.5, 30.25), QSize(50, 70)}, std::pair{QPointF(30.5, 20.25), QSize(200, 150)}}) {
+                const QPointF at = placement.first;
+                const QSize device = placement.second;
                 SCOPED_TRACE(std::string(c.what) + " at a device pixel ratio of " + std::to_string(ratio) + ", at "
                              + std::to_string(at.x()) + "," + std::to_string(at.y()));
                 const auto drawn = [&](bool whole) {
