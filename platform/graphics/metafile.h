@@ -158,6 +158,10 @@ inline constexpr qint64 kMaxShapeWeight = qint64(1) << 29;
 //   curve to stroke it, in up to 32 pieces, tried again up to five times at
 //   a looser tolerance where they do not fit;
 inline constexpr qint64 kStrokedCurveEdges = 128;
+// - each glyph QPainter renders into its glyph cache, the first time it
+//   draws that glyph of that font, on top of the one each glyph costs:
+//   rendering one takes far longer than copying it;
+inline constexpr qint64 kNewGlyphEdges = 16;
 // - the pixels of an image drawn through the slow path QPainter takes where
 //   it is stretched 256 times or more, shrunk 100 times or more, or placed
 //   10,000 pixels or more from its source's origin, eight times over.

@@ -565,7 +565,11 @@ MetafilePlanner::Verdict MetafilePlanner::plan(const Record& record, const DrawS
                             large ? TextCache::instance().outline(font, glyphs[i]) : QPainterPath();
                         const bool cached = !large || (outline.isEmpty() && !bounds.isEmpty());
                         const qint64 pixels = pixelArea(box);
-                        c.spend(Work{cached && large ? addSaturated(pixels, 3 * pixels) : pixels, 1, 0});
+                        const bool firstTime =
+                            cached && !glyphsSeen_.contains(qMakePair(qHash(font), glyphs[i]));
+                        if (firstTime) glyphsSeen_.insert(qMakePair(qHash(font), glyphs[i]));
+                        c.spend(Work{cached && large ? addSaturated(pixels, 3 * pixels) : pixels,
+                                     firstTime ? 1 + kNewGlyphEdges : 1, 0});
                         if (c.over) return;
                         if (!cached) {
                             drawnAsOutlines = true;

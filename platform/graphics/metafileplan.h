@@ -7,7 +7,9 @@
 #include <QGlyphRun>
 #include <QList>
 #include <QPainterPath>
+#include <QPair>
 #include <QPen>
+#include <QSet>
 
 #include <memory>
 #include <optional>
@@ -103,6 +105,9 @@ private:
     struct Context;
     QRectF frame_;
     View view_;
+    // The glyphs drawn so far, by font and index: QPainter renders each
+    // glyph into its cache the first time it draws it.
+    QSet<QPair<size_t, quint32>> glyphsSeen_;
 };
 
 // Forgets the text runs and glyph outlines laid out so far (they are kept a

@@ -221,6 +221,11 @@ TEST(MetafilePlanner, WorkIsCountedOnWhatCanBeSeen_atTheSizeDrawn)
         {"and stretched 255 times, its pixels",
          make(QSize(255, 255), {Image{QRectF(0, 0, 255, 255), QImage(1, 1, QImage::Format_RGB32)}}), QSizeF(255, 255),
          [](const Planned& p) { EXPECT_EQ(p.work.pixels, 255 * 255); }},
+        {"a glyph drawn the first time costs its rendering besides; drawn again, only its copy",
+         make(QSize(200, 40), {Text{QPointF(2, 20), Font{QStringLiteral("DejaVu Sans"), 12, SizeUnit::Pixels, 400,
+                                                          FontStyle::Normal},
+                                    QStringLiteral("WWWW")}}),
+         QSizeF(200, 40), [](const Planned& p) { EXPECT_EQ(p.work.edges, 4 + kNewGlyphEdges); }},
         {"a pen 2^14 wide under a scale of 2^16 is wider than any device takes",
          make(QSize(64, 64), {SetTransform{65536, 65536, 0, 0}, pen(16384), Lines{{QLineF(0, 0, 1, 1)}}}), QSizeF(64, 64),
          [](const Planned& p) { EXPECT_FALSE(p.fits); }},
@@ -349,9 +354,11 @@ TEST(MetafilePlayer, ClippedDrawing_matchesDrawingWhole_whereItCanBeSeen)
         const Metafile m = make(QSize(100, 80), records);
         ASSERT_EQ(MetafileChecker::check(m), "") << c.what;
         for (const qreal ratio : {1.0, 2.0}) {
-            for (const auto& [at, device] :
+            for (const auto& placement :
                  {std::pair{QPointF(7, 9), QSize(60, 50)}, std::pair{QPointF(-30, -20), QSize(120, 100)},
                   std::pair{QPointF(-40.5, 30.25), QSize(50, 70)}, std::pair{QPointF(30.5, 20.25), QSize(200, 150)}}) {
+                const QPointF at = placement.first;
+                const QSize device = placement.second;
                 SCOPED_TRACE(std::string(c.what) + " at a device pixel ratio of " + std::to_string(ratio) + ", at "
                              + std::to_string(at.x()) + "," + std::to_string(at.y()));
                 const auto drawn = [&](bool whole) {
