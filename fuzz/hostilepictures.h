@@ -13,8 +13,8 @@
 
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/bmpcodec.h"
-#include "platform/graphics/metafile.h"
-#include "platform/graphics/metafilecodec.h"
+#include "platform/graphics/metafile/metafile.h"
+#include "platform/graphics/metafile/metafilecodec.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -165,7 +165,7 @@ inline std::vector<CostlyMetafile> costly()
                        clipAt.x() == 1000 ? "a 1 x 1 clip inside a star of 1,000 crossing edges of 2,000 pixels"
                                           : "a 1 x 1 clip where 1,000 crossing edges of 2,000 pixels pass",
                        make(QSize(2048, 2048),
-                            {SetHints{kHintAntialiasing}, noPen, solid(0x8000FF00u),
+                            {SetHints{hintAntialiasing}, noPen, solid(0x8000FF00u),
                              SetClipRect{QRectF(clipAt, QSizeF(1, 1))},
                              Polygon{FillRule::Winding, star(QPointF(1024, 1024), 1000, 1000, 2.6)}}),
                        true});
@@ -177,17 +177,17 @@ inline std::vector<CostlyMetafile> costly()
         for (int i = 0; i < 100; ++i) beside.emplace_back(i % 2 ? -1.5 : -1, i % 2 ? 1024 : 0);
         for (int i = 0; i < 4000; ++i) further.emplace_back(i % 2 ? -9 : -8, i % 2 ? 1024 : 0);
         out.push_back({"edges-beside-the-frame.bin", "100 edges of 1,024 pixels a pixel beside the frame",
-                       make(QSize(1024, 1024), {SetHints{kHintAntialiasing}, noPen, solid(0x80FF0000u),
+                       make(QSize(1024, 1024), {SetHints{hintAntialiasing}, noPen, solid(0x80FF0000u),
                                                 Polygon{FillRule::Winding, beside}}),
                        true});
         out.push_back({"edges-beyond-the-frame.bin", "4,000 edges of 1,024 pixels eight pixels beyond the frame",
-                       make(QSize(1024, 1024), {SetHints{kHintAntialiasing}, noPen, solid(0x80FF0000u),
+                       make(QSize(1024, 1024), {SetHints{hintAntialiasing}, noPen, solid(0x80FF0000u),
                                                 Polygon{FillRule::Winding, further}}),
                        true});
         std::vector<QPointF> many;
         for (int i = 0; i < 600; ++i) many.emplace_back(i % 2 ? -1.5 : -1, i % 2 ? 1024 : 0);
         out.push_back({"edges-beside-the-frame-600.bin", "600 edges of 1,024 pixels a pixel beside the frame",
-                       make(QSize(1024, 1024), {SetHints{kHintAntialiasing}, noPen, solid(0x80FF0000u),
+                       make(QSize(1024, 1024), {SetHints{hintAntialiasing}, noPen, solid(0x80FF0000u),
                                                 Polygon{FillRule::Winding, many}}),
                        false});
     }
@@ -197,7 +197,7 @@ inline std::vector<CostlyMetafile> costly()
     // stroke whose middle runs outside the frame.
     {
         out.push_back({"zero-length-square-caps.bin", "30 lines of no length under a 16,384-pixel square cap",
-                       make(QSize(1024, 1024), {SetHints{kHintAntialiasing}, pen(16384, CapStyle::Square, JoinStyle::Bevel),
+                       make(QSize(1024, 1024), {SetHints{hintAntialiasing}, pen(16384, CapStyle::Square, JoinStyle::Bevel),
                                                 Lines{std::vector<QLineF>(30, QLineF(512, 512, 512, 512))}}),
                        true});
         out.push_back({"zero-length-square-caps-2000.bin", "2,000 lines of no length under a 16,384-pixel square cap",
@@ -207,12 +207,12 @@ inline std::vector<CostlyMetafile> costly()
         std::vector<QPointF> zigzag;
         for (int i = 0; i < 200; ++i) zigzag.emplace_back(10 + i * 2.5, i % 2 ? -9000 : -2600);
         out.push_back({"miter-spikes.bin", "miter joins ten widths long reaching from far above the frame",
-                       make(QSize(512, 512), {SetHints{kHintAntialiasing}, pen(500, CapStyle::Flat, JoinStyle::Miter, 10),
+                       make(QSize(512, 512), {SetHints{hintAntialiasing}, pen(500, CapStyle::Flat, JoinStyle::Miter, 10),
                                               Polyline{zigzag}}),
                        true});
         std::vector<QPointF> fewer(zigzag.begin(), zigzag.begin() + 12);
         out.push_back({"miter-spikes-12.bin", "eleven miter joins ten widths long from far above the frame",
-                       make(QSize(512, 512), {SetHints{kHintAntialiasing}, pen(500, CapStyle::Flat, JoinStyle::Miter, 10),
+                       make(QSize(512, 512), {SetHints{hintAntialiasing}, pen(500, CapStyle::Flat, JoinStyle::Miter, 10),
                                               Polyline{fewer}}),
                        true});
         for (const double middle : {-600.0, -400.0}) {
@@ -221,7 +221,7 @@ inline std::vector<CostlyMetafile> costly()
             out.push_back({middle == -600 ? "fat-strokes-beside.bin" : "fat-strokes-reaching-in.bin",
                            middle == -600 ? "2,000 strokes 1,000 pixels wide just beside the frame"
                                           : "2,000 strokes 1,000 pixels wide whose middles run above the frame",
-                           make(QSize(1024, 1024), {SetHints{kHintAntialiasing},
+                           make(QSize(1024, 1024), {SetHints{hintAntialiasing},
                                                     pen(1000, CapStyle::Flat, JoinStyle::Bevel), Lines{fat}}),
                            middle == -600});
         }
@@ -235,7 +235,7 @@ inline std::vector<CostlyMetafile> costly()
                        squeeze == 640 ? "4,096 glyphs 2,048 pixels tall squeezed to 1/640 across, as outlines"
                                       : "4,096 glyphs 2,048 pixels tall squeezed to 1/1024 across, from the cache",
                        make(QSize(1024, 2048),
-                            {SetHints{kHintTextAntialiasing | kHintAntialiasing},
+                            {SetHints{hintTextAntialiasing | hintAntialiasing},
                              SetTransform{1 / squeeze, 1, 0, 0},
                              Text{QPointF(0, 1900),
                                   Font{QStringLiteral("DejaVu Sans"), 2048, SizeUnit::Pixels, 400, FontStyle::Normal},
@@ -245,7 +245,7 @@ inline std::vector<CostlyMetafile> costly()
     // A tiny frame drawn large: a star of 8,000 crossing edges inside a frame
     // of 1 x 1, which a host stretches onto its rectangle.
     out.push_back({"tiny-frame-star.bin", "a star of 8,000 crossing edges in a frame of 1 x 1",
-                   make(QSize(1, 1), {SetHints{kHintAntialiasing}, noPen, solid(0x800000FFu),
+                   make(QSize(1, 1), {SetHints{hintAntialiasing}, noPen, solid(0x800000FFu),
                                       Polygon{FillRule::Winding, star(QPointF(0.5, 0.5), 2.4, 8000, 2.6)}}),
                    true});
     // Found in review: polygons whose edges each drop a pixel across 256, so
@@ -255,7 +255,7 @@ inline std::vector<CostlyMetafile> costly()
     // length whether or not they can be seen; and small images stretched
     // 1,365 times, which QPainter samples through a slow path.
     {
-        std::vector<Record> rows{SetHints{kHintAntialiasing}, noPen, solid(0x80FF0000u)};
+        std::vector<Record> rows{SetHints{hintAntialiasing}, noPen, solid(0x80FF0000u)};
         for (int shape = 0; shape < 15; ++shape) {
             std::vector<QPointF> points;
             for (int pass = 0; pass < 2; ++pass)
@@ -267,15 +267,15 @@ inline std::vector<CostlyMetafile> costly()
         }
         out.push_back({"cells-along-a-row.bin", "15 shapes each with a cell in every pixel of a row 16,384 wide",
                        make(QSize(16384, 1024), rows), false});
-        std::vector<Record> flat{SetHints{kHintAntialiasing}, pen(1000, CapStyle::Flat, JoinStyle::Miter)};
+        std::vector<Record> flat{SetHints{hintAntialiasing}, pen(1000, CapStyle::Flat, JoinStyle::Miter)};
         while (flat.size() < 4096) flat.push_back(Ellipse{QRectF(-5000, -5000, 4000, 0.001)});
         out.push_back({"flat-ellipses-out-of-sight.bin", "4,094 flat ellipses under a pen 1,000 wide, out of sight",
                        make(QSize(64, 64), flat), true});
-        std::vector<Record> crossing{SetHints{kHintAntialiasing}, pen(1000, CapStyle::Flat, JoinStyle::Miter)};
+        std::vector<Record> crossing{SetHints{hintAntialiasing}, pen(1000, CapStyle::Flat, JoinStyle::Miter)};
         while (crossing.size() < 4096) crossing.push_back(Ellipse{QRectF(-4000, -499.5, 8001, 0.001)});
         out.push_back({"flat-ellipses-across.bin", "4,094 flat ellipses under a pen 1,000 wide, across the frame",
                        make(QSize(1, 1), crossing), false});
-        std::vector<Record> stretched{SetHints{kHintSmoothImages}};
+        std::vector<Record> stretched{SetHints{hintSmoothImages}};
         for (int i = 0; i < 8; ++i) {
             QImage pixels(3, 3, QImage::Format_ARGB32);
             pixels.fill(qRgba(10 * i, 100, 200, 120));

@@ -18,8 +18,8 @@
 
 #include "platform/automation/picture.h"
 #include "platform/automation/stream.h"
-#include "platform/graphics/metafilecodec.h"
-#include "platform/graphics/metafilerecorder.h"
+#include "platform/graphics/metafile/metafilecodec.h"
+#include "platform/graphics/metafile/metafilerecorder.h"
 
 #include "fuzz/hostilepictures.h"
 
@@ -156,11 +156,11 @@ int writeMetafiles(const QString& dir)
 // each of its two pictures.
 int writeCardWithMetafiles(const QString& cardPath, const QString& out)
 {
-    constexpr qsizetype kBeforePictures = 30;
+    constexpr qsizetype beforePictures = 30;
     QFile in(cardPath);
     if (!in.open(QIODevice::ReadOnly)) return fail(QStringLiteral("cannot read %1").arg(cardPath));
-    const QByteArray card = in.read(kBeforePictures);
-    if (card.size() != kBeforePictures) return fail(QStringLiteral("%1 is no stored card").arg(cardPath));
+    const QByteArray card = in.read(beforePictures);
+    if (card.size() != beforePictures) return fail(QStringLiteral("%1 is no stored card").arg(cardPath));
     QByteArray stored = card;
     const auto all = drawings();
     for (const std::size_t which : {std::size_t(0), std::size_t(2)}) {

@@ -9,9 +9,9 @@
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/bmpcodec.h"
 #include "platform/graphics/himetric.h"
-#include "platform/graphics/metafilecodec.h"
-#include "platform/graphics/metafilechecker.h"
-#include "platform/graphics/metafileplayer.h"
+#include "platform/graphics/metafile/metafilecodec.h"
+#include "platform/graphics/metafile/metafilechecker.h"
+#include "platform/graphics/metafile/metafileplayer.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -10,7 +10,7 @@
 #include "platform/automation/picture.h"
 #include "platform/control/olecontrol.h"
 #include "platform/graphics/layoutscale.h"
-#include "platform/graphics/metafilerecorder.h"
+#include "platform/graphics/metafile/metafilerecorder.h"
 #include "platform/graphics/syscolors.h"
 
 #include <algorithm>

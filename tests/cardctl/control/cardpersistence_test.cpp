@@ -10,7 +10,7 @@
 
 #include "platform/automation/picture.h"
 #include "platform/control/propexchange.h"
-#include "platform/graphics/metafilecodec.h"
+#include "platform/graphics/metafile/metafilecodec.h"
 #include "tests/support/fullstream.h"
 
 #include <QPainter>

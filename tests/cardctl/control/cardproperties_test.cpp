@@ -9,7 +9,7 @@
 #include "cardctl/server/qvcardsids.h"
 
 #include "platform/automation/picture.h"
-#include "platform/graphics/metafilerecorder.h"
+#include "platform/graphics/metafile/metafilerecorder.h"
 
 using namespace cardtest;
 using namespace platform;

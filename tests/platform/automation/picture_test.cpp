@@ -4,7 +4,7 @@
 
 #include "platform/com/comobject.h"
 #include "platform/graphics/bmpcodec.h"
-#include "platform/graphics/metafilerecorder.h"
+#include "platform/graphics/metafile/metafilerecorder.h"
 
 #include "fuzz/hostilepictures.h"
 

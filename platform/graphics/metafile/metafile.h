@@ -37,10 +37,10 @@ enum class FontStyle : std::uint8_t { Normal = 0, Italic = 1, Oblique = 2 };
 enum class SizeUnit : std::uint8_t { Pixels = 0, Points = 1 };
 
 // Render hints a recording may set: QPainter's own values.
-inline constexpr std::uint32_t kHintAntialiasing = 0x01;
-inline constexpr std::uint32_t kHintTextAntialiasing = 0x02;
-inline constexpr std::uint32_t kHintSmoothImages = 0x04;
-inline constexpr std::uint32_t kKnownHints = kHintAntialiasing | kHintTextAntialiasing | kHintSmoothImages;
+inline constexpr std::uint32_t hintAntialiasing = 0x01;
+inline constexpr std::uint32_t hintTextAntialiasing = 0x02;
+inline constexpr std::uint32_t hintSmoothImages = 0x04;
+inline constexpr std::uint32_t knownHints = hintAntialiasing | hintTextAntialiasing | hintSmoothImages;
 
 struct Pen {
     QRgb color = 0xFF000000u; // straight (not premultiplied) alpha
@@ -125,55 +125,55 @@ using Record = std::variant<SetPen, SetBrush, SetHints, Save, Restore, SetTransf
 
 // What any one metafile may hold and cost, summed over the whole list. Within
 // them a metafile loads and draws in about a second and a few hundred MB.
-inline constexpr int kMaxRecords = 65536;
+inline constexpr int maxRecords = 65536;
 // Two per line, four per rectangle or ellipse, one per polyline or polygon point.
-inline constexpr qint64 kMaxPoints = 262144;
+inline constexpr qint64 maxPoints = 262144;
 // Pixels of every image together (16 M, a bitmap's most).
-inline constexpr qint64 kMaxImagePixels = qint64(16) * 1024 * 1024;
+inline constexpr qint64 maxImagePixels = qint64(16) * 1024 * 1024;
 // UTF-16 units of all text runs, of one run, and of a family name.
-inline constexpr qint64 kMaxTextUnits = 65536;
-inline constexpr int kMaxRunUnits = 4096;
-inline constexpr int kMaxFamilyUnits = 128;
+inline constexpr qint64 maxTextUnits = 65536;
+inline constexpr int maxRunUnits = 4096;
+inline constexpr int maxFamilyUnits = 128;
 // Different family names (finding a font for a name the system lacks is
 // slow), and different fonts (family, size, weight and style: each is a font
 // engine made anew).
-inline constexpr int kMaxFamilies = 8;
-inline constexpr int kMaxFonts = 64;
-inline constexpr int kMaxSaveDepth = 64;
+inline constexpr int maxFamilies = 8;
+inline constexpr int maxFonts = 64;
+inline constexpr int maxSaveDepth = 64;
 // What drawing may cost the rasterizer wherever the metafile is drawn, counted
 // in device pixels on exactly the geometry handed to QPainter, clipped to
 // what can be seen (metafileplan.h):
 // - the pixels it may blend: 64 times a 1024 x 2048 frame;
-inline constexpr qint64 kMaxCoverage = qint64(1) << 27;
+inline constexpr qint64 maxCoverage = qint64(1) << 27;
 // - the edges of every shape it fills and every line it draws one pixel
 //   wide, each its length in whole pixels and one;
-inline constexpr qint64 kMaxEdgeLength = qint64(1) << 19;
+inline constexpr qint64 maxEdgeLength = qint64(1) << 19;
 // - the sum over filled shapes of each one's edges times the cells a row of
 //   it may hold (its edges, at most its columns and one): the rasterizer
 //   keeps a row's cells in order, and an edge that crosses a row at a
 //   slant places a cell in each pixel it crosses there, so one row may come
 //   to hold as many cells as the shape is wide;
-inline constexpr qint64 kMaxShapeWeight = qint64(1) << 29;
+inline constexpr qint64 maxShapeWeight = qint64(1) << 29;
 // - each curve under a pen wider than a pixel, on top: QPainter offsets a
 //   curve to stroke it, in up to 32 pieces, tried again up to five times at
 //   a looser tolerance where they do not fit;
-inline constexpr qint64 kStrokedCurveEdges = 128;
+inline constexpr qint64 strokedCurveEdges = 128;
 // - each glyph QPainter renders into its glyph cache, the first time it
 //   draws that glyph of that font, on top of the one each glyph costs:
 //   rendering one takes far longer than copying it;
-inline constexpr qint64 kNewGlyphEdges = 16;
+inline constexpr qint64 newGlyphEdges = 16;
 // - the pixels of an image drawn through the slow path QPainter takes where
 //   it is stretched 256 times or more, shrunk 100 times or more, or placed
 //   10,000 pixels or more from its source's origin, eight times over.
-inline constexpr qint64 kSlowImagePixelWeight = 8;
+inline constexpr qint64 slowImagePixelWeight = 8;
 // The most any coordinate may be, before and after the transform; the most a
 // scale, a pen's width and a font's size in device pixels, and a miter limit
 // may be.
-inline constexpr double kMaxCoordinate = 1 << 20;
-inline constexpr double kMaxScale = 1 << 16;
-inline constexpr double kMaxWidth = 1 << 14;
-inline constexpr double kMaxFontPixels = 2048;
-inline constexpr double kMaxMiterLimit = 10;
+inline constexpr double maxCoordinate = 1 << 20;
+inline constexpr double maxScale = 1 << 16;
+inline constexpr double maxWidth = 1 << 14;
+inline constexpr double maxFontPixels = 2048;
+inline constexpr double maxMiterLimit = 10;
 
 } // namespace metafile
 

@@ -1,4 +1,4 @@
-#include "platform/graphics/metafilegeometry.h"
+#include "platform/graphics/metafile/metafilegeometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +11,8 @@ namespace {
 // that its antialiased edge differs from the rasterizer's own flattening by
 // a level or two at most), and how often a curve may be halved on the way
 // (a curve within coordinates of 2^33 pixels is flat to that long before).
-constexpr double kFlatness = 1.0 / 16;
-constexpr int kMaxSplits = 40;
+constexpr double flatness = 1.0 / 16;
+constexpr int maxSplits = 40;
 
 double distanceToLine(const QPointF& p, const QPointF& a, const QPointF& b)
 {
@@ -34,7 +34,7 @@ bool beyondOneSide(const QPointF (&points)[4], const QRectF& clip)
 }
 
 // Calls `to(p)` for each end of the segments that stand for the cubic from
-// p0: within kFlatness of it where it may be seen, its chord where it
+// p0: within flatness of it where it may be seen, its chord where it
 // lies beyond one side of `clip` (clipped away, or joined into that side, all
 // the same for what is inside). Answers false once `to` does.
 template <class To>
@@ -42,8 +42,8 @@ bool flattenCubic(const QPointF& p0, const QPointF& c1, const QPointF& c2, const
                   To& to, int depth = 0)
 {
     const QPointF points[4] = {p0, c1, c2, p3};
-    if (depth >= kMaxSplits || beyondOneSide(points, clip)
-        || std::max(distanceToLine(c1, p0, p3), distanceToLine(c2, p0, p3)) <= kFlatness)
+    if (depth >= maxSplits || beyondOneSide(points, clip)
+        || std::max(distanceToLine(c1, p0, p3), distanceToLine(c2, p0, p3)) <= flatness)
         return to(p3);
     // de Casteljau at one half.
     const QPointF a = (p0 + c1) / 2, b = (c1 + c2) / 2, c = (c2 + p3) / 2;
@@ -78,8 +78,8 @@ bool flattenLikeHairlines(const QPointF& p0, const QPointF& c1, const QPointF& c
 
 qint64 squareSaturated(qint64 a)
 {
-    constexpr qint64 kRoot = 3037000499; // the largest whose square a qint64 holds
-    return a > kRoot ? std::numeric_limits<qint64>::max() : a * a;
+    constexpr qint64 root = 3037000499; // the largest whose square a qint64 holds
+    return a > root ? std::numeric_limits<qint64>::max() : a * a;
 }
 
 void Work::add(const Work& other)
@@ -255,8 +255,8 @@ void ShapeClipper::curve(const QPointF& p0, const QPointF& c1, const QPointF& c2
         keep(Vertex{p3, true, c1, c2});
         return;
     }
-    if (depth >= kMaxSplits || beyondOneSide(points, clip_)
-        || std::max(distanceToLine(c1, p0, p3), distanceToLine(c2, p0, p3)) <= kFlatness) {
+    if (depth >= maxSplits || beyondOneSide(points, clip_)
+        || std::max(distanceToLine(c1, p0, p3), distanceToLine(c2, p0, p3)) <= flatness) {
         feed(Left, p3);
         return;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/graphics/metafile.h"
+#include "platform/graphics/metafile/metafile.h"
 
 #include <QPainter>
 

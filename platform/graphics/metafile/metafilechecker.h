@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/graphics/metafile.h"
-#include "platform/graphics/metafileplan.h"
+#include "platform/graphics/metafile/metafile.h"
+#include "platform/graphics/metafile/metafileplan.h"
 
 #include <QSize>
 #include <QString>
@@ -32,7 +32,7 @@ public:
 
     // The image pixels that may still be added, so that a reader can refuse
     // an image before it decodes it.
-    qint64 imagePixelsLeft() const { return metafile::kMaxImagePixels - imagePixels_; }
+    qint64 imagePixelsLeft() const { return metafile::maxImagePixels - imagePixels_; }
 
     // The whole list of `metafile` in order; empty when all of it is accepted.
     static QString check(const Metafile& metafile);

@@ -1,7 +1,7 @@
-#include "platform/graphics/metafilecodec.h"
+#include "platform/graphics/metafile/metafilecodec.h"
 
 #include "platform/graphics/bmpcodec.h"
-#include "platform/graphics/metafilechecker.h"
+#include "platform/graphics/metafile/metafilechecker.h"
 
 #include <array>
 #include <bit>
@@ -13,10 +13,10 @@ using namespace metafile;
 
 namespace {
 
-constexpr char kTag[4] = {'Q', 'V', 'M', 'F'};
-constexpr std::uint16_t kVersion = 1;
-constexpr std::uint16_t kEnhancedFlag = 0x0001;
-constexpr qsizetype kRecordHeaderSize = 8;
+constexpr char tag[4] = {'Q', 'V', 'M', 'F'};
+constexpr std::uint16_t formatVersion = 1;
+constexpr std::uint16_t enhancedFlag = 0x0001;
+constexpr qsizetype recordHeaderSize = 8;
 
 // Record kinds in the stored form.
 enum Kind : std::uint16_t {
@@ -121,7 +121,7 @@ void writeRecord(Writer& w, const Record& record)
 {
     // The header first, its kind and length filled in once the contents are written.
     const qsizetype header = w.out.size();
-    w.out.append(kRecordHeaderSize, '\0');
+    w.out.append(recordHeaderSize, '\0');
     const Kind kind = std::visit(
         Overloaded{
             [&](const SetPen& r) {
@@ -207,7 +207,7 @@ void writeRecord(Writer& w, const Record& record)
         },
         record);
     w.patch(header, kind, 2);
-    w.patch(header + 4, std::uint64_t(w.out.size() - header - kRecordHeaderSize), 4);
+    w.patch(header + 4, std::uint64_t(w.out.size() - header - recordHeaderSize), 4);
 }
 
 // ---- Reading ----
@@ -291,7 +291,7 @@ QString readImage(Reader& r, const MetafileChecker& checker, Image& out)
     if (const BmpError e = inspectBmp(colourFile, size); e != BmpError::None)
         return QStringLiteral("an image's colours are no readable bitmap (%1)").arg(QLatin1String(bmpErrorText(e)));
     if (qint64(size.width()) * size.height() > checker.imagePixelsLeft())
-        return QStringLiteral("images of more than %1 pixels").arg(kMaxImagePixels);
+        return QStringLiteral("images of more than %1 pixels").arg(maxImagePixels);
     QSize alphaSize;
     if (alphaLength > 0 && (inspectBmp(alphaFile, alphaSize) != BmpError::None || alphaSize != size))
         return QStringLiteral("an image's alpha is no readable bitmap of its size");
@@ -405,7 +405,7 @@ QString readRecord(std::uint16_t kind, Reader& r, const MetafileChecker& checker
         const std::uint16_t familyUnits = r.u16();
         const std::uint16_t textUnits = r.u16();
         if (!r.ok() || qint64(familyUnits + textUnits) * 2 != qint64(r.left())) return cut();
-        if (familyUnits > kMaxFamilyUnits || textUnits > kMaxRunUnits)
+        if (familyUnits > maxFamilyUnits || textUnits > maxRunUnits)
             return QStringLiteral("a text run or its family name is too long");
         text.font.family = r.units(familyUnits);
         text.text = r.units(textUnits);
@@ -428,15 +428,15 @@ QString readRecord(std::uint16_t kind, Reader& r, const MetafileChecker& checker
 
 bool isStoredMetafile(QByteArrayView data)
 {
-    return data.size() >= 4 && std::memcmp(data.data(), kTag, 4) == 0;
+    return data.size() >= 4 && std::memcmp(data.data(), tag, 4) == 0;
 }
 
 QByteArray writeMetafile(const Metafile& metafile, bool enhanced)
 {
     Writer w;
-    w.out.append(kTag, 4);
-    w.u16(kVersion);
-    w.u16(enhanced ? kEnhancedFlag : 0);
+    w.out.append(tag, 4);
+    w.u16(formatVersion);
+    w.u16(enhanced ? enhancedFlag : 0);
     w.u32(std::uint32_t(metafile.frame.width()));
     w.u32(std::uint32_t(metafile.frame.height()));
     w.u32(std::uint32_t(metafile.records.size()));
@@ -455,14 +455,14 @@ QString readMetafile(QByteArrayView data, Metafile& metafile, bool* enhanced)
     const std::uint32_t height = r.u32();
     const std::uint32_t count = r.u32();
     if (!r.ok()) return QStringLiteral("the header is cut short");
-    if (version != kVersion) return QStringLiteral("version %1 is not one this platform reads").arg(version);
-    if (flags & ~kEnhancedFlag) return QStringLiteral("unknown flags 0x%1").arg(flags, 0, 16);
+    if (version != formatVersion) return QStringLiteral("version %1 is not one this platform reads").arg(version);
+    if (flags & ~enhancedFlag) return QStringLiteral("unknown flags 0x%1").arg(flags, 0, 16);
     if (!Bitmap::sizeAllowed(width, height))
         return QStringLiteral("a frame of %1 x %2 pixels is no size a bitmap may have").arg(width).arg(height);
-    if (count > std::uint32_t(kMaxRecords))
-        return QStringLiteral("%1 records, more than %2").arg(count).arg(kMaxRecords);
+    if (count > std::uint32_t(maxRecords))
+        return QStringLiteral("%1 records, more than %2").arg(count).arg(maxRecords);
     // Every record takes at least its header, which bounds what is reserved.
-    if (qint64(count) * kRecordHeaderSize > qint64(r.left()))
+    if (qint64(count) * recordHeaderSize > qint64(r.left()))
         return QStringLiteral("%1 records claimed, more than the data holds").arg(count);
 
     Metafile read;
@@ -487,7 +487,7 @@ QString readMetafile(QByteArrayView data, Metafile& metafile, bool* enhanced)
     }
     if (r.left() != 0) return QStringLiteral("%1 bytes follow the last record").arg(r.left());
     metafile = std::move(read);
-    if (enhanced) *enhanced = flags & kEnhancedFlag;
+    if (enhanced) *enhanced = flags & enhancedFlag;
     return {};
 }
 

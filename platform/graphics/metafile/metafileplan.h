@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/graphics/metafile.h"
-#include "platform/graphics/metafilegeometry.h"
+#include "platform/graphics/metafile/metafile.h"
+#include "platform/graphics/metafile/metafilegeometry.h"
 
 #include <QFont>
 #include <QGlyphRun>

@@ -1,6 +1,6 @@
-#include "platform/graphics/metafileplayer.h"
+#include "platform/graphics/metafile/metafileplayer.h"
 
-#include "platform/graphics/metafileplan.h"
+#include "platform/graphics/metafile/metafileplan.h"
 
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -162,13 +162,13 @@ private:
             prepare();
             for (const QGlyphRun& run : plan.glyphs) p_.drawGlyphRun(r.origin, run);
             if (!plan.glyphOutlines.isEmpty())
-                fillDevice(plan.glyphOutlines, state_.pen.color, state_.hints & kHintTextAntialiasing);
+                fillDevice(plan.glyphOutlines, state_.pen.color, state_.hints & hintTextAntialiasing);
         } else if constexpr (std::is_same_v<Drawing, Image>) {
             if (plan.imageSource.isEmpty()) return;
             prepare();
             p_.drawImage(plan.imageTarget, r.pixels, plan.imageSource);
         } else {
-            const bool antialiased = state_.hints & kHintAntialiasing;
+            const bool antialiased = state_.hints & hintAntialiasing;
             for (const QPainterPath& fill : plan.fills) fillDevice(fill, state_.brush.color, antialiased);
             for (const QPainterPath& outline : plan.outlines) fillDevice(outline, state_.pen.color, antialiased);
             if (!plan.hairlines.empty()) {
@@ -241,9 +241,9 @@ private:
             brushSet_ = true;
         }
         if (!hintsSet_) {
-            p_.setRenderHint(QPainter::Antialiasing, state_.hints & kHintAntialiasing);
-            p_.setRenderHint(QPainter::TextAntialiasing, state_.hints & kHintTextAntialiasing);
-            p_.setRenderHint(QPainter::SmoothPixmapTransform, state_.hints & kHintSmoothImages);
+            p_.setRenderHint(QPainter::Antialiasing, state_.hints & hintAntialiasing);
+            p_.setRenderHint(QPainter::TextAntialiasing, state_.hints & hintTextAntialiasing);
+            p_.setRenderHint(QPainter::SmoothPixmapTransform, state_.hints & hintSmoothImages);
             hintsSet_ = true;
         }
     }

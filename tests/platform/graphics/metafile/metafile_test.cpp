@@ -3,11 +3,11 @@
 // over a whole metafile, and the player's bounds.
 
 #include "platform/graphics/bmpcodec.h"
-#include "platform/graphics/metafile.h"
-#include "platform/graphics/metafilechecker.h"
-#include "platform/graphics/metafilecodec.h"
-#include "platform/graphics/metafileplayer.h"
-#include "platform/graphics/metafilerecorder.h"
+#include "platform/graphics/metafile/metafile.h"
+#include "platform/graphics/metafile/metafilechecker.h"
+#include "platform/graphics/metafile/metafilecodec.h"
+#include "platform/graphics/metafile/metafileplayer.h"
+#include "platform/graphics/metafile/metafilerecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -23,18 +23,18 @@ using namespace platform::metafile;
 
 namespace {
 
-const QRgb kGround = qRgb(250, 240, 230);
-const QSize kFrame(40, 30);
+const QRgb ground = qRgb(250, 240, 230);
+const QSize testFrame(40, 30);
 
 // The record kinds by their place in metafile::Record.
-const char* const kKindNames[] = {"SetPen",   "SetBrush", "SetHints", "Save",     "Restore",
+const char* const kindNames[] = {"SetPen",   "SetBrush", "SetHints", "Save",     "Restore",
                                   "SetTransform", "SetClipRect", "ClearClip", "Rects", "Lines",
                                   "Polyline", "Polygon",  "Ellipse",  "Text",     "Image"};
 
 std::vector<std::string> kindsOf(const Metafile& m)
 {
     std::vector<std::string> kinds;
-    for (const Record& r : m.records) kinds.emplace_back(kKindNames[r.index()]);
+    for (const Record& r : m.records) kinds.emplace_back(kindNames[r.index()]);
     return kinds;
 }
 
@@ -43,16 +43,16 @@ bool holds(const std::vector<std::string>& kinds, const std::string& kind)
     return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
 }
 
-QImage painted(const std::function<void(QPainter&)>& draw, QSize size = kFrame)
+QImage painted(const std::function<void(QPainter&)>& draw, QSize size = testFrame)
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(kGround);
+    image.fill(ground);
     QPainter p(&image);
     draw(p);
     return image;
 }
 
-QImage played(const Metafile& m, QSize size = kFrame)
+QImage played(const Metafile& m, QSize size = testFrame)
 {
     return painted([&](QPainter& p) { playMetafile(p, m, QRectF(QPointF(0, 0), QSizeF(size))); }, size);
 }
@@ -214,7 +214,7 @@ TEST(MetafileRecorder, WhatTheRecordsCover_isRecordedAsItIs_andDrawsAsPaintedDir
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto m = recordMetafile(kFrame, c.draw);
+        const auto m = recordMetafile(testFrame, c.draw);
         ASSERT_TRUE(m);
         const auto kinds = kindsOf(*m);
         EXPECT_TRUE(holds(kinds, c.kind));
@@ -269,7 +269,7 @@ TEST(MetafileRecorder, WhatTheRecordsCannotSay_isDrawnOnTheSpotAsAnImage_andDraw
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto m = recordMetafile(kFrame, c.draw);
+        const auto m = recordMetafile(testFrame, c.draw);
         ASSERT_TRUE(m);
         EXPECT_TRUE(holds(kindsOf(*m), "Image"));
         EXPECT_EQ(firstDifference(played(*m), painted(c.draw)), "");
@@ -600,7 +600,7 @@ TEST(MetafilePlayer, DrawsOnlyInsideItsTarget_scaled_andLeavesThePainterAsItWas)
                  Rects{{QRectF(-100, -100, 300, 300)}}, SetBrush{Brush{0xFF0000FFu, BrushStyle::Solid}},
                  Rects{{QRectF(2, 1, 2, 1)}}};
     QImage image(12, 8, QImage::Format_RGB32);
-    image.fill(kGround);
+    image.fill(ground);
     QPainter p(&image);
     const QPen pen(Qt::green, 3);
     p.setPen(pen);
@@ -615,7 +615,7 @@ TEST(MetafilePlayer, DrawsOnlyInsideItsTarget_scaled_andLeavesThePainterAsItWas)
     p.end();
     // The target is (2,2) to (10,6) in the image: red, its bottom-right quarter blue.
     const auto expected = [](int x, int y) -> QRgb {
-        if (x < 2 || y < 2 || x >= 10 || y >= 6) return kGround;
+        if (x < 2 || y < 2 || x >= 10 || y >= 6) return ground;
         return x >= 6 && y >= 4 ? qRgb(0, 0, 255) : qRgb(255, 0, 0);
     };
     for (int y = 0; y < image.height(); ++y)

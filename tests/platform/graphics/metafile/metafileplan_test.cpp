@@ -5,10 +5,10 @@
 
 #include "fuzz/hostilepictures.h"
 #include "fuzz/paintprobe.h"
-#include "platform/graphics/metafile.h"
-#include "platform/graphics/metafilechecker.h"
-#include "platform/graphics/metafileplan.h"
-#include "platform/graphics/metafileplayer.h"
+#include "platform/graphics/metafile/metafile.h"
+#include "platform/graphics/metafile/metafilechecker.h"
+#include "platform/graphics/metafile/metafileplan.h"
+#include "platform/graphics/metafile/metafileplayer.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ Metafile make(QSize frame, std::vector<Record> records)
     return m;
 }
 
-const SetPen kNoPen{Pen{0, 1, PenStyle::None}};
+const SetPen noPen{Pen{0, 1, PenStyle::None}};
 SetBrush solid(QRgb color)
 {
     return SetBrush{Brush{color, BrushStyle::Solid}};
@@ -98,9 +98,9 @@ void drawWhole(QPainter& p, const Metafile& m, const QRectF& target)
         p.setTransform(QTransform(s.transform.scaleX, 0, 0, s.transform.scaleY, s.transform.dx, s.transform.dy) * base);
         p.setPen(qtPen(s.pen));
         p.setBrush(s.brush.style == BrushStyle::Solid ? QBrush(QColor::fromRgba(s.brush.color)) : QBrush());
-        p.setRenderHint(QPainter::Antialiasing, s.hints & kHintAntialiasing);
-        p.setRenderHint(QPainter::TextAntialiasing, s.hints & kHintTextAntialiasing);
-        p.setRenderHint(QPainter::SmoothPixmapTransform, s.hints & kHintSmoothImages);
+        p.setRenderHint(QPainter::Antialiasing, s.hints & hintAntialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing, s.hints & hintTextAntialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, s.hints & hintSmoothImages);
         std::visit(
             [&](const auto& r) {
                 using R = std::decay_t<decltype(r)>;
@@ -154,10 +154,10 @@ TEST(MetafilePlanner, WorkIsCountedOnWhatCanBeSeen_atTheSizeDrawn)
         std::function<void(const Planned&)> expect;
     } cases[] = {
         {"a star of 1,000 edges of 2,000 pixels costs more than the budgets allow",
-         make(QSize(2048, 2048), {kNoPen, solid(0xFF00FF00u), Polygon{FillRule::Winding, star({1024, 1024}, 1000, 1000, 2.6)}}),
+         make(QSize(2048, 2048), {noPen, solid(0xFF00FF00u), Polygon{FillRule::Winding, star({1024, 1024}, 1000, 1000, 2.6)}}),
          QSizeF(2048, 2048), [](const Planned& p) { EXPECT_FALSE(p.fits); }},
         {"the star under a clip of 1 x 1 costs what lies within two pixels of the clip",
-         make(QSize(2048, 2048), {kNoPen, solid(0xFF00FF00u), SetClipRect{QRectF(1000, 1000, 1, 1)},
+         make(QSize(2048, 2048), {noPen, solid(0xFF00FF00u), SetClipRect{QRectF(1000, 1000, 1, 1)},
                                   Polygon{FillRule::Winding, star({1024, 1024}, 1000, 1000, 2.6)}}),
          QSizeF(2048, 2048),
          [](const Planned& p) {
@@ -193,17 +193,17 @@ TEST(MetafilePlanner, WorkIsCountedOnWhatCanBeSeen_atTheSizeDrawn)
          make(QSize(1024, 2048), {SetTransform{1.0 / 640, 1, 0, 0}, Text{QPointF(0, 1900), dejaVu, QString(64, u'W')}}),
          QSizeF(1024, 2048), [](const Planned& p) { EXPECT_FALSE(p.fits); }},
         {"a star in a frame of 1 x 1 drawn at 48 x 48 costs 48 times its edges",
-         make(QSize(1, 1), {kNoPen, solid(0xFF0000FFu), Polygon{FillRule::Winding, star({0.5, 0.5}, 0.4, 200, 2.6)}}),
+         make(QSize(1, 1), {noPen, solid(0xFF0000FFu), Polygon{FillRule::Winding, star({0.5, 0.5}, 0.4, 200, 2.6)}}),
          QSizeF(48, 48),
          [](const Planned& p) {
              EXPECT_GE(p.work.edges, 200 * 35);
              EXPECT_LE(p.work.edges, 200 * 40);
          }},
         {"and at 1 x 1 one per edge",
-         make(QSize(1, 1), {kNoPen, solid(0xFF0000FFu), Polygon{FillRule::Winding, star({0.5, 0.5}, 0.4, 200, 2.6)}}),
+         make(QSize(1, 1), {noPen, solid(0xFF0000FFu), Polygon{FillRule::Winding, star({0.5, 0.5}, 0.4, 200, 2.6)}}),
          QSizeF(1, 1), [](const Planned& p) { EXPECT_EQ(p.work.edges, 200); }},
         {"a shape with a cell in every pixel of a row 4,096 wide costs its edges times that width",
-         make(QSize(4096, 64), {kNoPen, solid(0xFF000000u), Polygon{FillRule::Winding, [] {
+         make(QSize(4096, 64), {noPen, solid(0xFF000000u), Polygon{FillRule::Winding, [] {
                                     std::vector<QPointF> points;
                                     for (int i = 0; i <= 15; ++i) points.emplace_back(i * 256.0, 1 + (i % 2 ? 0.996 : 0.004));
                                     return points;
@@ -214,7 +214,7 @@ TEST(MetafilePlanner, WorkIsCountedOnWhatCanBeSeen_atTheSizeDrawn)
          QSizeF(64, 64), [](const Planned& p) { EXPECT_EQ(p.work.edges, 0); }},
         {"across the frame, its four curves each cost their offsetting",
          make(QSize(1, 1), {pen(1000, CapStyle::Flat, JoinStyle::Miter), Ellipse{QRectF(-4000, -499.5, 8001, 0.001)}}),
-         QSizeF(1, 1), [](const Planned& p) { EXPECT_GE(p.work.edges, 4 * kStrokedCurveEdges); }},
+         QSizeF(1, 1), [](const Planned& p) { EXPECT_GE(p.work.edges, 4 * strokedCurveEdges); }},
         {"an image stretched 256 times costs eight times its pixels",
          make(QSize(256, 256), {Image{QRectF(0, 0, 256, 256), QImage(1, 1, QImage::Format_RGB32)}}), QSizeF(256, 256),
          [](const Planned& p) { EXPECT_EQ(p.work.pixels, 8 * 256 * 256); }},
@@ -225,7 +225,7 @@ TEST(MetafilePlanner, WorkIsCountedOnWhatCanBeSeen_atTheSizeDrawn)
          make(QSize(200, 40), {Text{QPointF(2, 20), Font{QStringLiteral("DejaVu Sans"), 12, SizeUnit::Pixels, 400,
                                                           FontStyle::Normal},
                                     QStringLiteral("WWWW")}}),
-         QSizeF(200, 40), [](const Planned& p) { EXPECT_EQ(p.work.edges, 4 + kNewGlyphEdges); }},
+         QSizeF(200, 40), [](const Planned& p) { EXPECT_EQ(p.work.edges, 4 + newGlyphEdges); }},
         {"a pen 2^14 wide under a scale of 2^16 is wider than any device takes",
          make(QSize(64, 64), {SetTransform{65536, 65536, 0, 0}, pen(16384), Lines{{QLineF(0, 0, 1, 1)}}}), QSizeF(64, 64),
          [](const Planned& p) { EXPECT_FALSE(p.fits); }},
@@ -245,7 +245,7 @@ TEST(MetafilePlayer, WhatReachesQPainter_liesWithinWhatCanBeSeen_atEverySize)
     tile.fill(Qt::darkCyan);
     metafiles.emplace_back(
         "a little of everything, half of it beyond the frame",
-        make(QSize(40, 30), {SetHints{kHintAntialiasing | kHintSmoothImages}, pen(3, CapStyle::Round, JoinStyle::Round),
+        make(QSize(40, 30), {SetHints{hintAntialiasing | hintSmoothImages}, pen(3, CapStyle::Round, JoinStyle::Round),
                              solid(0x80FF0000u), Rects{{QRectF(-10, -10, 30, 30), QRectF(30, 20, 40, 40)}},
                              Lines{{QLineF(-50, 15, 90, 15)}}, Ellipse{QRectF(20, -20, 50, 40)},
                              Polygon{FillRule::OddEven, {QPointF(-5, 5), QPointF(60, 8), QPointF(20, 40)}},
@@ -255,7 +255,7 @@ TEST(MetafilePlayer, WhatReachesQPainter_liesWithinWhatCanBeSeen_atEverySize)
     // Found by the metafile fuzz target: a record that draws nothing was
     // handed on as it stood, far beyond what can be seen.
     metafiles.emplace_back("a polyline without a pen reaching far out",
-                           make(QSize(24, 16), {kNoPen, Polyline{{QPointF(1, 14), QPointF(6, 0), QPointF(12, 917504)}}}));
+                           make(QSize(24, 16), {noPen, Polyline{{QPointF(1, 14), QPointF(6, 0), QPointF(12, 917504)}}}));
     metafiles.emplace_back("a polygon of no width on the frame's edge",
                            make(QSize(24, 16), {solid(0xFF000000u), Polygon{FillRule::Winding, {QPointF(0, 0), QPointF(0, 2),
                                                                                                 QPointF(0, 15)}}}));
@@ -281,7 +281,7 @@ TEST(MetafilePlayer, WhatReachesQPainter_liesWithinWhatCanBeSeen_atEverySize)
 TEST(MetafilePlayer, DrawingOverItsBudgetsAtTheSizeDrawn_isDrawnFromAnImageOfItsFrame)
 {
     // Within the budgets at 1 x 1, far over them at 4096 x 4096.
-    const Metafile m = make(QSize(1, 1), {kNoPen, solid(0xFF0000FFu),
+    const Metafile m = make(QSize(1, 1), {noPen, solid(0xFF0000FFu),
                                           Polygon{FillRule::Winding, star({0.5, 0.5}, 2.4, 8000, 2.6)}});
     ASSERT_EQ(MetafileChecker::check(m), "");
     ASSERT_FALSE(plannedAt(m, QSizeF(4096, 4096)).fits);
@@ -295,7 +295,7 @@ TEST(MetafilePlayer, DrawingOverItsBudgetsAtTheSizeDrawn_isDrawnFromAnImageOfIts
     EXPECT_EQ(probe.engine.images.front(), QRectF(3, 4, 4096, 4096));
 
     // Turned, any metafile is drawn so.
-    const Metafile square = make(QSize(10, 10), {kNoPen, solid(0xFF0000FFu), Rects{{QRectF(2, 2, 6, 6)}}});
+    const Metafile square = make(QSize(10, 10), {noPen, solid(0xFF0000FFu), Rects{{QRectF(2, 2, 6, 6)}}});
     Probe turned(QSize(100, 100));
     {
         QPainter painter(&turned);
@@ -313,7 +313,7 @@ TEST(MetafilePlayer, ClippedDrawing_matchesDrawingWhole_whereItCanBeSeen)
         for (int x = 0; x < tile.width(); ++x) tile.setPixel(x, y, qRgb(x * 30, y * 40, 200 - x * 20));
     const Font big{QStringLiteral("DejaVu Sans"), 90, SizeUnit::Pixels, 700, FontStyle::Normal};
     const Font small{QStringLiteral("DejaVu Sans"), 11, SizeUnit::Pixels, 400, FontStyle::Normal};
-    const std::vector<Record> state = {SetHints{kHintAntialiasing | kHintTextAntialiasing | kHintSmoothImages},
+    const std::vector<Record> state = {SetHints{hintAntialiasing | hintTextAntialiasing | hintSmoothImages},
                                        solid(0xA0FF4000u)};
     // Where a curve is cut, its pieces across the cut are flattened by us,
     // not by the rasterizer: an antialiased edge there may differ by a tenth;
@@ -383,7 +383,7 @@ TEST(MetafilePlayer, APainterWithAWindowOrADevicePixelRatio_drawsTheWholePicture
 {
     // Found in review: the painter's window transform was taken for the
     // device's, which then seemed a tenth of its size.
-    const Metafile m = make(QSize(4, 3), {kNoPen, solid(0xFF0000FFu), Rects{{QRectF(0, 0, 4, 3)}}});
+    const Metafile m = make(QSize(4, 3), {noPen, solid(0xFF0000FFu), Rects{{QRectF(0, 0, 4, 3)}}});
     for (const qreal ratio : {1.0, 2.0}) {
         QImage image(QSize(40, 30) * ratio, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(ratio);

@@ -1,8 +1,8 @@
-#include "platform/graphics/metafilerecorder.h"
+#include "platform/graphics/metafile/metafilerecorder.h"
 
 #include "platform/graphics/bitmap.h"
-#include "platform/graphics/metafilechecker.h"
-#include "platform/graphics/metafileplan.h"
+#include "platform/graphics/metafile/metafilechecker.h"
+#include "platform/graphics/metafile/metafileplan.h"
 
 #include <QPaintEngine>
 #include <QPainter>
@@ -18,7 +18,7 @@ using namespace metafile;
 
 namespace {
 
-constexpr int kDotsPerInch = 96;
+constexpr int dotsPerInch = 96;
 
 // The clip as the painter has it, in device (frame) coordinates.
 struct DeviceClip {
@@ -378,7 +378,7 @@ private:
 
     bool syncHints()
     {
-        const std::uint32_t hints = std::uint32_t(state->renderHints()) & kKnownHints;
+        const std::uint32_t hints = std::uint32_t(state->renderHints()) & knownHints;
         if (hints == hints_) return true;
         if (!addRecord(SetHints{hints})) return false;
         hints_ = hints;
@@ -501,14 +501,14 @@ int MetafileRecorder::metric(PaintDeviceMetric metric) const
     switch (metric) {
     case PdmWidth: return frame_.width();
     case PdmHeight: return frame_.height();
-    case PdmWidthMM: return qRound(frame_.width() * 25.4 / kDotsPerInch);
-    case PdmHeightMM: return qRound(frame_.height() * 25.4 / kDotsPerInch);
+    case PdmWidthMM: return qRound(frame_.width() * 25.4 / dotsPerInch);
+    case PdmHeightMM: return qRound(frame_.height() * 25.4 / dotsPerInch);
     case PdmNumColors: return 0x7FFFFFFF;
     case PdmDepth: return 32;
     case PdmDpiX:
     case PdmDpiY:
     case PdmPhysicalDpiX:
-    case PdmPhysicalDpiY: return kDotsPerInch;
+    case PdmPhysicalDpiY: return dotsPerInch;
     case PdmDevicePixelRatio: return 1;
     case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
     default: return QPaintDevice::metric(metric);

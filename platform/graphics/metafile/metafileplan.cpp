@@ -1,4 +1,4 @@
-#include "platform/graphics/metafileplan.h"
+#include "platform/graphics/metafile/metafileplan.h"
 
 #include <QHash>
 #include <QImage>
@@ -25,7 +25,7 @@ Overloaded(F...) -> Overloaded<F...>;
 // What is drawn reaches this far past what can be seen, in device pixels:
 // antialiasing touches the pixel beyond an edge, and QPainter's own clip
 // trims the rest.
-constexpr double kMargin = 2;
+constexpr double margin = 2;
 
 // QPainter draws a glyph of up to 64 pixels (by the square of its size in
 // the device; a host may set another with QT_MAX_CACHED_GLYPH_SIZE) from
@@ -107,7 +107,7 @@ public:
         // takes longer with every engine it cannot let go: a few pictures'
         // fonts are kept, no more.
         const bool newFont = std::find(fonts_.begin(), fonts_.end(), font) == fonts_.end();
-        if (units_ + text.size() > kMostUnits || (newFont && fonts_.size() >= kMostFonts)) {
+        if (units_ + text.size() > mostUnits || (newFont && fonts_.size() >= mostFonts)) {
             runs_.clear();
             outlines_.clear();
             fonts_.clear();
@@ -138,15 +138,15 @@ public:
         }
         QPainterPath path = font.pathForGlyph(glyph);
         QMutexLocker lock(&mutex_);
-        if (outlines_.size() >= kMostOutlines) outlines_.clear();
+        if (outlines_.size() >= mostOutlines) outlines_.clear();
         outlines_.insert(key, path);
         return path;
     }
 
 private:
-    static constexpr qsizetype kMostUnits = qsizetype(1) << 18;
-    static constexpr qsizetype kMostFonts = 2 * kMaxFonts;
-    static constexpr qsizetype kMostOutlines = 8192;
+    static constexpr qsizetype mostUnits = qsizetype(1) << 18;
+    static constexpr qsizetype mostFonts = 2 * maxFonts;
+    static constexpr qsizetype mostOutlines = 8192;
 
     // As QPainter::drawText lays out a run at a point: one line, not broken;
     // where the text itself breaks it, the lines follow one another on the
@@ -203,7 +203,7 @@ void forgetLaidOutText()
 
 Work drawingBudget()
 {
-    return Work{kMaxCoverage, kMaxEdgeLength, kMaxShapeWeight};
+    return Work{maxCoverage, maxEdgeLength, maxShapeWeight};
 }
 
 bool StateStack::apply(const Record& record)
@@ -356,7 +356,7 @@ MetafilePlanner::Verdict MetafilePlanner::plan(const Record& record, const DrawS
     // QPainter draws lines one pixel wide from a pixel before its device to
     // two after.
     const QRectF device = view_.device.adjusted(-1, -1, 2, 2);
-    Context c{state, toDevice, seen, seen.adjusted(-kMargin, -kMargin, kMargin, kMargin), device, left, cost, plan};
+    Context c{state, toDevice, seen, seen.adjusted(-margin, -margin, margin, margin), device, left, cost, plan};
 
     const Pen& pen = state.pen;
     const bool penOn = pen.style == PenStyle::Solid;
@@ -368,10 +368,10 @@ MetafilePlanner::Verdict MetafilePlanner::plan(const Record& record, const DrawS
     // As QPainter decides: a pen at most one device pixel wide draws lines
     // pixel by pixel, a wider one fills its outline.
     const bool thin = cosmetic ? pen.width <= 1
-                               : (uniform || !(state.hints & kHintAntialiasing)) && deviceWidth <= 1;
-    if (penOn && deviceWidth > kMaxWidth && !std::holds_alternative<Image>(record)
+                               : (uniform || !(state.hints & hintAntialiasing)) && deviceWidth <= 1;
+    if (penOn && deviceWidth > maxWidth && !std::holds_alternative<Image>(record)
         && !std::holds_alternative<Text>(record)) {
-        if (why) *why = QStringLiteral("a pen wider than %1 device pixels").arg(kMaxWidth);
+        if (why) *why = QStringLiteral("a pen wider than %1 device pixels").arg(maxWidth);
         return Verdict::BreaksRule;
     }
 
@@ -392,7 +392,7 @@ MetafilePlanner::Verdict MetafilePlanner::plan(const Record& record, const DrawS
         qint64 curves = 0;
         for (int i = 0; i < logical.elementCount(); ++i)
             if (logical.elementAt(i).type == QPainterPath::CurveToElement) ++curves;
-        c.spend(Work{0, curves * kStrokedCurveEdges, 0});
+        c.spend(Work{0, curves * strokedCurveEdges, 0});
         if (c.over) return;
         ShapeClipper outline = c.shape();
         QPainterPathStroker stroker;
@@ -526,9 +526,9 @@ MetafilePlanner::Verdict MetafilePlanner::plan(const Record& record, const DrawS
             },
             [&](const Text& r) {
                 const double pixels = fontPixels(r.font);
-                if (pixels * scaleX > kMaxFontPixels || pixels * scaleY > kMaxFontPixels) {
+                if (pixels * scaleX > maxFontPixels || pixels * scaleY > maxFontPixels) {
                     c.broken = true;
-                    if (why) *why = QStringLiteral("a font larger than %1 device pixels").arg(kMaxFontPixels);
+                    if (why) *why = QStringLiteral("a font larger than %1 device pixels").arg(maxFontPixels);
                     return;
                 }
                 if (!penOn) return;
@@ -550,8 +550,8 @@ MetafilePlanner::Verdict MetafilePlanner::plan(const Record& record, const DrawS
                     for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
                         const QPointF at = r.origin + positions[i];
                         const QRectF bounds = font.boundingRect(glyphs[i]);
-                        const QRectF box = toDevice.mapRect(bounds.translated(at)).adjusted(-kMargin, -kMargin,
-                                                                                            kMargin, kMargin);
+                        const QRectF box = toDevice.mapRect(bounds.translated(at)).adjusted(-margin, -margin,
+                                                                                            margin, margin);
                         if (!box.intersects(c.reach)) {
                             c.clipped = true;
                             continue;
@@ -569,7 +569,7 @@ MetafilePlanner::Verdict MetafilePlanner::plan(const Record& record, const DrawS
                             cached && !glyphsSeen_.contains(qMakePair(qHash(font), glyphs[i]));
                         if (firstTime) glyphsSeen_.insert(qMakePair(qHash(font), glyphs[i]));
                         c.spend(Work{cached && large ? addSaturated(pixels, 3 * pixels) : pixels,
-                                     firstTime ? 1 + kNewGlyphEdges : 1, 0});
+                                     firstTime ? 1 + newGlyphEdges : 1, 0});
                         if (c.over) return;
                         if (!cached) {
                             drawnAsOutlines = true;
@@ -651,7 +651,7 @@ MetafilePlanner::Verdict MetafilePlanner::plan(const Record& record, const DrawS
                     const double f = 1 / (scale * scale);
                     return f < 1e4 && f > 1.0 / 65536 && std::abs(offset / scale) < 1e4;
                 };
-                const qint64 weight = moderate(sx, tx) && moderate(sy, ty) ? 1 : kSlowImagePixelWeight;
+                const qint64 weight = moderate(sx, tx) && moderate(sy, ty) ? 1 : slowImagePixelWeight;
                 const qint64 pixels = pixelArea(shown);
                 c.spend(Work{pixels > std::numeric_limits<qint64>::max() / weight ? std::numeric_limits<qint64>::max()
                                                                                    : pixels * weight,

@@ -1,4 +1,4 @@
-#include "platform/graphics/metafilechecker.h"
+#include "platform/graphics/metafile/metafilechecker.h"
 
 #include "platform/graphics/bitmap.h"
 
@@ -18,7 +18,7 @@ bool finite(double v)
 
 bool inRange(double v)
 {
-    return finite(v) && std::abs(v) <= kMaxCoordinate;
+    return finite(v) && std::abs(v) <= maxCoordinate;
 }
 
 bool rectInRange(const QRectF& r)
@@ -55,8 +55,8 @@ MetafileChecker::Verdict MetafileChecker::refuse(Verdict verdict, QString* why, 
 MetafileChecker::Verdict MetafileChecker::add(const Record& record, QString* why)
 {
     if (!frameOk_) return refuse(Verdict::Invalid, why, QStringLiteral("the frame is no size a bitmap may have"));
-    if (records_ >= kMaxRecords)
-        return refuse(Verdict::OverBudget, why, QStringLiteral("more than %1 records").arg(kMaxRecords));
+    if (records_ >= maxRecords)
+        return refuse(Verdict::OverBudget, why, QStringLiteral("more than %1 records").arg(maxRecords));
 
     const SetTransform& t = states_.state().transform;
     const auto deviceInRange = [&](const QPointF& p) {
@@ -84,9 +84,9 @@ MetafileChecker::Verdict MetafileChecker::add(const Record& record, QString* why
         Overloaded{
             [&](const SetPen& r) {
                 const Pen& pen = r.pen;
-                if (!finite(pen.width) || pen.width < 0 || pen.width > kMaxWidth)
+                if (!finite(pen.width) || pen.width < 0 || pen.width > maxWidth)
                     error = QStringLiteral("a pen's width is out of range");
-                else if (!finite(pen.miterLimit) || pen.miterLimit < 0 || pen.miterLimit > kMaxMiterLimit)
+                else if (!finite(pen.miterLimit) || pen.miterLimit < 0 || pen.miterLimit > maxMiterLimit)
                     error = QStringLiteral("a pen's miter limit is out of range");
                 else if (pen.style > PenStyle::Solid || pen.cap > CapStyle::Round || pen.join > JoinStyle::Round)
                     error = QStringLiteral("a pen has an unknown style");
@@ -95,7 +95,7 @@ MetafileChecker::Verdict MetafileChecker::add(const Record& record, QString* why
                 if (r.brush.style > BrushStyle::Solid) error = QStringLiteral("a brush has an unknown style");
             },
             [&](const SetHints& r) {
-                if (r.hints & ~kKnownHints) error = QStringLiteral("unknown render hints");
+                if (r.hints & ~knownHints) error = QStringLiteral("unknown render hints");
             },
             [&](const Save&) { push = true; },
             [&](const Restore&) {
@@ -103,7 +103,7 @@ MetafileChecker::Verdict MetafileChecker::add(const Record& record, QString* why
             },
             [&](const SetTransform& r) {
                 for (const double s : {r.scaleX, r.scaleY})
-                    if (!finite(s) || std::abs(s) > kMaxScale || std::abs(s) < 1 / kMaxScale)
+                    if (!finite(s) || std::abs(s) > maxScale || std::abs(s) < 1 / maxScale)
                         error = QStringLiteral("a transform's scale is out of range");
                 if (!inRange(r.dx) || !inRange(r.dy)) error = QStringLiteral("a transform's offset is out of range");
             },
@@ -146,17 +146,17 @@ MetafileChecker::Verdict MetafileChecker::add(const Record& record, QString* why
                 drawing = true;
                 const Font& font = r.font;
                 if (font.unit > SizeUnit::Points || !finite(font.size) || font.size <= 0
-                    || fontPixels(font) > kMaxFontPixels
+                    || fontPixels(font) > maxFontPixels
                     || (font.unit == SizeUnit::Pixels && font.size != std::floor(font.size)))
                     error = QStringLiteral("a font's size is out of range");
                 else if (font.weight < 1 || font.weight > 1000)
                     error = QStringLiteral("a font's weight is out of range");
                 else if (font.style > FontStyle::Oblique)
                     error = QStringLiteral("a font has an unknown style");
-                else if (font.family.size() > kMaxFamilyUnits)
-                    error = QStringLiteral("a font's family name is longer than %1").arg(kMaxFamilyUnits);
-                else if (r.text.size() > kMaxRunUnits)
-                    error = QStringLiteral("a text run is longer than %1").arg(kMaxRunUnits);
+                else if (font.family.size() > maxFamilyUnits)
+                    error = QStringLiteral("a font's family name is longer than %1").arg(maxFamilyUnits);
+                else if (r.text.size() > maxRunUnits)
+                    error = QStringLiteral("a text run is longer than %1").arg(maxRunUnits);
                 else if (!deviceInRange(r.origin))
                     error = QStringLiteral("a text run lies out of range");
                 textUnits = r.text.size();
@@ -177,18 +177,18 @@ MetafileChecker::Verdict MetafileChecker::add(const Record& record, QString* why
         record);
     if (!error.isEmpty()) return refuse(Verdict::Invalid, why, error);
 
-    if (push && states_.depth() >= kMaxSaveDepth)
-        return refuse(Verdict::OverBudget, why, QStringLiteral("saves nested deeper than %1").arg(kMaxSaveDepth));
-    if (points_ + points > kMaxPoints)
-        return refuse(Verdict::OverBudget, why, QStringLiteral("more than %1 points").arg(kMaxPoints));
-    if (imagePixels_ + imagePixels > kMaxImagePixels)
-        return refuse(Verdict::OverBudget, why, QStringLiteral("images of more than %1 pixels").arg(kMaxImagePixels));
-    if (textUnits_ + textUnits > kMaxTextUnits)
-        return refuse(Verdict::OverBudget, why, QStringLiteral("more than %1 units of text").arg(kMaxTextUnits));
-    if (newFamily && qsizetype(families_.size()) >= kMaxFamilies)
-        return refuse(Verdict::OverBudget, why, QStringLiteral("more than %1 font families").arg(kMaxFamilies));
-    if (newFont && qsizetype(fonts_.size()) >= kMaxFonts)
-        return refuse(Verdict::OverBudget, why, QStringLiteral("more than %1 fonts").arg(kMaxFonts));
+    if (push && states_.depth() >= maxSaveDepth)
+        return refuse(Verdict::OverBudget, why, QStringLiteral("saves nested deeper than %1").arg(maxSaveDepth));
+    if (points_ + points > maxPoints)
+        return refuse(Verdict::OverBudget, why, QStringLiteral("more than %1 points").arg(maxPoints));
+    if (imagePixels_ + imagePixels > maxImagePixels)
+        return refuse(Verdict::OverBudget, why, QStringLiteral("images of more than %1 pixels").arg(maxImagePixels));
+    if (textUnits_ + textUnits > maxTextUnits)
+        return refuse(Verdict::OverBudget, why, QStringLiteral("more than %1 units of text").arg(maxTextUnits));
+    if (newFamily && qsizetype(families_.size()) >= maxFamilies)
+        return refuse(Verdict::OverBudget, why, QStringLiteral("more than %1 font families").arg(maxFamilies));
+    if (newFont && qsizetype(fonts_.size()) >= maxFonts)
+        return refuse(Verdict::OverBudget, why, QStringLiteral("more than %1 fonts").arg(maxFonts));
 
     // What drawing it costs, at the frame's own size.
     Work cost;
