@@ -36,9 +36,9 @@
 
 #include "fuzz/hostilepictures.h"
 #include "platform/automation/picture.h"
+#include "platform/graphics/metafile/metafilechecker.h"
 #include "platform/graphics/metafile/metafilecodec.h"
 #include "platform/graphics/metafile/metafileplan.h"
-#include "platform/graphics/metafile/metafilechecker.h"
 
 #include <benchmark/benchmark.h>
 
@@ -227,7 +227,7 @@ void loadAndDrawAt(benchmark::State& state, const hostilepictures::CostlyMetafil
 }
 
 // CPU time is the process's: Qt blends large areas on threads of its own.
-#define METAFILE_BENCHMARK(name, make)                                                                                \
+#define METAFILE_BENCHMARK(name, make)                                                                                 \
     BENCHMARK_CAPTURE(loadAndDraw, name, make)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime()
 METAFILE_BENCHMARK(Records, &records);
 METAFILE_BENCHMARK(Points, &points);
@@ -258,7 +258,8 @@ void registerCostly()
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
     registerCostly();
     benchmark::Initialize(&argc, argv);

@@ -5,13 +5,13 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QDir>
 #include <QCoreApplication>
+#include <QDir>
 #include <QtGlobal>
 
 #include <cstddef>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 

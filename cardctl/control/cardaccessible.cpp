@@ -34,7 +34,7 @@ QString cardShownName(std::int16_t suit, std::int16_t value, std::int16_t cardBa
     }
     if (!cardmodel::isValidValue(value) || !cardmodel::isValidSuit(suit)) return QStringLiteral("Joker");
     return word(cardmodel::valueMembers[value].helpString) + QStringLiteral(" of ")
-           + word(cardmodel::suitMembers[suit].helpString);
+        + word(cardmodel::suitMembers[suit].helpString);
 }
 
 namespace {

@@ -269,8 +269,7 @@ bool CQvCardsCtrl::OnWindowMessage(const WindowMessage& message, LRESULT* result
     case WM_QUERYNEWPALETTE:
         if (!m_customBack.picture()) break;
         return onPaletteMessage(true, result);
-    default:
-        break;
+    default: break;
     }
     return CQvBaseCtrl::OnWindowMessage(message, result);
 }
@@ -392,8 +391,8 @@ Bitmap CQvCardsCtrl::composeDenser(int artScale, QSize deviceSize, QRgb corner)
         m_denserSheets[slot] = cardimages::loadSheet(moduleState().instance(),
                                                      artScale == 2 ? IDB_CARDSHEET_2X : IDB_CARDSHEET_3X, artScale);
     if (!m_denserMasks[slot])
-        m_denserMasks[slot] = cardimages::loadMask(moduleState().instance(),
-                                                   artScale == 2 ? IDB_CARDMASK_2X : IDB_CARDMASK_3X, artScale);
+        m_denserMasks[slot] =
+            cardimages::loadMask(moduleState().instance(), artScale == 2 ? IDB_CARDMASK_2X : IDB_CARDMASK_3X, artScale);
     if (!m_denserSheets[slot] || !m_denserMasks[slot]) return {};
 
     cardcompose::CardImages images;
@@ -408,16 +407,15 @@ Bitmap CQvCardsCtrl::composeDenser(int artScale, QSize deviceSize, QRgb corner)
     // pixel; any other size is the art's card brought to it.
     if (deviceSize == images.cardSize) return cardcompose::composeCard(card, deviceSize, corner, images);
 
-    const qint64 customKey =
-        cardcompose::showsCustomBack(card, images) ? images.customBack->image().cacheKey() : 0;
+    const qint64 customKey = cardcompose::showsCustomBack(card, images) ? images.customBack->image().cacheKey() : 0;
     ResampledCard& kept = m_resampled;
-    if (!kept.bitmap.isNull() && kept.suit == m_cardSuit && kept.value == m_cardValue
-        && kept.cardBack == m_cardBack && kept.customBack == customKey && kept.corner == corner
-        && kept.artScale == artScale && kept.size == deviceSize)
+    if (!kept.bitmap.isNull() && kept.suit == m_cardSuit && kept.value == m_cardValue && kept.cardBack == m_cardBack
+        && kept.customBack == customKey && kept.corner == corner && kept.artScale == artScale
+        && kept.size == deviceSize)
         return kept.bitmap;
     const Bitmap composed = cardcompose::composeCard(card, images.cardSize, corner, images);
-    kept = {m_cardSuit, m_cardValue, m_cardBack, customKey, corner, artScale, deviceSize,
-            cardcompose::resampleCard(composed, deviceSize)};
+    kept = {m_cardSuit, m_cardValue, m_cardBack, customKey,
+            corner,     artScale,    deviceSize, cardcompose::resampleCard(composed, deviceSize)};
     return kept.bitmap;
 }
 

@@ -25,8 +25,8 @@ bool CQvCardsCtrlFactory::UpdateRegistry(bool doRegister)
 {
     if (!doRegister) return AfxOleUnregisterClass(classId(), progId());
     return AfxOleRegisterControlClass(moduleState().instance(), classId(), progId(), IDS_QVCARDS, IDB_QVCARDS,
-                                      afxRegApartmentThreading, controlMiscStatus, LIBID_Qvcd200Lib,
-                                      libVersionMajor, libVersionMinor);
+                                      afxRegApartmentThreading, controlMiscStatus, LIBID_Qvcd200Lib, libVersionMajor,
+                                      libVersionMinor);
 }
 
 CCardsPropPageFactory::CCardsPropPageFactory(ModuleState& module)
@@ -52,8 +52,7 @@ HRESULT RegisterServer(ModuleState& module)
     HRESULT result = S_OK;
     if (!AfxOleRegisterTypeLib(module.instance(), LIBID_Qvcd200Lib, QString(), QString::fromLocal8Bit(helpDir)))
         result = SELFREG_E_TYPELIB;
-    else if (!COleObjectFactory::UpdateRegistryAll(module, true))
-        result = SELFREG_E_CLASS;
+    else if (!COleObjectFactory::UpdateRegistryAll(module, true)) result = SELFREG_E_CLASS;
     // Entries that could not be written were not written at all, the type
     // library's first.
     if (!whole.commit()) return SELFREG_E_TYPELIB;
@@ -64,10 +63,8 @@ HRESULT UnregisterServer(ModuleState& module)
 {
     RegistryTransaction whole;
     HRESULT result = S_OK;
-    if (!AfxOleUnregisterTypeLib(LIBID_Qvcd200Lib, 0, 0, 0))
-        result = SELFREG_E_TYPELIB;
-    else if (!COleObjectFactory::UpdateRegistryAll(module, false))
-        result = SELFREG_E_CLASS;
+    if (!AfxOleUnregisterTypeLib(LIBID_Qvcd200Lib, 0, 0, 0)) result = SELFREG_E_TYPELIB;
+    else if (!COleObjectFactory::UpdateRegistryAll(module, false)) result = SELFREG_E_CLASS;
     if (!whole.commit()) return SELFREG_E_TYPELIB;
     return result;
 }

@@ -35,10 +35,10 @@ constexpr const char* helpFileName = "QVCARDS.HLP";
 constexpr std::uint32_t controlMiscStatus = 0x20191;
 
 // Resources.
-constexpr int IDS_QVCARDS = 1;           // "Zolvane QvCardDeck Control": the control's type name
-constexpr int IDS_QVCARDS_PPG = 2;       // "Cards Property Page": the page's type name
+constexpr int IDS_QVCARDS = 1;               // "Zolvane QvCardDeck Control": the control's type name
+constexpr int IDS_QVCARDS_PPG = 2;           // "Cards Property Page": the page's type name
 constexpr int IDS_QVCARDS_PPG_CAPTION = 101; // "General"
-constexpr int IDB_QVCARDS = 1;           // toolbox picture
+constexpr int IDB_QVCARDS = 1;               // toolbox picture
 constexpr int IDD_PROPPAGE_QVCARDS = 101;
 constexpr int IDB_CARDSHEET = 201;
 constexpr int IDB_CARDMASK = 202;

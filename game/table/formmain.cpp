@@ -107,8 +107,9 @@ void FormMain::setUpWindow(const vorbix::TablePictures& pictures)
 
 void FormMain::setUpCards()
 {
-    cards_.create(ui_->centralwidget, {nullptr, ui_->Card_1, ui_->Card_2, ui_->Card_3, ui_->Card_4, ui_->Card_5,
-                                       ui_->Card_6, ui_->Card_7, ui_->Card_8});
+    cards_.create(ui_->centralwidget,
+                  {nullptr, ui_->Card_1, ui_->Card_2, ui_->Card_3, ui_->Card_4, ui_->Card_5, ui_->Card_6, ui_->Card_7,
+                   ui_->Card_8});
     for (int index = 1; index <= 8; ++index)
         connect(Card(index), &platform::ControlWidget::clicked, this, [this, index] { Card_Click(index); });
 }
@@ -166,8 +167,7 @@ void FormMain::Form_Load()
 
 bool FormMain::event(QEvent* event)
 {
-    if (event->type() == QEvent::Paint && soundWaiting_)
-        QTimer::singleShot(0, this, &FormMain::openWaitingSound);
+    if (event->type() == QEvent::Paint && soundWaiting_) QTimer::singleShot(0, this, &FormMain::openWaitingSound);
     return QMainWindow::event(event);
 }
 
@@ -277,10 +277,8 @@ void FormMain::Timer1_Timer()
 {
     if (Dealing == 0) return;
     if (const std::optional<vorbix::CardDeal> deal = vorbix::cardDealtAt(Deal_Step)) {
-        if (deal->faceUp)
-            dealFaceUp(deal->card);
-        else
-            dealFaceDown(deal->card);
+        if (deal->faceUp) dealFaceUp(deal->card);
+        else dealFaceDown(deal->card);
         Deal_Step = deal->next;
         return;
     }

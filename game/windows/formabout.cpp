@@ -42,8 +42,7 @@ QLabel* panelLine(const QString& text, const QFont& font, QWidget* panel)
 } // namespace
 
 FormAbout::FormAbout(TableLook& table, QWidget* parent)
-    : SideWindow(tr("About Vorbix!"), ClientTwips, parent)
-    , table_(table)
+    : SideWindow(tr("About Vorbix!"), ClientTwips, parent), table_(table)
 {
     picture2_ = new PictureBox(this);
     picture2_->setObjectName(QStringLiteral("Picture2"));

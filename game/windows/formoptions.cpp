@@ -3,8 +3,8 @@
 #include "cardclass.h"
 #include "optionsaccessibility.h"
 #include "picturebox.h"
-#include "tablelook.h"
 #include "tabcontrol.h"
+#include "tablelook.h"
 #include "windowslog.h"
 
 #include "platform/graphics/layoutscale.h"
@@ -32,8 +32,20 @@ constexpr int cardWidthTwips = 1065;
 constexpr int cardHeightTwips = 1425;
 // Two rows of seven; card 9 sits 15 twips right of its column.
 constexpr std::array<QPoint, FormOptions::cardCount> cardTwips = {{
-    {165, 180}, {1305, 180}, {2445, 180}, {3585, 180}, {4725, 180}, {5865, 180}, {7005, 180},
-    {165, 1680}, {1305, 1680}, {2460, 1680}, {3585, 1680}, {4725, 1680}, {5865, 1680}, {7005, 1680},
+    {165, 180},
+    {1305, 180},
+    {2445, 180},
+    {3585, 180},
+    {4725, 180},
+    {5865, 180},
+    {7005, 180},
+    {165, 1680},
+    {1305, 1680},
+    {2460, 1680},
+    {3585, 1680},
+    {4725, 1680},
+    {5865, 1680},
+    {7005, 1680},
 }};
 
 struct PictureSlot {
@@ -58,8 +70,7 @@ constexpr int label2Count = 12;
 } // namespace
 
 FormOptions::FormOptions(TableLook& table, QWidget* parent)
-    : SideWindow(tr(" Options..."), ClientTwips, parent)
-    , table_(table)
+    : SideWindow(tr(" Options..."), ClientTwips, parent), table_(table)
 {
     ssTab1_ = new TabControl(tabsPerRow, platform::scaledPixels(tabHeightPixels), this);
     ssTab1_->setObjectName(QStringLiteral("SSTab1"));
@@ -90,8 +101,9 @@ FormOptions::FormOptions(TableLook& table, QWidget* parent)
         box->setObjectName(QStringLiteral("Picture1"));
         box->setIndex(i);
         box->setPicture(tablePicture(i));
-        ssTab1_->place(box, pixelsFromTwips(QRect(pictureSlots[i].leftTwips, pictureTopTwips, pictureWidthTwips,
-                                                  pictureHeightTwips)));
+        ssTab1_->place(
+            box,
+            pixelsFromTwips(QRect(pictureSlots[i].leftTwips, pictureTopTwips, pictureWidthTwips, pictureHeightTwips)));
         box->setFocusPolicy(Qt::StrongFocus);
         connect(box, &PictureBox::clicked, this,
                 [this, box] { Picture1_Click(static_cast<std::int16_t>(box->index())); });
@@ -157,31 +169,26 @@ void FormOptions::QvCardDeck1_Click(std::int16_t Index)
     // A card that shows its back shows the new one at once; a face-up card
     // shows it when next turned down. Back 13 is each card's own custom back.
     for (int number = 1; number <= tableCardCount; ++number) {
-        if (platform::ControlWidget* card = table_.card(number))
-            card->setProperty("CardBack", static_cast<int>(Index));
+        if (platform::ControlWidget* card = table_.card(number)) card->setProperty("CardBack", static_cast<int>(Index));
     }
 }
 
 void FormOptions::QvCardDeck1_KeyPress(std::int16_t Index, std::int16_t& KeyAscii)
 {
     // Space or Enter on a focused back chooses it, as a click does.
-    if (KeyAscii == 13 || KeyAscii == 32)
-        QvCardDeck1_Click(Index);
+    if (KeyAscii == 13 || KeyAscii == 32) QvCardDeck1_Click(Index);
 }
 
 void FormOptions::Picture1_Click(std::int16_t Index)
 {
     const PictureBox* box = Picture1(Index);
-    if (!box)
-        return;
+    if (!box) return;
     table_.setBackgroundPicture(box->picture());
 
     // The rules and captions stay readable: white on the dark cloth, marble
     // and brick, black on the light wood (which sets white first, then black).
-    if (Index == Cloth || Index == Marble || Index == Wood || Index == Brick)
-        setRuleTextColor(Qt::white);
-    if (Index == Wood)
-        setRuleTextColor(Qt::black);
+    if (Index == Cloth || Index == Marble || Index == Wood || Index == Brick) setRuleTextColor(Qt::white);
+    if (Index == Wood) setRuleTextColor(Qt::black);
 }
 
 void FormOptions::Command1_Click()
@@ -192,8 +199,7 @@ void FormOptions::Command1_Click()
 void FormOptions::setRuleTextColor(const QColor& color)
 {
     table_.setLabel1Color(color);
-    for (int index = 0; index < label2Count; ++index)
-        table_.setLabel2Color(index, color);
+    for (int index = 0; index < label2Count; ++index) table_.setLabel2Color(index, color);
     table_.setLine2Color(color);
 }
 

@@ -32,7 +32,10 @@ void put32(QByteArray& out, std::uint32_t v)
     put16(out, v >> 16);
 }
 
-qint64 maskStride(qint64 width) { return (width + 31) / 32 * 4; }
+qint64 maskStride(qint64 width)
+{
+    return (width + 31) / 32 * 4;
+}
 
 struct Entry {
     qint64 width = 0;
@@ -50,8 +53,7 @@ bool readEntry(QByteArrayView data, qsizetype at, Entry& e)
     const qint64 width = static_cast<std::int32_t>(u32(data, offset + 4));
     const qint64 doubleHeight = static_cast<std::int32_t>(u32(data, offset + 8));
     if (u16(data, offset + 12) != 1 || u16(data, offset + 14) != 32 || u32(data, offset + 16) != 0) return false;
-    if (width < 1 || width > maxIconSide || doubleHeight < 2 || doubleHeight % 2 != 0
-        || doubleHeight / 2 > maxIconSide)
+    if (width < 1 || width > maxIconSide || doubleHeight < 2 || doubleHeight % 2 != 0 || doubleHeight / 2 > maxIconSide)
         return false;
     const qint64 height = doubleHeight / 2;
     if (infoHeader + width * height * 4 + maskStride(width) * height > bytes) return false;

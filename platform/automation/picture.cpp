@@ -9,8 +9,8 @@
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/bmpcodec.h"
 #include "platform/graphics/himetric.h"
-#include "platform/graphics/metafile/metafilecodec.h"
 #include "platform/graphics/metafile/metafilechecker.h"
+#include "platform/graphics/metafile/metafilecodec.h"
 #include "platform/graphics/metafile/metafileplayer.h"
 
 #include <QBuffer>
@@ -64,10 +64,10 @@ struct Content {
     PictureType kind = PICTYPE_NONE;
     Bitmap bitmap;
     QList<QRgb> palette;
-    QByteArray bmpFile; // what a bitmap saves: the file it came from, or made on first save
-    QImage icon;        // ARGB32
+    QByteArray bmpFile;                      // what a bitmap saves: the file it came from, or made on first save
+    QImage icon;                             // ARGB32
     std::shared_ptr<const Metafile> drawing; // checked; never changed once made
-    QByteArray storedDrawing; // what a metafile saves: the bytes it came from, or made on first save
+    QByteArray storedDrawing;                // what a metafile saves: the bytes it came from, or made on first save
 
     QSize pixelSize() const
     {
@@ -132,8 +132,8 @@ public:
     bool find(const QByteArray& data, Content& out)
     {
         std::lock_guard lock(mutex_);
-        const auto found = std::find_if(entries_.begin(), entries_.end(),
-                                        [&](const Entry& entry) { return entry.data == data; });
+        const auto found =
+            std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) { return entry.data == data; });
         if (found == entries_.end()) return false;
         out = found->content;
         // The most recently used last.
@@ -462,7 +462,8 @@ ComPtr<IPicture> loadPictureData(const QByteArray& data, const QByteArray& forma
     if (data.startsWith("BM")) {
         BmpImage image;
         const BmpError e = loadBmp(data, image);
-        if (e != BmpError::None) return fail(QStringLiteral("not a readable bitmap (%1)").arg(QLatin1String(bmpErrorText(e))));
+        if (e != BmpError::None)
+            return fail(QStringLiteral("not a readable bitmap (%1)").arg(QLatin1String(bmpErrorText(e))));
         return createBitmapPicture(data);
     }
     if (isIconData(data)) {
@@ -478,8 +479,8 @@ ComPtr<IPicture> loadPictureData(const QByteArray& data, const QByteArray& forma
             const qsizetype fit = (data.size() - iconDirHeader) / iconDirEntry;
             const int count = int(std::min<qsizetype>(reader.imageCount(), fit));
             for (int i = 0; i < count; ++i) {
-                const qsizetype imageAt = qFromLittleEndian<quint32>(data.constData() + iconDirHeader
-                                                                     + i * iconDirEntry + iconEntryImageAt);
+                const qsizetype imageAt =
+                    qFromLittleEndian<quint32>(data.constData() + iconDirHeader + i * iconDirEntry + iconEntryImageAt);
                 if (imageAt >= data.size() || !reader.jumpToImage(i)) continue;
                 const QImage next = reader.read();
                 if (next.width() * qint64(next.height()) > icon.width() * qint64(icon.height())) icon = next;

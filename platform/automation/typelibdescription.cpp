@@ -154,21 +154,21 @@ const std::initializer_list<FlagName> libFlags = {
     {"restricted", LIBFLAG_FRESTRICTED}, {"control", LIBFLAG_FCONTROL}, {"hidden", LIBFLAG_FHIDDEN}};
 
 const std::initializer_list<FlagName> typeFlags = {{"appobject", TYPEFLAG_FAPPOBJECT},
-                                                    {"creatable", TYPEFLAG_FCANCREATE},
-                                                    {"licensed", TYPEFLAG_FLICENSED},
-                                                    {"hidden", TYPEFLAG_FHIDDEN},
-                                                    {"control", TYPEFLAG_FCONTROL},
-                                                    {"dual", TYPEFLAG_FDUAL},
-                                                    {"nonextensible", TYPEFLAG_FNONEXTENSIBLE},
-                                                    {"oleautomation", TYPEFLAG_FOLEAUTOMATION},
-                                                    {"restricted", TYPEFLAG_FRESTRICTED},
-                                                    {"dispatchable", TYPEFLAG_FDISPATCHABLE}};
+                                                   {"creatable", TYPEFLAG_FCANCREATE},
+                                                   {"licensed", TYPEFLAG_FLICENSED},
+                                                   {"hidden", TYPEFLAG_FHIDDEN},
+                                                   {"control", TYPEFLAG_FCONTROL},
+                                                   {"dual", TYPEFLAG_FDUAL},
+                                                   {"nonextensible", TYPEFLAG_FNONEXTENSIBLE},
+                                                   {"oleautomation", TYPEFLAG_FOLEAUTOMATION},
+                                                   {"restricted", TYPEFLAG_FRESTRICTED},
+                                                   {"dispatchable", TYPEFLAG_FDISPATCHABLE}};
 
 const std::initializer_list<FlagName> memberFlags = {{"readonly", MEMBERFLAG_READONLY},
-                                                      {"bindable", MEMBERFLAG_BINDABLE},
-                                                      {"requestedit", MEMBERFLAG_REQUESTEDIT},
-                                                      {"hidden", MEMBERFLAG_HIDDEN},
-                                                      {"defaultbind", MEMBERFLAG_DEFAULTBIND}};
+                                                     {"bindable", MEMBERFLAG_BINDABLE},
+                                                     {"requestedit", MEMBERFLAG_REQUESTEDIT},
+                                                     {"hidden", MEMBERFLAG_HIDDEN},
+                                                     {"defaultbind", MEMBERFLAG_DEFAULTBIND}};
 
 struct BaseType {
     const char* name;
@@ -248,12 +248,9 @@ void typeOf(const QJsonObject& o, const char* key, const char* nameKey, bool req
         }
     }
     const auto kind = names.kindOf(text);
-    if (kind == TKIND_ENUM)
-        type = VT_I4;
-    else if (kind == TKIND_DISPATCH)
-        type = VT_DISPATCH;
-    else
-        invalid(where + QStringLiteral(": unknown type \"%1\"").arg(text));
+    if (kind == TKIND_ENUM) type = VT_I4;
+    else if (kind == TKIND_DISPATCH) type = VT_DISPATCH;
+    else invalid(where + QStringLiteral(": unknown type \"%1\"").arg(text));
 }
 
 void commonMember(const QJsonObject& o, MemberData& m, const QString& where)
@@ -369,7 +366,8 @@ std::shared_ptr<const LibraryData> parseDescription(const QByteArray& text)
     const QJsonObject root = doc.object();
     if (root.value(QLatin1String("format")).toString() != QLatin1String(formatName))
         invalid(QStringLiteral("format: not \"%1\"").arg(QLatin1String(formatName)));
-    if (optionalInteger(root, "formatVersion", 1, 0xFFFF, supportedFormatVersion, QStringLiteral("root")) != supportedFormatVersion)
+    if (optionalInteger(root, "formatVersion", 1, 0xFFFF, supportedFormatVersion, QStringLiteral("root"))
+        != supportedFormatVersion)
         invalid(QStringLiteral("formatVersion: not %1").arg(supportedFormatVersion));
 
     auto lib = std::make_shared<LibraryData>();
@@ -396,14 +394,10 @@ std::shared_ptr<const LibraryData> parseDescription(const QByteArray& text)
         const QString name = requiredString(to, "name", at);
         const QString kind = requiredString(to, "kind", at);
         TypeKind k;
-        if (kind == QLatin1String("enum"))
-            k = TKIND_ENUM;
-        else if (kind == QLatin1String("dispinterface"))
-            k = TKIND_DISPATCH;
-        else if (kind == QLatin1String("coclass"))
-            k = TKIND_COCLASS;
-        else
-            invalid(at + QStringLiteral(".kind: unknown kind \"%1\"").arg(kind));
+        if (kind == QLatin1String("enum")) k = TKIND_ENUM;
+        else if (kind == QLatin1String("dispinterface")) k = TKIND_DISPATCH;
+        else if (kind == QLatin1String("coclass")) k = TKIND_COCLASS;
+        else invalid(at + QStringLiteral(".kind: unknown kind \"%1\"").arg(kind));
         if (names.kindOf(name)) invalid(at + QStringLiteral(": type \"%1\" declared twice").arg(name));
         names.kinds.emplace_back(name, k);
     }
@@ -415,10 +409,8 @@ std::shared_ptr<const LibraryData> parseDescription(const QByteArray& text)
         t.name = names.kinds[std::size_t(i)].first;
         t.kind = names.kinds[std::size_t(i)].second;
         const QJsonValue guid = to.value(QLatin1String("guid"));
-        if (!guid.isUndefined())
-            t.guid = guidOf(guid, at + QStringLiteral(".guid"));
-        else if (t.kind != TKIND_ENUM)
-            invalid(at + QStringLiteral(".guid: missing"));
+        if (!guid.isUndefined()) t.guid = guidOf(guid, at + QStringLiteral(".guid"));
+        else if (t.kind != TKIND_ENUM) invalid(at + QStringLiteral(".guid: missing"));
         t.flags = flagsOf(to, typeFlags, at);
         t.helpString = optionalString(to, "helpString", at);
         t.helpContext = static_cast<std::uint32_t>(optionalInteger(to, "helpContext", 0, 0xFFFFFFFF, 0, at));

@@ -71,8 +71,8 @@ HRESULT registerTypeLib(ClassRegistry& registry, ITypeLib* lib, const QString& f
     bool ok = registry.setDefaultValue(base, doc.docString.isEmpty() ? doc.name : doc.docString);
     ok = ok && registry.setDefaultValue(base + QStringLiteral("\\FLAGS"), QString::number(attr.wLibFlags));
     ok = ok
-         && registry.setDefaultValue(
-             base + QLatin1Char('\\') + QString::number(attr.lcid, 16) + QLatin1Char('\\') + platformKey, fullPath);
+        && registry.setDefaultValue(
+            base + QLatin1Char('\\') + QString::number(attr.lcid, 16) + QLatin1Char('\\') + platformKey, fullPath);
     ok = ok && registry.setDefaultValue(base + QStringLiteral("\\HELPDIR"), helpDir);
 
     for (std::uint32_t i = 0; ok && i < lib->GetTypeInfoCount(); ++i) {
@@ -84,8 +84,8 @@ HRESULT registerTypeLib(ClassRegistry& registry, ITypeLib* lib, const QString& f
         info->GetDocumentation(DISPID_UNKNOWN, &td);
         const QString key = QStringLiteral("Interface\\") + guidText(ta.guid);
         ok = registry.setDefaultValue(key, td.name)
-             && registry.setDefaultValue(key + QStringLiteral("\\TypeLib"), libid)
-             && registry.setValue(key + QStringLiteral("\\TypeLib"), QStringLiteral("Version"), version);
+            && registry.setDefaultValue(key + QStringLiteral("\\TypeLib"), libid)
+            && registry.setValue(key + QStringLiteral("\\TypeLib"), QStringLiteral("Version"), version);
     }
     return ok ? S_OK : TYPE_E_REGISTRYACCESS;
 }
@@ -160,8 +160,8 @@ HRESULT loadRegTypeLib(ClassRegistry& registry, const Guid& libid, std::uint16_t
         QString error;
         const LibraryTrust trust = checkRegisteredLibrary(QFile::encodeName(*path).toStdString(), &error);
         if (trust == LibraryTrust::Unsafe)
-            qCWarning(lcAutomation).noquote() << QStringLiteral("the registered type library %1 is not loaded: %2")
-                                                     .arg(*path, error);
+            qCWarning(lcAutomation).noquote()
+                << QStringLiteral("the registered type library %1 is not loaded: %2").arg(*path, error);
         if (trust != LibraryTrust::Trusted) return TYPE_E_CANTLOADLIBRARY;
         return loadTypeLib(*path, lib);
     }

@@ -382,7 +382,7 @@ bool COleControl::handleWindowlessEvent(QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         // Tab and Backtab move the focus through the container.
         const bool focusKey = (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
-                              && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
         if (focusKey) return false;
         if (!windowPreTranslateKey(*key, true)) windowKey(*key, true);
         return true;
@@ -416,8 +416,7 @@ bool COleControl::handleWindowlessEvent(QEvent* event)
         // The focus mark comes or goes.
         InvalidateControl();
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -439,10 +438,8 @@ HRESULT COleControl::Draw(std::uint32_t aspect, QPainter& painter, const QRect& 
     if (!painter.isActive()) return VIEW_E_DRAW;
     return entryPoint("Draw", [&] {
         painter.save();
-        if (metafile)
-            OnDrawMetafile(painter, bounds);
-        else
-            OnDraw(painter, bounds, bounds);
+        if (metafile) OnDrawMetafile(painter, bounds);
+        else OnDraw(painter, bounds, bounds);
         painter.restore();
         // Without a window, the mark of the keyboard focus is drawn with the control.
         if (windowless_ && !metafile) {
@@ -517,10 +514,8 @@ HRESULT COleControl::OnAmbientPropertyChange(DISPID id)
 
 HRESULT COleControl::FreezeEvents(bool freeze)
 {
-    if (freeze)
-        ++freezeEvents_;
-    else if (freezeEvents_ > 0)
-        --freezeEvents_;
+    if (freeze) ++freezeEvents_;
+    else if (freezeEvents_ > 0) --freezeEvents_;
     return S_OK;
 }
 
@@ -642,10 +637,8 @@ void COleControl::InvalidateControl(const QRect* rect)
         return;
     }
     if (window_) {
-        if (rect)
-            window_->update(*rect);
-        else
-            window_->update();
+        if (rect) window_->update(*rect);
+        else window_->update();
         return;
     }
     // Without a window of its own the control is drawn as part of the
@@ -661,10 +654,8 @@ void COleControl::InvalidateControl(const QRect* rect)
 
 void COleControl::Refresh()
 {
-    if (window_)
-        window_->repaint();
-    else
-        InvalidateControl();
+    if (window_) window_->repaint();
+    else InvalidateControl();
 }
 
 void COleControl::BoundPropertyChanged(DISPID id)
@@ -873,8 +864,7 @@ void COleControl::ExchangeExtent(CPropExchange& px)
         QSize loaded = extent_;
         if (std::int32_t(cx) > 0) loaded.setWidth(std::int32_t(cx));
         if (std::int32_t(cy) > 0) loaded.setHeight(std::int32_t(cy));
-        if (extentFitsBitmaps(loaded))
-            extent_ = loaded;
+        if (extentFitsBitmaps(loaded)) extent_ = loaded;
         else
             qCWarning(lcControl) << "stored extent" << cx << "x" << cy
                                  << "HIMETRIC is larger than a control can be painted; the extent is kept at"

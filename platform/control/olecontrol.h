@@ -3,8 +3,8 @@
 #include "platform/automation/connection.h"
 #include "platform/automation/dispatchtable.h"
 #include "platform/com/comobject.h"
-#include "platform/control/server/objectfactory.h"
 #include "platform/control/propexchange.h"
+#include "platform/control/server/objectfactory.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/himetric.h"
 #include "platform/ole/oleinterfaces.h"
@@ -74,10 +74,9 @@ QSizeF screenDotsPerInch();
 // fields answer directly (GetClientSite, SetExtent, GetExtent, GetWindow,
 // IsDirty, FreezeEvents), as do the derived control's GetClassID and
 // GetMiscStatus, which answer constants.
-class COleControl
-    : public ComObject<IDispatch, IConnectionPointContainer, IOleObject, IOleInPlaceObject,
-                       IOleInPlaceObjectWindowless, IOleInPlaceActiveObject, IViewObject, IPersistStreamInit,
-                       IOleControl, ISpecifyPropertyPages, IProvideClassInfo> {
+class COleControl : public ComObject<IDispatch, IConnectionPointContainer, IOleObject, IOleInPlaceObject,
+                                     IOleInPlaceObjectWindowless, IOleInPlaceActiveObject, IViewObject,
+                                     IPersistStreamInit, IOleControl, ISpecifyPropertyPages, IProvideClassInfo> {
 public:
     // IDispatch
     HRESULT GetTypeInfoCount(std::uint32_t* count) override;

@@ -22,8 +22,7 @@ CPropExchange::CPropExchange(PropExchangeMode mode, IStream* stream) : mode_(mod
 CPropExchange::Outcome CPropExchange::exchangeBytes(void* data, std::uint32_t size)
 {
     switch (mode_) {
-    case PropExchangeMode::Reset:
-        return Outcome::Defaulted;
+    case PropExchangeMode::Reset: return Outcome::Defaulted;
     case PropExchangeMode::Save: {
         if (failed(status_)) return Outcome::Failed;
         const HRESULT hr = writer_->writeBytes(data, size);
@@ -73,8 +72,7 @@ bool CPropExchange::exchangeUInt16(std::uint16_t& value, std::uint16_t defaultVa
     std::uint8_t bytes[2] = {std::uint8_t(value), std::uint8_t(value >> 8)};
     const Outcome outcome = exchangeBytes(bytes, 2);
     if (outcome == Outcome::Failed) return false;
-    if (IsLoading())
-        value = outcome == Outcome::Exchanged ? std::uint16_t(bytes[0] | bytes[1] << 8) : defaultValue;
+    if (IsLoading()) value = outcome == Outcome::Exchanged ? std::uint16_t(bytes[0] | bytes[1] << 8) : defaultValue;
     return true;
 }
 
@@ -86,7 +84,7 @@ bool CPropExchange::exchangeUInt32(std::uint32_t& value, std::uint32_t defaultVa
     if (outcome == Outcome::Failed) return false;
     if (IsLoading())
         value = outcome == Outcome::Exchanged ? std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8
-                                                    | std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[3]) << 24
+                | std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[3]) << 24
                                               : defaultValue;
     return true;
 }
@@ -237,13 +235,9 @@ bool loadPicture(CPropExchange& px, const char* name, PictureHolder& holder)
 bool PX_Picture(CPropExchange& px, const char* name, PictureHolder& holder)
 {
     switch (px.mode()) {
-    case PropExchangeMode::Reset:
-        holder.setPicture(nullptr);
-        return true;
-    case PropExchangeMode::Save:
-        return savePicture(px, name, holder.picture());
-    case PropExchangeMode::Load:
-        return loadPicture(px, name, holder);
+    case PropExchangeMode::Reset: holder.setPicture(nullptr); return true;
+    case PropExchangeMode::Save: return savePicture(px, name, holder.picture());
+    case PropExchangeMode::Load: return loadPicture(px, name, holder);
     }
     return false;
 }

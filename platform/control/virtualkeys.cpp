@@ -94,8 +94,7 @@ std::uint16_t virtualKeyFromQt(int key, Qt::KeyboardModifiers modifiers)
 {
     if (modifiers & Qt::KeypadModifier)
         if (const auto code = keypadKey(key)) return code;
-    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
-        return std::uint16_t(key);
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) return std::uint16_t(key);
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return std::uint16_t(VK_F1 + (key - Qt::Key_F1));
     const auto found =
         std::find_if(std::begin(keyTable), std::end(keyTable), [key](const auto& e) { return e.first == key; });

@@ -6,8 +6,7 @@ namespace platform {
 
 bool Bitmap::sizeAllowed(qint64 width, qint64 height)
 {
-    return width > 0 && height > 0 && width <= maxDimension && height <= maxDimension
-        && width * height <= maxPixels;
+    return width > 0 && height > 0 && width <= maxDimension && height <= maxDimension && width * height <= maxPixels;
 }
 
 Bitmap::Bitmap(int width, int height)

@@ -15,9 +15,7 @@ HRESULT translateColor(OleColor color, QRgb* rgb)
     const std::uint32_t low = color & 0x00FFFFFF;
     switch (color >> 24) {
     case 0x00:
-    case 0x02:
-        *rgb = colorRefToRgb(ColorRef(low));
-        return S_OK;
+    case 0x02: *rgb = colorRefToRgb(ColorRef(low)); return S_OK;
     case 0x01:
         if (low >= defaultPalette16.size()) return E_INVALIDARG;
         *rgb = defaultPalette16[low];
@@ -26,8 +24,7 @@ HRESULT translateColor(OleColor color, QRgb* rgb)
         if (!isSystemColorIndex(static_cast<int>(low))) return E_INVALIDARG;
         *rgb = systemColor(static_cast<int>(low));
         return S_OK;
-    default:
-        return E_INVALIDARG;
+    default: return E_INVALIDARG;
     }
 }
 

@@ -6,14 +6,12 @@ namespace {
 
 void combineGeneral(RasterOp rop, QRgb pattern, const QRgb* source, QRgb* destination, int count)
 {
-    for (int i = 0; i < count; ++i)
-        destination[i] = applyRop(rop, pattern, source ? source[i] : 0, destination[i]);
+    for (int i = 0; i < count; ++i) destination[i] = applyRop(rop, pattern, source ? source[i] : 0, destination[i]);
 }
 
 } // namespace
 
-void combineRow(RasterOp rop, QRgb pattern, const QRgb* source, QRgb* destination, int count,
-                RopEvaluation evaluation)
+void combineRow(RasterOp rop, QRgb pattern, const QRgb* source, QRgb* destination, int count, RopEvaluation evaluation)
 {
     if (count <= 0) return;
     if (ropUsesSource(rop) && !source) return;
@@ -39,9 +37,7 @@ void combineRow(RasterOp rop, QRgb pattern, const QRgb* source, QRgb* destinatio
     case ropTable(DPSao):
         for (int i = 0; i < count; ++i) destination[i] = (destination[i] | (pattern & source[i])) | opaqueAlpha;
         break;
-    default:
-        combineGeneral(rop, pattern, source, destination, count);
-        break;
+    default: combineGeneral(rop, pattern, source, destination, count); break;
     }
 }
 

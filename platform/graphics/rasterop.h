@@ -35,13 +35,25 @@ constexpr RasterOp DSna = 0x00220326;  // D & ~S
 constexpr RasterOp DPSao = 0x00EA02E9; // D | (P & S)
 
 // The truth-table byte of a code.
-constexpr std::uint8_t ropTable(RasterOp rop) { return static_cast<std::uint8_t>(rop >> 16); }
+constexpr std::uint8_t ropTable(RasterOp rop)
+{
+    return static_cast<std::uint8_t>(rop >> 16);
+}
 
 // Whether the result depends on the source, the pattern or the destination:
 // it does when flipping that input changes some entry of the truth table.
-constexpr bool ropUsesSource(RasterOp rop) { return ((ropTable(rop) >> 2) ^ ropTable(rop)) & 0x33; }
-constexpr bool ropUsesPattern(RasterOp rop) { return ((ropTable(rop) >> 4) ^ ropTable(rop)) & 0x0F; }
-constexpr bool ropUsesDestination(RasterOp rop) { return ((ropTable(rop) >> 1) ^ ropTable(rop)) & 0x55; }
+constexpr bool ropUsesSource(RasterOp rop)
+{
+    return ((ropTable(rop) >> 2) ^ ropTable(rop)) & 0x33;
+}
+constexpr bool ropUsesPattern(RasterOp rop)
+{
+    return ((ropTable(rop) >> 4) ^ ropTable(rop)) & 0x0F;
+}
+constexpr bool ropUsesDestination(RasterOp rop)
+{
+    return ((ropTable(rop) >> 1) ^ ropTable(rop)) & 0x55;
+}
 
 // Pixels are QImage::Format_RGB32 words (0xAARRGGBB). Raster operations act on
 // the 24 colour bits only; the alpha byte of every result is 0xFF, so an image

@@ -52,7 +52,10 @@ std::array<QRgb, systemColorCount>& table()
 
 } // namespace
 
-QRgb systemColor(int index) { return isSystemColorIndex(index) ? table()[index] : opaqueAlpha; }
+QRgb systemColor(int index)
+{
+    return isSystemColorIndex(index) ? table()[index] : opaqueAlpha;
+}
 
 bool setSystemColor(int index, QRgb color)
 {
@@ -61,6 +64,9 @@ bool setSystemColor(int index, QRgb color)
     return true;
 }
 
-void resetSystemColors() { table() = classic; }
+void resetSystemColors()
+{
+    table() = classic;
+}
 
 } // namespace platform

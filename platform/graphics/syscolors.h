@@ -49,7 +49,10 @@ constexpr int COLOR_BTNHILIGHT = COLOR_BTNHIGHLIGHT;
 
 constexpr int systemColorCount = 31;
 
-constexpr bool isSystemColorIndex(int index) { return index >= 0 && index < systemColorCount; }
+constexpr bool isSystemColorIndex(int index)
+{
+    return index >= 0 && index < systemColorCount;
+}
 
 // The current value (0xFFRRGGBB); an index outside 0..30 gives black.
 QRgb systemColor(int index);

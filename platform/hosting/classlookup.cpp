@@ -134,7 +134,10 @@ HRESULT loadControlLibrary(const std::filesystem::path& path, LoadedLibrary* ent
         setError(error, QStringLiteral("the control library %1 cannot be loaded: %2").arg(pathText(key), loadError));
         return CO_E_ERRORINDLL;
     }
-    LoadedLibrary loaded{key, file.st_dev, file.st_ino, module,
+    LoadedLibrary loaded{key,
+                         file.st_dev,
+                         file.st_ino,
+                         module,
                          procAddressAs<DllGetClassObjectFn>(module, "DllGetClassObject"),
                          procAddressAs<DllCanUnloadNowFn>(module, "DllCanUnloadNow")};
     if (!loaded.getClassObject) {
@@ -209,9 +212,10 @@ struct StaleEntries {
         std::lock_guard lock(mutex);
         if (std::find(entries.begin(), entries.end(), std::pair(clsid, stale)) != entries.end()) return;
         entries.emplace_back(clsid, stale);
-        qCWarning(lcHosting).noquote()
-            << QStringLiteral("stale registry entry CLSID\\%1\\InprocServer32 = %2: %3; using %4")
-                   .arg(QString::fromStdString(clsid.toString()), pathText(stale), reason, pathText(instead));
+        qCWarning(lcHosting).noquote() << QStringLiteral(
+                                              "stale registry entry CLSID\\%1\\InprocServer32 = %2: %3; using %4")
+                                              .arg(QString::fromStdString(clsid.toString()), pathText(stale), reason,
+                                                   pathText(instead));
     }
 };
 
@@ -229,17 +233,16 @@ HRESULT loadRegisteredLibrary(const std::filesystem::path& path, LoadedLibrary* 
 {
     QString trustError;
     switch (checkRegisteredLibrary(path, &trustError)) {
-    case LibraryTrust::Trusted:
-        return loadControlLibrary(path, entry, error);
+    case LibraryTrust::Trusted: return loadControlLibrary(path, entry, error);
     case LibraryTrust::Missing:
         setError(error, QStringLiteral("the control library %1 is not there: %2").arg(pathText(path), trustError));
         return CO_E_DLLNOTFOUND;
-    case LibraryTrust::Unsafe:
-        break;
+    case LibraryTrust::Unsafe: break;
     }
-    setError(error, QStringLiteral("the control library %1 is not loaded, as others than its owner could have put it "
-                               "there or could change it: %2")
-                    .arg(pathText(path), trustError));
+    setError(error,
+             QStringLiteral("the control library %1 is not loaded, as others than its owner could have put it "
+                            "there or could change it: %2")
+                 .arg(pathText(path), trustError));
     return E_ACCESSDENIED;
 }
 
@@ -257,10 +260,8 @@ HRESULT loadLibraryOfClass(const CLSID& clsid, LoadedLibrary* library, QString* 
     QString libraryError;
     if (location.source != ClassLocation::Source::Registry)
         hr = loadControlLibrary(location.library, library, &libraryError);
-    else if (staleEntries().contains(clsid, location.library))
-        hr = CO_E_DLLNOTFOUND;
-    else
-        hr = loadRegisteredLibrary(location.library, library, &libraryError);
+    else if (staleEntries().contains(clsid, location.library)) hr = CO_E_DLLNOTFOUND;
+    else hr = loadRegisteredLibrary(location.library, library, &libraryError);
     if (succeeded(hr) || location.source != ClassLocation::Source::Registry) {
         if (failed(hr)) setError(error, libraryError);
         return hr;
@@ -351,9 +352,10 @@ HRESULT locateClass(const ClassRegistry& registry, const std::filesystem::path& 
     if (registered && !registered->isEmpty()) {
         const std::filesystem::path library = registered->toStdString();
         if (!library.is_absolute()) {
-            setError(error, QStringLiteral("class %1 is registered with the relative library path \"%2\"; only an "
-                                       "absolute path is loaded")
-                            .arg(clsidText, *registered));
+            setError(error,
+                     QStringLiteral("class %1 is registered with the relative library path \"%2\"; only an "
+                                    "absolute path is loaded")
+                         .arg(clsidText, *registered));
             return E_ACCESSDENIED;
         }
         *location = {library, ClassLocation::Source::Registry};
@@ -423,9 +425,10 @@ HRESULT getClassObject(const CLSID& clsid, const IID& iid, void** object, QStrin
         const HRESULT hr = held->QueryInterface(iid, object);
         if (failed(hr)) {
             *object = nullptr;
-            setError(error, QStringLiteral("the held class object of %1 does not offer the interface asked for (0x%2)")
-                            .arg(QString::fromStdString(clsid.toString()))
-                            .arg(std::uint32_t(hr), 8, 16, QLatin1Char('0')));
+            setError(error,
+                     QStringLiteral("the held class object of %1 does not offer the interface asked for (0x%2)")
+                         .arg(QString::fromStdString(clsid.toString()))
+                         .arg(std::uint32_t(hr), 8, 16, QLatin1Char('0')));
         }
         return hr;
     }
@@ -435,9 +438,10 @@ HRESULT getClassObject(const CLSID& clsid, const IID& iid, void** object, QStrin
     hr = library.getClassObject(clsid, iid, object);
     if (failed(hr)) {
         *object = nullptr;
-        setError(error, QStringLiteral("%1 has no class object for %2 (0x%3)")
-                        .arg(pathText(library.path), QString::fromStdString(clsid.toString()))
-                        .arg(std::uint32_t(hr), 8, 16, QLatin1Char('0')));
+        setError(error,
+                 QStringLiteral("%1 has no class object for %2 (0x%3)")
+                     .arg(pathText(library.path), QString::fromStdString(clsid.toString()))
+                     .arg(std::uint32_t(hr), 8, 16, QLatin1Char('0')));
     }
     return hr;
 }
@@ -458,9 +462,10 @@ HRESULT createInstance(const CLSID& clsid, const IID& iid, void** object, QStrin
     hr = factory->CreateInstance(nullptr, iid, object);
     if (failed(hr)) {
         *object = nullptr;
-        setError(error, QStringLiteral("the class object of %1 made no object (0x%2)")
-                        .arg(QString::fromStdString(clsid.toString()))
-                        .arg(std::uint32_t(hr), 8, 16, QLatin1Char('0')));
+        setError(error,
+                 QStringLiteral("the class object of %1 made no object (0x%2)")
+                     .arg(QString::fromStdString(clsid.toString()))
+                     .arg(std::uint32_t(hr), 8, 16, QLatin1Char('0')));
     }
     return hr;
 }
@@ -509,10 +514,8 @@ ClassObjectHold::ClassObjectHold(const QString& clsidOrProgId)
 {
     CLSID clsid;
     result_ = classIdFromString(clsidOrProgId, &clsid);
-    if (succeeded(result_))
-        hold(clsid);
-    else
-        error_ = QStringLiteral("no control class is known as \"%1\"").arg(clsidOrProgId);
+    if (succeeded(result_)) hold(clsid);
+    else error_ = QStringLiteral("no control class is known as \"%1\"").arg(clsidOrProgId);
 }
 
 void ClassObjectHold::hold(const CLSID& clsid)

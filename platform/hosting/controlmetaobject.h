@@ -91,7 +91,7 @@ private:
 
     std::shared_ptr<const ControlTypeInfo> info_;
     std::unique_ptr<DynamicMetaObject> placeholders_; // null for the first class
-    int placeholderCount_ = 0; // methods below the class's own, past ControlWidget's
+    int placeholderCount_ = 0;                        // methods below the class's own, past ControlWidget's
     std::unique_ptr<DynamicMetaObject> meta_;
     std::vector<Member> signalList_; // by the events' order
     std::vector<Member> slotList_;

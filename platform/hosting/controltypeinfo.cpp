@@ -173,10 +173,8 @@ ControlTypeInfo readControlTypeInfo(IUnknown* control)
 
     ComPtr<ITypeInfo> classInfo;
     if (auto provider = object.query<IProvideClassInfo>()) provider->GetClassInfo(classInfo.put());
-    if (classInfo)
-        result = readClassTypeInfo(classInfo.get());
-    else
-        qCDebug(lcHosting) << "control offers no class information: no events";
+    if (classInfo) result = readClassTypeInfo(classInfo.get());
+    else qCDebug(lcHosting) << "control offers no class information: no events";
 
     if (result.memberNames.empty()) {
         if (auto dispatch = object.query<IDispatch>()) {

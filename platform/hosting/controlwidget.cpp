@@ -91,8 +91,7 @@ bool ControlWidget::setControl(const CLSID& clsid, const QByteArray* stored)
     QSize extent;
     if (succeeded(control_->oleObject()->GetExtent(&extent)) && extent.width() > 0 && extent.height() > 0) {
         const QSize pixels = pixelsFromHimetric(extent);
-        if (Bitmap::sizeAllowed(pixels))
-            resize(pixels);
+        if (Bitmap::sizeAllowed(pixels)) resize(pixels);
         else
             qCWarning(lcHosting) << "the control's extent" << pixels << "is larger than a control may be; it keeps"
                                  << size();
@@ -237,8 +236,7 @@ void ControlWidget::setIndex(int index)
 QRect ControlWidget::geometryTwips() const
 {
     const QRect g = geometry();
-    return {twipsFromPixels(g.x()), twipsFromPixels(g.y()), twipsFromPixels(g.width()),
-            twipsFromPixels(g.height())};
+    return {twipsFromPixels(g.x()), twipsFromPixels(g.y()), twipsFromPixels(g.width()), twipsFromPixels(g.height())};
 }
 
 void ControlWidget::setGeometryTwips(const QRect& twips)

@@ -24,8 +24,8 @@ using namespace metaobjectlayout;
 // metaObject() is the hosted class's; it is written as moc writes one, in
 // tables Qt reads before any code of ours runs.
 constexpr int ownPropertyCount = 7;
-const char* const extendedPropertyNames[ownPropertyCount] = {
-    nullptr, "Visible", "Left", "Top", "Width", "Height", "Index"};
+const char* const extendedPropertyNames[ownPropertyCount] = {nullptr, "Visible", "Left", "Top",
+                                                             "Width", "Height",  "Index"};
 
 struct ControlWidgetStrings {
     uint offsetsAndSizes[18];
@@ -94,10 +94,8 @@ bool isPropertyCall(QMetaObject::Call call)
     case QMetaObject::WriteProperty:
     case QMetaObject::ResetProperty:
     case QMetaObject::BindableProperty:
-    case QMetaObject::RegisterPropertyMetaType:
-        return true;
-    default:
-        return false;
+    case QMetaObject::RegisterPropertyMetaType: return true;
+    default: return false;
     }
 }
 
@@ -174,8 +172,7 @@ int ControlWidget::writeSubclassProperty(int id, void** argv)
 
 bool ControlWidget::hasOwnMetaObject() const
 {
-    return metaObject() != (classMeta_ ? classMeta_->metaObject() : &staticMetaObject)
-           && !QObject::d_ptr->metaObject;
+    return metaObject() != (classMeta_ ? classMeta_->metaObject() : &staticMetaObject) && !QObject::d_ptr->metaObject;
 }
 
 void ControlWidget::setClassMetaObject(const ControlMetaObject* classMeta)

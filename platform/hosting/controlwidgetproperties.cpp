@@ -23,20 +23,13 @@ bool ControlWidget::isExtendedProperty(const QString& name)
 bool ControlWidget::readExtended(const QString& name, QVariant* value) const
 {
     auto is = [&](const char* n) { return name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0; };
-    if (is("Visible"))
-        *value = parentWidget() ? isVisibleTo(parentWidget()) : isVisible();
-    else if (is("Left"))
-        *value = x();
-    else if (is("Top"))
-        *value = y();
-    else if (is("Width"))
-        *value = width();
-    else if (is("Height"))
-        *value = height();
-    else if (is("Index"))
-        *value = index_;
-    else
-        return false;
+    if (is("Visible")) *value = parentWidget() ? isVisibleTo(parentWidget()) : isVisible();
+    else if (is("Left")) *value = x();
+    else if (is("Top")) *value = y();
+    else if (is("Width")) *value = width();
+    else if (is("Height")) *value = height();
+    else if (is("Index")) *value = index_;
+    else return false;
     return true;
 }
 
@@ -111,8 +104,9 @@ bool ControlWidget::setProperty(const QString& name, const QVariant& value)
     const bool written = QObject::setProperty(qtName.constData(), value);
     if (lastError_.isError()) return false;
     if (!written) {
-        fail(DISP_E_TYPEMISMATCH, QStringLiteral("the property %1 cannot take a %2")
-                                      .arg(name, QString::fromLatin1(value.metaType().name())));
+        fail(
+            DISP_E_TYPEMISMATCH,
+            QStringLiteral("the property %1 cannot take a %2").arg(name, QString::fromLatin1(value.metaType().name())));
         return false;
     }
     return true;

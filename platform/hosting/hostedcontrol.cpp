@@ -30,12 +30,14 @@ bool convertFor(const QVariant& value, VarType type, const QString& typeName, co
 {
     const HRESULT conversion = toVariantFor(value, type, typeName, converted);
     if (conversion == DISP_E_OVERFLOW) {
-        *error = ControlError::failure(DISP_E_OVERFLOW, QStringLiteral("%1 does not fit %2").arg(value.toString(), fitsWhat));
+        *error = ControlError::failure(DISP_E_OVERFLOW,
+                                       QStringLiteral("%1 does not fit %2").arg(value.toString(), fitsWhat));
         return false;
     }
     if (failed(conversion)) {
-        *error = ControlError::failure(DISP_E_TYPEMISMATCH, QStringLiteral("a %1 cannot be passed to a control")
-                                                                 .arg(QString::fromLatin1(value.metaType().name())));
+        *error = ControlError::failure(
+            DISP_E_TYPEMISMATCH,
+            QStringLiteral("a %1 cannot be passed to a control").arg(QString::fromLatin1(value.metaType().name())));
         return false;
     }
     return true;
@@ -67,7 +69,8 @@ bool HostedControl::start(const CLSID& clsid, const QByteArray* stored, ControlE
     oleControl_ = unknown_.query<IOleControl>();
     const QString className = QString::fromStdString(clsid.toString());
     if (!oleObject_) {
-        *error = ControlError::failure(E_NOINTERFACE, QStringLiteral("the object of class %1 is no control").arg(className));
+        *error =
+            ControlError::failure(E_NOINTERFACE, QStringLiteral("the object of class %1 is no control").arg(className));
         return false;
     }
     if (container_.drawsControl() && (!windowless_ || !view_)) {
@@ -87,8 +90,8 @@ bool HostedControl::start(const CLSID& clsid, const QByteArray* stored, ControlE
     }
     if (stored) {
         if (!persist_) {
-            *error = ControlError::failure(E_NOINTERFACE,
-                                           QStringLiteral("the control cannot be loaded from stored data"));
+            *error =
+                ControlError::failure(E_NOINTERFACE, QStringLiteral("the control cannot be loaded from stored data"));
             return false;
         }
         const ComPtr<IStream> stream = createMemoryStream(*stored);

@@ -121,12 +121,17 @@ std::unique_ptr<DynamicMetaObject> MetaObjectBuilder::build() const
 
     data = {contentRevision,
             strings.index(className_),
-            0, 0, // class information
-            uint(methods.size()), methods.empty() ? 0u : uint(methodData),
-            uint(properties_.size()), properties_.empty() ? 0u : uint(propertyData),
-            uint(enumerations_.size()), enumerations_.empty() ? 0u : uint(enumerationData),
-            0, 0, // constructors
-            0,    // flags
+            0,
+            0, // class information
+            uint(methods.size()),
+            methods.empty() ? 0u : uint(methodData),
+            uint(properties_.size()),
+            properties_.empty() ? 0u : uint(propertyData),
+            uint(enumerations_.size()),
+            enumerations_.empty() ? 0u : uint(enumerationData),
+            0,
+            0, // constructors
+            0, // flags
             uint(signalList_.size())};
 
     // Meta-types: one per property, the class's own (none: it has no C++
@@ -137,9 +142,10 @@ std::unique_ptr<DynamicMetaObject> MetaObjectBuilder::build() const
     for (std::size_t i = 0; i < methods.size(); ++i) {
         const Method& m = *methods[i];
         const bool isSignal = i < signalList_.size();
-        data.insert(data.end(), {strings.index(m.name), uint(m.arguments.size()), uint(parameterData), emptyString,
-                                 (m.isPrivate ? methodPrivate : methodPublic) | (isSignal ? methodSignal : methodSlot),
-                                 uint(types.size())});
+        data.insert(data.end(),
+                    {strings.index(m.name), uint(m.arguments.size()), uint(parameterData), emptyString,
+                     (m.isPrivate ? methodPrivate : methodPublic) | (isSignal ? methodSignal : methodSlot),
+                     uint(types.size())});
         parameterData += parameterInts(&m);
         types.push_back(isVoid(m.result) ? QMetaType::fromType<void>().iface() : m.result.metaType.iface());
         // moc stores no type for a reference; Qt then asks the object (RegisterMethodArgumentMetaType).
@@ -154,8 +160,8 @@ std::unique_ptr<DynamicMetaObject> MetaObjectBuilder::build() const
         uint flags = propertyReadable | propertyDesignable | propertyScriptable | propertyStored;
         if (p.writable) flags |= propertyWritable;
         if (p.isEnumeration) flags |= propertyEnumOrFlag;
-        const uint type = p.isEnumeration ? unresolvedType | strings.index(p.typeName)
-                                          : typeInfo({p.typeName, p.metaType, {}});
+        const uint type =
+            p.isEnumeration ? unresolvedType | strings.index(p.typeName) : typeInfo({p.typeName, p.metaType, {}});
         data.insert(data.end(), {strings.index(p.name), type, flags, uint(p.notifySignal), 0});
     }
     for (const Enumeration& e : enumerations_) {

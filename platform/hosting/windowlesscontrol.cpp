@@ -313,10 +313,8 @@ void WindowlessControl::onFocusRequest(bool focus)
 
 void WindowlessControl::onCursor(const QCursor* cursor)
 {
-    if (cursor)
-        emit cursorRequested(*cursor);
-    else
-        emit unsetCursorRequested();
+    if (cursor) emit cursorRequested(*cursor);
+    else emit unsetCursorRequested();
 }
 
 } // namespace platform

@@ -67,8 +67,7 @@ AssetSet generateAssets()
     a.customBack = drawCustomBack();
     a.makerPicture = drawMakerPicture();
     a.iconFile = drawIconFileImages();
-    for (int size : iconPngSizes)
-        a.iconPngs.push_back(drawIconPng(size));
+    for (int size : iconPngSizes) a.iconPngs.push_back(drawIconPng(size));
     a.iconSvg = drawIconSvg();
     a.sounds = synthesiseSounds();
     a.cardSheets = {buildCardSheet(2), buildCardSheet(3)};
@@ -120,7 +119,9 @@ bool writeGameAssets(const AssetSet& a, const QString& dir)
     for (const auto& d : denser) {
         for (int scale : {2, 3}) {
             const QImage& image = scale == 2 ? d.pictures.x2 : d.pictures.x3;
-            const QString name = QStringLiteral("%1-%2x.%3").arg(QLatin1String(d.name)).arg(scale)
+            const QString name = QStringLiteral("%1-%2x.%3")
+                                     .arg(QLatin1String(d.name))
+                                     .arg(scale)
                                      .arg(d.photo ? QStringLiteral("jpg") : QStringLiteral("png"));
             ok = ok && (d.photo ? putJpeg(dir, name, image) : putPng(dir, name, image));
         }
@@ -131,8 +132,7 @@ bool writeGameAssets(const AssetSet& a, const QString& dir)
 bool writeSounds(const AssetSet& a, const QString& dir)
 {
     for (const Sound& s : a.sounds)
-        if (!put(dir, s.fileName, encodeWav(s.samples, soundSampleRate)))
-            return false;
+        if (!put(dir, s.fileName, encodeWav(s.samples, soundSampleRate))) return false;
     return true;
 }
 
@@ -143,18 +143,12 @@ QImage contactSheet(const AssetSet& a, int scale)
         QImage image;
     };
     const std::vector<Item> pictures = {
-        {QStringLiteral("title.bmp"), a.titleLogo},
-        {QStringLiteral("customback.bmp"), a.customBack},
-        {QStringLiteral("maker.bmp"), a.makerPicture},
-        {QStringLiteral("cardmask.bmp"), a.cardMask},
-        {QStringLiteral("toolbox.bmp"), a.toolbox},
-        {QStringLiteral("icon 16"), a.iconFile[0].alpha},
-        {QStringLiteral("icon 32"), a.iconFile[1].alpha},
-        {QStringLiteral("icon 16/256"), a.iconFile[2].alpha},
-        {QStringLiteral("icon 32/256"), a.iconFile[3].alpha},
-        {QStringLiteral("png 24"), iconPng(a, 24)},
-        {QStringLiteral("png 48"), iconPng(a, 48)},
-        {QStringLiteral("png 64"), iconPng(a, 64)},
+        {QStringLiteral("title.bmp"), a.titleLogo},           {QStringLiteral("customback.bmp"), a.customBack},
+        {QStringLiteral("maker.bmp"), a.makerPicture},        {QStringLiteral("cardmask.bmp"), a.cardMask},
+        {QStringLiteral("toolbox.bmp"), a.toolbox},           {QStringLiteral("icon 16"), a.iconFile[0].alpha},
+        {QStringLiteral("icon 32"), a.iconFile[1].alpha},     {QStringLiteral("icon 16/256"), a.iconFile[2].alpha},
+        {QStringLiteral("icon 32/256"), a.iconFile[3].alpha}, {QStringLiteral("png 24"), iconPng(a, 24)},
+        {QStringLiteral("png 48"), iconPng(a, 48)},           {QStringLiteral("png 64"), iconPng(a, 64)},
     };
     const std::vector<Item> tables = {
         {QStringLiteral("table-cloth.bmp"), a.tableCloth},
@@ -176,8 +170,8 @@ QImage contactSheet(const AssetSet& a, int scale)
         smallRowW += std::max(it.image.width() * scale, minColumn) + gap;
     }
     const int width = std::max({sheetW, 2 * tableW + gap, smallRowW}) + 2 * gap;
-    const int height = gap + captionHeight + sheetH + gap + captionHeight + smallRowH + gap
-        + 2 * (captionHeight + tableH + gap);
+    const int height =
+        gap + captionHeight + sheetH + gap + captionHeight + smallRowH + gap + 2 * (captionHeight + tableH + gap);
 
     QImage out(width, height, QImage::Format_RGB32);
     out.fill(QColor(70, 70, 78));

@@ -65,11 +65,10 @@ std::vector<Pip> pipLayout(int value)
     case 7: return {{-1, 0}, {1, 0}, {0, 0.25}, {-1, 0.5}, {1, 0.5}, {-1, 1}, {1, 1}};
     case 8: return {{-1, 0}, {1, 0}, {0, 0.25}, {-1, 0.5}, {1, 0.5}, {0, 0.75}, {-1, 1}, {1, 1}};
     case 9:
-        return {{-1, 0}, {1, 0}, {-1, third}, {1, third}, {0, 0.5},
-                {-1, 2 * third}, {1, 2 * third}, {-1, 1}, {1, 1}};
+        return {{-1, 0}, {1, 0}, {-1, third}, {1, third}, {0, 0.5}, {-1, 2 * third}, {1, 2 * third}, {-1, 1}, {1, 1}};
     case 10:
-        return {{-1, 0}, {1, 0}, {0, third / 2}, {-1, third}, {1, third},
-                {-1, 2 * third}, {1, 2 * third}, {0, 1 - third / 2}, {-1, 1}, {1, 1}};
+        return {{-1, 0},         {1, 0},         {0, third / 2},     {-1, third}, {1, third},
+                {-1, 2 * third}, {1, 2 * third}, {0, 1 - third / 2}, {-1, 1},     {1, 1}};
     default: return {{0, 0.5}};
     }
 }
@@ -112,8 +111,7 @@ void drawAce(CardCanvas& card, int suit)
     const int top = (47 - 45 / 2) * n;
     for (int y = 0; y < big.height; ++y)
         for (int x = 0; x < big.width; ++x) {
-            if (!big.at(x, y))
-                continue;
+            if (!big.at(x, y)) continue;
             const bool line = inner.at(x, y) && !innerCore.at(x, y) && y < 34 * n;
             card.setPixel(left + x, top + y, line ? Pal::White : Pal::Black);
         }

@@ -22,12 +22,10 @@ QImage buildCardSheet(int scale)
     };
     const QImage joker = drawJoker(scale);
     for (int suit = 0; suit < 4; ++suit) {
-        for (int value = 1; value <= 13; ++value)
-            place(value - 1, suit, drawFace(suit, value, scale));
+        for (int value = 1; value <= 13; ++value) place(value - 1, suit, drawFace(suit, value, scale));
         place(13, suit, joker);
     }
-    for (int back = 0; back < backCount; ++back)
-        place(back, 4, drawBack(back, scale));
+    for (int back = 0; back < backCount; ++back) place(back, 4, drawBack(back, scale));
     p.end();
     return quantizeToPalette(full);
 }
@@ -42,21 +40,27 @@ QImage buildCardMask(int scale)
             for (int x = 0; x < cardWidth * scale; ++x) {
                 bool outside = false;
                 isCardOutlineAt(x, y, scale, &outside);
-                if (outside)
-                    mask.setPixel(x, y, static_cast<uint>(Pal::White));
+                if (outside) mask.setPixel(x, y, static_cast<uint>(Pal::White));
             }
         return mask;
     }
     constexpr int r = cardWidth - 1;
     constexpr int b = cardHeight - 1;
     static constexpr std::array<std::pair<int, int>, 12> transparent = {{
-        {0, 0}, {1, 0}, {0, 1},
-        {r - 1, 0}, {r, 0}, {r, 1},
-        {0, b - 1}, {0, b}, {1, b},
-        {r, b - 1}, {r - 1, b}, {r, b},
+        {0, 0},
+        {1, 0},
+        {0, 1},
+        {r - 1, 0},
+        {r, 0},
+        {r, 1},
+        {0, b - 1},
+        {0, b},
+        {1, b},
+        {r, b - 1},
+        {r - 1, b},
+        {r, b},
     }};
-    for (const auto& [x, y] : transparent)
-        mask.setPixel(x, y, static_cast<uint>(Pal::White));
+    for (const auto& [x, y] : transparent) mask.setPixel(x, y, static_cast<uint>(Pal::White));
     return mask;
 }
 

@@ -12,8 +12,8 @@ inline constexpr int cellWidth = 74;
 inline constexpr int cellHeight = 99;
 inline constexpr int cardWidth = 71;
 inline constexpr int cardHeight = 95;
-inline constexpr int sheetWidth = sheetColumns * cellWidth;   // 1036
-inline constexpr int sheetHeight = sheetRows * cellHeight;    // 495
+inline constexpr int sheetWidth = sheetColumns * cellWidth; // 1036
+inline constexpr int sheetHeight = sheetRows * cellHeight;  // 495
 inline constexpr int maskWidth = 72;
 inline constexpr int maskHeight = 97;
 

@@ -50,10 +50,8 @@ void drawPortrait(CardCanvas& card, const Glyph& half, const Inks& inks)
 const Glyph& jokerLetter(int i)
 {
     static const Glyph letters[5] = {
-        {{"..XXX", "...X.", "...X.", "X..X.", ".XX.."}},
-        {{".XXX.", "X...X", "X...X", "X...X", ".XXX."}},
-        {{"X..X.", "X.X..", "XX...", "X.X..", "X..X."}},
-        {{"XXXX.", "X....", "XXX..", "X....", "XXXX."}},
+        {{"..XXX", "...X.", "...X.", "X..X.", ".XX.."}}, {{".XXX.", "X...X", "X...X", "X...X", ".XXX."}},
+        {{"X..X.", "X.X..", "XX...", "X.X..", "X..X."}}, {{"XXXX.", "X....", "XXX..", "X....", "XXXX."}},
         {{"XXX..", "X..X.", "XXX..", "X.X..", "X..X."}},
     };
     return letters[i];
@@ -68,8 +66,7 @@ void drawCourt(CardCanvas& card, int suit, int value)
     drawPortrait(card, artGlyph(name), inks);
     drawFrame(card, suitInk(suit));
     // The suit sign in the frame's top-left corner, and turned at the bottom right.
-    for (bool turned : {false, true})
-        card.stamp(indexSuitGlyph(suit), frameLeft + 2, frameTop + 2, inks, turned);
+    for (bool turned : {false, true}) card.stamp(indexSuitGlyph(suit), frameLeft + 2, frameTop + 2, inks, turned);
 }
 
 void drawJokerArt(CardCanvas& card)
@@ -78,8 +75,7 @@ void drawJokerArt(CardCanvas& card)
     drawFrame(card, Pal::Black);
     for (int i = 0; i < 5; ++i) {
         const Inks inks{i % 2 ? Pal::Black : Pal::Red};
-        for (bool turned : {false, true})
-            card.stamp(jokerLetter(i), 4, 4 + 6 * i, inks, turned);
+        for (bool turned : {false, true}) card.stamp(jokerLetter(i), 4, 4 + 6 * i, inks, turned);
     }
 }
 

@@ -7,7 +7,6 @@
 namespace assetgen {
 namespace {
 
-
 // One second-order section, direct form I.
 struct Section {
     double b0, b1, b2, a1, a2;
@@ -61,11 +60,9 @@ double loudestMomentaryLoudness(const std::vector<double>& samples, int sampleRa
         power[i] = y * y;
     }
     const std::size_t window = std::min(power.size(), static_cast<std::size_t>(std::lround(0.4 * sampleRate)));
-    if (window == 0)
-        return -HUGE_VAL;
+    if (window == 0) return -HUGE_VAL;
     double sum = 0;
-    for (std::size_t i = 0; i < window; ++i)
-        sum += power[i];
+    for (std::size_t i = 0; i < window; ++i) sum += power[i];
     double loudest = sum;
     for (std::size_t i = window; i < power.size(); ++i) {
         sum += power[i] - power[i - window];

@@ -45,8 +45,7 @@ QImage quantizeToPalette(const QImage& image)
     for (int y = 0; y < rgb.height(); ++y) {
         const auto* src = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
         uchar* dst = out.scanLine(y);
-        for (int x = 0; x < rgb.width(); ++x)
-            dst[x] = nearestIndex(src[x]);
+        for (int x = 0; x < rgb.width(); ++x) dst[x] = nearestIndex(src[x]);
     }
     return out;
 }

@@ -13,8 +13,22 @@ namespace assetgen {
 // card drawing combines pictures by exclusive or, where black leaves the
 // background untouched.
 enum class Pal : std::uint8_t {
-    Black, DarkRed, DarkGreen, Olive, Navy, Purple, Teal, Silver,
-    Grey, Red, Green, Yellow, Blue, Magenta, Cyan, White,
+    Black,
+    DarkRed,
+    DarkGreen,
+    Olive,
+    Navy,
+    Purple,
+    Teal,
+    Silver,
+    Grey,
+    Red,
+    Green,
+    Yellow,
+    Blue,
+    Magenta,
+    Cyan,
+    White,
 };
 
 inline constexpr int paletteSize = 16;

@@ -115,8 +115,7 @@ void cardOutline(QImage& img)
 {
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
-            if (isCardOutline(x, y))
-                img.setPixel(x, y, qRgb(0, 0, 0));
+            if (isCardOutline(x, y)) img.setPixel(x, y, qRgb(0, 0, 0));
 }
 
 // Two cards: a red back behind, and in front a white card with a large
@@ -176,8 +175,7 @@ QByteArray iconSvgDocument()
             } else if (e.isCurveTo()) {
                 const QPainterPath::Element c2 = path.elementAt(i + 1);
                 const QPainterPath::Element end = path.elementAt(i + 2);
-                d += QStringLiteral("C %1 %2 %3 %4 %5 %6 ")
-                         .arg(n(e.x), n(e.y), n(c2.x), n(c2.y), n(end.x), n(end.y));
+                d += QStringLiteral("C %1 %2 %3 %4 %5 %6 ").arg(n(e.x), n(e.y), n(c2.x), n(c2.y), n(end.x), n(end.y));
                 i += 2;
             }
         }
@@ -213,8 +211,7 @@ QImage iconImage(int size, bool crisp)
     QImage img(size, size, QImage::Format_ARGB32);
     img.fill(Qt::transparent);
     QPainter p(&img);
-    if (!crisp)
-        smooth(p);
+    if (!crisp) smooth(p);
     paintIcon(p, size, crisp);
     return img;
 }
@@ -226,10 +223,8 @@ QList<QRgb> palette256()
     QList<QRgb> table(vgaPalette().begin(), vgaPalette().end());
     for (int r = 0; r < 6; ++r)
         for (int g = 0; g < 6; ++g)
-            for (int b = 0; b < 6; ++b)
-                table.append(qRgb(r * 51, g * 51, b * 51));
-    for (int i = 0; table.size() < 256; ++i)
-        table.append(qRgb(8 + i * 10, 8 + i * 10, 8 + i * 10));
+            for (int b = 0; b < 6; ++b) table.append(qRgb(r * 51, g * 51, b * 51));
+    for (int i = 0; table.size() < 256; ++i) table.append(qRgb(8 + i * 10, 8 + i * 10, 8 + i * 10));
     return table;
 }
 
@@ -266,8 +261,7 @@ QImage scaledCanvas(QSize size, int scale, QPainter& p)
     QImage img(size * scale, QImage::Format_RGB32);
     p.begin(&img);
     smooth(p);
-    if (scale > 1)
-        p.scale(scale, scale);
+    if (scale > 1) p.scale(scale, scale);
     return img;
 }
 

@@ -11,9 +11,9 @@ namespace assetgen {
 // The game's smaller pictures, in full colour unless said otherwise. At
 // `scale` 2 or 3, the same picture drawn at that many pixels to each of its
 // pixels, for denser screens.
-QImage drawTitleLogo(int scale = 1);     // 151 x 69, the game's name
-QImage drawCustomBack();                 // 71 x 95, the maker's emblem on a light ground
-QImage drawMakerPicture(int scale = 1);  // 156 x 136, for the about window
+QImage drawTitleLogo(int scale = 1);    // 151 x 69, the game's name
+QImage drawCustomBack();                // 71 x 95, the maker's emblem on a light ground
+QImage drawMakerPicture(int scale = 1); // 156 x 136, for the about window
 
 // The card control's toolbox picture, 16 x 15, Indexed8 with the sixteen
 // palette colours.

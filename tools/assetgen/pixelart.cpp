@@ -15,8 +15,7 @@ Glyph mirroredGlyph(std::vector<std::string> leftHalves)
     Glyph g;
     for (std::string& row : leftHalves) {
         std::string full = row;
-        for (int i = static_cast<int>(row.size()) - 2; i >= 0; --i)
-            full.push_back(row[static_cast<std::size_t>(i)]);
+        for (int i = static_cast<int>(row.size()) - 2; i >= 0; --i) full.push_back(row[static_cast<std::size_t>(i)]);
         g.rows.push_back(full);
     }
     return g;
@@ -57,8 +56,7 @@ bool isCardOutline(int x, int y)
 {
     constexpr int r = CardCanvas::canvasWidth - 1;
     constexpr int b = CardCanvas::canvasHeight - 1;
-    if (x <= 0 || y <= 0 || x >= r || y >= b)
-        return true;
+    if (x <= 0 || y <= 0 || x >= r || y >= b) return true;
     // The pixel diagonally inside each corner closes the rounded outline.
     return (x == 1 || x == r - 1) && (y == 1 || y == b - 1);
 }
@@ -80,25 +78,21 @@ bool isCardOutlineAt(int x, int y, int scale, bool* outside)
     } else {
         inside = std::min({px, py, w - px, h - py});
     }
-    if (outside)
-        *outside = inside < 0;
+    if (outside) *outside = inside < 0;
     return inside < n;
 }
 
 Glyph glyphAtScale(const Glyph& g, int scale)
 {
-    if (scale <= 1 || g.rows.empty())
-        return g;
+    if (scale <= 1 || g.rows.empty()) return g;
     // Stamped many times over (pips, tiles): made once for each glyph and scale.
     static std::map<std::pair<std::vector<std::string>, int>, Glyph> made;
     const auto key = std::make_pair(g.rows, scale);
-    if (const auto found = made.find(key); found != made.end())
-        return found->second;
+    if (const auto found = made.find(key); found != made.end()) return found->second;
     Glyph out;
     if (!g.shape.isEmpty())
         out = glyphFromMask(rasteriseSymmetric(g.shape, g.width() * scale, g.height() * scale), g.shapeInk);
-    else
-        out.rows = scalePixelArt(g.rows, scale);
+    else out.rows = scalePixelArt(g.rows, scale);
     return made.emplace(key, out).first->second;
 }
 
@@ -108,26 +102,22 @@ Pal palAt(const QImage& image, int x, int y)
 }
 
 CardCanvas::CardCanvas(Pal ground, int scale)
-    : scale_(std::max(1, scale))
-    , image_(canvasWidth * scale_, canvasHeight * scale_, QImage::Format_RGB32)
+    : scale_(std::max(1, scale)), image_(canvasWidth * scale_, canvasHeight * scale_, QImage::Format_RGB32)
 {
     image_.fill(colour(ground));
 }
 
 void CardCanvas::set(int x, int y, Pal c)
 {
-    if (x < 0 || y < 0 || x >= canvasWidth || y >= canvasHeight)
-        return;
+    if (x < 0 || y < 0 || x >= canvasWidth || y >= canvasHeight) return;
     const QRgb rgb = colour(c).rgb();
     for (int dy = 0; dy < scale_; ++dy)
-        for (int dx = 0; dx < scale_; ++dx)
-            image_.setPixel(x * scale_ + dx, y * scale_ + dy, rgb);
+        for (int dx = 0; dx < scale_; ++dx) image_.setPixel(x * scale_ + dx, y * scale_ + dy, rgb);
 }
 
 void CardCanvas::setPixel(int x, int y, Pal c)
 {
-    if (x >= 0 && y >= 0 && x < image_.width() && y < image_.height())
-        image_.setPixel(x, y, colour(c).rgb());
+    if (x >= 0 && y >= 0 && x < image_.width() && y < image_.height()) image_.setPixel(x, y, colour(c).rgb());
 }
 
 Pal CardCanvas::pixelAt(int x, int y) const
@@ -143,8 +133,7 @@ Pal CardCanvas::at(int x, int y) const
 void CardCanvas::fillRect(int x, int y, int w, int h, Pal c)
 {
     for (int yy = y; yy < y + h; ++yy)
-        for (int xx = x; xx < x + w; ++xx)
-            set(xx, yy, c);
+        for (int xx = x; xx < x + w; ++xx) set(xx, yy, c);
 }
 
 void CardCanvas::stamp(const Glyph& glyph, int x, int y, const Inks& inks, bool turned)
@@ -156,14 +145,11 @@ void CardCanvas::stamp(const Glyph& glyph, int x, int y, const Inks& inks, bool 
         const std::string& line = g.rows[static_cast<std::size_t>(row)];
         for (int col = 0; col < static_cast<int>(line.size()); ++col) {
             Pal c;
-            if (!legendColour(line[static_cast<std::size_t>(col)], inks, c))
-                continue;
+            if (!legendColour(line[static_cast<std::size_t>(col)], inks, c)) continue;
             const int px = left + col;
             const int py = top + row;
-            if (turned)
-                setPixel(image_.width() - 1 - px, image_.height() - 1 - py, c);
-            else
-                setPixel(px, py, c);
+            if (turned) setPixel(image_.width() - 1 - px, image_.height() - 1 - py, c);
+            else setPixel(px, py, c);
         }
     }
 }
@@ -193,14 +179,12 @@ void CardCanvas::finishOutline()
     if (scale_ == 1) {
         for (int y = 0; y < canvasHeight; ++y)
             for (int x = 0; x < canvasWidth; ++x)
-                if (isCardOutline(x, y))
-                    set(x, y, Pal::Black);
+                if (isCardOutline(x, y)) set(x, y, Pal::Black);
         return;
     }
     for (int y = 0; y < image_.height(); ++y)
         for (int x = 0; x < image_.width(); ++x)
-            if (isCardOutlineAt(x, y, scale_))
-                setPixel(x, y, Pal::Black);
+            if (isCardOutlineAt(x, y, scale_)) setPixel(x, y, Pal::Black);
 }
 
 } // namespace assetgen

@@ -79,7 +79,6 @@ public:
     // whose coordinates are card pixels.
     void beginPaint(QPainter& p);
 
-
     // Blackens the outline ring and the rounded corners. Called last, so the
     // card shape holds whatever the art drew.
     void finishOutline();

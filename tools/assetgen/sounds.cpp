@@ -76,8 +76,8 @@ void addTone(Buffer& b, double start, double length, double freq, double amp, do
 }
 
 // A burst of band-passed noise with an attack/decay envelope.
-void addNoise(Buffer& b, Random& rng, double start, double length, double centre, double q,
-              double amp, double attack, double decay)
+void addNoise(Buffer& b, Random& rng, double start, double length, double centre, double q, double amp, double attack,
+              double decay)
 {
     BandPass filter(centre, q);
     const std::size_t first = at(start);
@@ -96,15 +96,12 @@ std::vector<std::int16_t> finish(Buffer b, double fadeIn, double fadeOut, double
     const std::size_t in = at(fadeIn);
     const std::size_t out = at(fadeOut);
     for (std::size_t i = 0; i < b.size(); ++i) {
-        if (i < in)
-            b[i] *= static_cast<double>(i) / static_cast<double>(in);
+        if (i < in) b[i] *= static_cast<double>(i) / static_cast<double>(in);
         const std::size_t left = b.size() - 1 - i;
-        if (left < out)
-            b[i] *= static_cast<double>(left) / static_cast<double>(out);
+        if (left < out) b[i] *= static_cast<double>(left) / static_cast<double>(out);
     }
     double peak = 0;
-    for (double v : b)
-        peak = std::max(peak, std::abs(v));
+    for (double v : b) peak = std::max(peak, std::abs(v));
     const double measured = loudestMomentaryLoudness(b, soundSampleRate);
     const double gain = peak > 0 ? std::min(std::pow(10.0, (loudness - measured) / 20), peakCeiling / peak) : 0;
     std::vector<std::int16_t> samples(b.size());
@@ -127,8 +124,7 @@ std::vector<std::int16_t> chipsOnTable()
     Random rng(11);
     const double times[] = {0.0, 0.055, 0.1, 0.165, 0.215, 0.27};
     const double amps[] = {1.0, 0.8, 0.9, 0.6, 0.55, 0.35};
-    for (int i = 0; i < 6; ++i)
-        addChip(b, rng, 0.004 + times[i], amps[i]);
+    for (int i = 0; i < 6; ++i) addChip(b, rng, 0.004 + times[i], amps[i]);
     return finish(b, 0.002, 0.012);
 }
 
@@ -209,8 +205,8 @@ std::vector<std::int16_t> loseFall()
             const double vibrato = held ? 1.0 + 0.006 * std::sin(2 * std::numbers::pi * 5 * t) : 1.0;
             phase += 2 * std::numbers::pi * n.freq * sag * vibrato / soundSampleRate;
             const double env = std::min(1.0, t / 0.015) * std::exp(-t / n.decay) * std::min(1.0, (n.length - t) / 0.04);
-            const double v = std::sin(phase) + 0.3 * std::sin(2 * phase) + 0.12 * std::sin(3 * phase)
-                + 0.04 * std::sin(5 * phase);
+            const double v =
+                std::sin(phase) + 0.3 * std::sin(2 * phase) + 0.12 * std::sin(3 * phase) + 0.04 * std::sin(5 * phase);
             b[first + i] += n.amp * std::max(0.0, env) * v;
         }
     }
@@ -233,8 +229,7 @@ void put16(QByteArray& out, std::uint16_t v)
 
 void put32(QByteArray& out, std::uint32_t v)
 {
-    for (int i = 0; i < 4; ++i)
-        out.append(static_cast<char>((v >> (8 * i)) & 0xff));
+    for (int i = 0; i < 4; ++i) out.append(static_cast<char>((v >> (8 * i)) & 0xff));
 }
 
 } // namespace
@@ -242,12 +237,9 @@ void put32(QByteArray& out, std::uint32_t v)
 std::vector<Sound> synthesiseSounds()
 {
     return {
-        {QStringLiteral("START.WAV"), chipsOnTable()},
-        {QStringLiteral("DEAL.WAV"), cardSnap()},
-        {QStringLiteral("PULL.WAV"), cardPull()},
-        {QStringLiteral("NOTIFY.WAV"), notifyBlip()},
-        {QStringLiteral("WIN.WAV"), winFanfare()},
-        {QStringLiteral("LOSE.WAV"), loseFall()},
+        {QStringLiteral("START.WAV"), chipsOnTable()}, {QStringLiteral("DEAL.WAV"), cardSnap()},
+        {QStringLiteral("PULL.WAV"), cardPull()},      {QStringLiteral("NOTIFY.WAV"), notifyBlip()},
+        {QStringLiteral("WIN.WAV"), winFanfare()},     {QStringLiteral("LOSE.WAV"), loseFall()},
         {QStringLiteral("MSG.WAV"), softChime()},
     };
 }
@@ -269,8 +261,7 @@ QByteArray encodeWav(const std::vector<std::int16_t>& samples, int sampleRate)
     put16(out, 16);
     out.append("data");
     put32(out, dataBytes);
-    for (std::int16_t s : samples)
-        put16(out, static_cast<std::uint16_t>(s));
+    for (std::int16_t s : samples) put16(out, static_cast<std::uint16_t>(s));
     return out;
 }
 

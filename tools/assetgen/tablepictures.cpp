@@ -111,11 +111,9 @@ QImage drawTableBrick(int scale)
             const double fromLeft = inBrickX - mortar;
             const double fromRight = brickW - 1 - inBrickX;
             double edge = 1.0;
-            if (fromTop < 2 || fromLeft < 2)
-                edge = 1.12;
+            if (fromTop < 2 || fromLeft < 2) edge = 1.12;
             // The last two pixels at scale 1: from the edge of the last but one.
-            if (fromBottom <= 1 || fromRight <= 1)
-                edge = 0.72;
+            if (fromBottom <= 1 || fromRight <= 1) edge = 0.72;
             const double k = light * shade * edge * pits * (1.0 + 0.16 * rough) * (1.0 - 0.12 * stain);
             line[px] = rgb((118 + hueShift) * k, (34 + hueShift * 0.3) * k, 28 * k);
         }
@@ -199,12 +197,9 @@ QImage drawTableWood(int scale)
             double k = light * plankShade * tone;
             // Dark seams between the boards and at the board ends, each a
             // pixel of the picture at scale 1 wide.
-            if (inPlank < 1 || inPlank >= plankH - 1)
-                k *= 0.55;
-            else if (inPlank < 2)
-                k *= 1.08;
-            if (x >= joint && x < joint + 2)
-                k *= 0.6;
+            if (inPlank < 1 || inPlank >= plankH - 1) k *= 0.55;
+            else if (inPlank < 2) k *= 1.08;
+            if (x >= joint && x < joint + 2) k *= 0.6;
             line[px] = rgb(r * k, g * k, b * k);
         }
     }

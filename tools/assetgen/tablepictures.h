@@ -13,9 +13,9 @@ inline constexpr int tableHeight = 480;
 // At `scale` 2 or 3, the same picture worked out at that many pixels to each
 // of its pixels, for denser screens: its light, veins, grain and joints where
 // they are, its finest grain as fine as the pixels.
-QImage drawTableCloth(int scale = 1);   // green baize, the default
-QImage drawTableBrick(int scale = 1);   // dark red brick wall
-QImage drawTableMarble(int scale = 1);  // dark blue marble with white veins
-QImage drawTableWood(int scale = 1);    // light brown wood grain
+QImage drawTableCloth(int scale = 1);  // green baize, the default
+QImage drawTableBrick(int scale = 1);  // dark red brick wall
+QImage drawTableMarble(int scale = 1); // dark blue marble with white veins
+QImage drawTableWood(int scale = 1);   // light brown wood grain
 
 } // namespace assetgen

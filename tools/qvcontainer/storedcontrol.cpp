@@ -68,9 +68,10 @@ std::optional<StoredControl> decodeStoredControl(const QByteArray& data, QString
     const quint32 length = qFromLittleEndian<quint32>(p + 20);
     const qsizetype held = data.size() - headerSize - trailerSize;
     if (qint64(length) != qint64(held)) {
-        fail(error, QStringLiteral("the file is damaged: it should hold %1 bytes of the control, but holds %2")
-                      .arg(length)
-                      .arg(held));
+        fail(error,
+             QStringLiteral("the file is damaged: it should hold %1 bytes of the control, but holds %2")
+                 .arg(length)
+                 .arg(held));
         return std::nullopt;
     }
     StoredControl stored;

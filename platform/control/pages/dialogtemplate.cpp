@@ -28,9 +28,15 @@ struct Named {
 };
 
 constexpr Named controlStyles[] = {
-    {"right", DCS_RIGHT},       {"center", DCS_CENTER},         {"group", DCS_GROUP},
-    {"tabstop", DCS_TABSTOP},   {"dropdownlist", DCS_DROPDOWNLIST}, {"vscroll", DCS_VSCROLL},
-    {"autocheckbox", DCS_AUTOCHECKBOX}, {"sort", DCS_SORT},     {"default", DCS_DEFAULT},
+    {"right", DCS_RIGHT},
+    {"center", DCS_CENTER},
+    {"group", DCS_GROUP},
+    {"tabstop", DCS_TABSTOP},
+    {"dropdownlist", DCS_DROPDOWNLIST},
+    {"vscroll", DCS_VSCROLL},
+    {"autocheckbox", DCS_AUTOCHECKBOX},
+    {"sort", DCS_SORT},
+    {"default", DCS_DEFAULT},
     {"disabled", DCS_DISABLED},
 };
 
@@ -42,9 +48,9 @@ struct KindName {
 };
 
 constexpr KindName kinds[] = {
-    {"static", DialogControlKind::Static},         {"combobox", DialogControlKind::ComboBox},
-    {"checkbox", DialogControlKind::CheckBox},     {"pushbutton", DialogControlKind::PushButton},
-    {"edit", DialogControlKind::Edit},             {"groupbox", DialogControlKind::GroupBox},
+    {"static", DialogControlKind::Static},     {"combobox", DialogControlKind::ComboBox},
+    {"checkbox", DialogControlKind::CheckBox}, {"pushbutton", DialogControlKind::PushButton},
+    {"edit", DialogControlKind::Edit},         {"groupbox", DialogControlKind::GroupBox},
 };
 
 // Collects the first problem found while reading a template.
@@ -64,7 +70,9 @@ public:
         const double d = v.toDouble(std::nan(""));
         if (!v.isDouble() || d != std::floor(d) || d < low || d > high) {
             fail(QStringLiteral("%1: \"%2\" must be a whole number from %3 to %4")
-                     .arg(where, QLatin1String(key)).arg(low).arg(high));
+                     .arg(where, QLatin1String(key))
+                     .arg(low)
+                     .arg(high));
             return 0;
         }
         return static_cast<int>(d);
@@ -170,8 +178,9 @@ QWidget* createControl(QWidget* dialog, const DialogControlTemplate& c, const QR
         auto* label = new QLabel(dialog);
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
-        const Qt::Alignment horizontal =
-            (c.style & DCS_RIGHT) ? Qt::AlignRight : (c.style & DCS_CENTER) ? Qt::AlignHCenter : Qt::AlignLeft;
+        const Qt::Alignment horizontal = (c.style & DCS_RIGHT) ? Qt::AlignRight
+            : (c.style & DCS_CENTER)                           ? Qt::AlignHCenter
+                                                               : Qt::AlignLeft;
         label->setAlignment(horizontal | Qt::AlignTop);
         label->setText(withoutAccessMarks(c.text)); // the access key returns with a buddy
         w = label;
@@ -198,10 +207,8 @@ QWidget* createControl(QWidget* dialog, const DialogControlTemplate& c, const QR
     w->setObjectName(QStringLiteral("id%1").arg(c.id));
     w->setProperty(idProperty, c.id);
     w->setEnabled(!(c.style & DCS_DISABLED));
-    if (isFocusable(c.kind))
-        w->setFocusPolicy((c.style & DCS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
-    else
-        w->setFocusPolicy(Qt::NoFocus);
+    if (isFocusable(c.kind)) w->setFocusPolicy((c.style & DCS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+    else w->setFocusPolicy(Qt::NoFocus);
 
     QRect place = pixels;
     if (auto* combo = qobject_cast<QComboBox*>(w)) {
@@ -279,8 +286,8 @@ QSize dialogBaseUnits(const QString& fontName, int pointSize)
     const QFontMetrics metrics(dialogFont(fontName, pointSize));
     // The average width over the 52 letters, rounded, as dialog units have
     // always been measured.
-    const int letters = metrics.horizontalAdvance(
-        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int letters =
+        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     return QSize(std::max(1, (letters / 26 + 1) / 2), std::max(1, metrics.height()));
 }
 

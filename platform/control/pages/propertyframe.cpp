@@ -2,8 +2,8 @@
 
 #include "platform/control/server/controllog.h"
 
-#include "platform/control/server/objectfactory.h"
 #include "picturepage.h"
+#include "platform/control/server/objectfactory.h"
 
 #include "platform/module/librarytrust.h"
 #include "platform/registry/classregistry.h"
@@ -58,20 +58,19 @@ HRESULT createPropertyPage(const CLSID& clsid, ComPtr<IPropertyPage>& page, Modu
     if (succeeded(AfxDllGetClassObject(clsid, IClassFactory::iid, factory.putVoid())))
         return pageFromClassObject(factory.get(), page);
 
-    const QString key = QStringLiteral("CLSID\\") + QString::fromStdString(clsid.toString())
-        + QStringLiteral("\\InprocServer32");
+    const QString key =
+        QStringLiteral("CLSID\\") + QString::fromStdString(clsid.toString()) + QStringLiteral("\\InprocServer32");
     const std::optional<QString> path = ClassRegistry().value(key);
     if (!path || path->isEmpty()) return REGDB_E_CLASSNOTREG;
     if (!QDir::isAbsolutePath(*path)) return CO_E_DLLNOTFOUND;
     // Loaded only where nobody but its owner or root could have put it or could change it.
     QString trustError;
     switch (checkRegisteredLibrary(QFile::encodeName(*path).toStdString(), &trustError)) {
-    case LibraryTrust::Trusted:
-        break;
-    case LibraryTrust::Missing:
-        return CO_E_DLLNOTFOUND;
+    case LibraryTrust::Trusted: break;
+    case LibraryTrust::Missing: return CO_E_DLLNOTFOUND;
     case LibraryTrust::Unsafe:
-        qCWarning(lcControl).noquote() << QStringLiteral("the property page's library %1 is not loaded: %2").arg(*path, trustError);
+        qCWarning(lcControl).noquote()
+            << QStringLiteral("the property page's library %1 is not loaded: %2").arg(*path, trustError);
         return E_ACCESSDENIED;
     }
 
@@ -96,8 +95,8 @@ HRESULT createPropertyPage(const CLSID& clsid, ComPtr<IPropertyPage>& page, Modu
     return S_OK;
 }
 
-PropertyFrame::PropertyFrame(QWidget* parent, std::vector<ComPtr<IUnknown>> objects,
-                             const std::vector<CLSID>& pages, const QString& caption, PropertyPageLookup lookup)
+PropertyFrame::PropertyFrame(QWidget* parent, std::vector<ComPtr<IUnknown>> objects, const std::vector<CLSID>& pages,
+                             const QString& caption, PropertyPageLookup lookup)
     : QDialog(parent), objects_(std::move(objects)), site_(makeComObject<FramePageSite>(this))
 {
     setWindowTitle(caption);
@@ -131,7 +130,8 @@ PropertyFrame::PropertyFrame(QWidget* parent, std::vector<ComPtr<IUnknown>> obje
         HRESULT hr = S_OK;
         if (!page) hr = createPropertyPage(clsid, page, loaded);
         if (failed(hr) || !page) {
-            qCWarning(lcControl) << "no property page" << clsid.toString().c_str() << Qt::hex << static_cast<std::uint32_t>(hr);
+            qCWarning(lcControl) << "no property page" << clsid.toString().c_str() << Qt::hex
+                                 << static_cast<std::uint32_t>(hr);
             continue;
         }
         if (loaded) loadedLibraries_.push_back(loaded);

@@ -270,9 +270,8 @@ void DDP_PostProcessing(CDataExchange* dx)
             const HRESULT hr = putProperty(object.get(), write.property, value, &excep);
             if (failed(hr)) {
                 const HRESULT result = hr == DISP_E_EXCEPTION ? excep.scode : hr;
-                dx->Fail(excep.description.isEmpty()
-                             ? QStringLiteral("setting %1 failed").arg(write.property)
-                             : excep.description,
+                dx->Fail(excep.description.isEmpty() ? QStringLiteral("setting %1 failed").arg(write.property)
+                                                     : excep.description,
                          result);
                 refused.insert(write.controlId);
             }

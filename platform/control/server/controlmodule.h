@@ -51,7 +51,7 @@ private:
 } // namespace platform
 
 // Place after the definition of a library's module object, in the same source file.
-#define PLATFORM_CONTROL_MODULE_ENTRY(moduleObject)                                                    \
-    namespace {                                                                                        \
-    platform::ControlModuleEntry controlModuleEntry_(moduleObject);                                    \
+#define PLATFORM_CONTROL_MODULE_ENTRY(moduleObject)                                                                    \
+    namespace {                                                                                                        \
+    platform::ControlModuleEntry controlModuleEntry_(moduleObject);                                                    \
     }

@@ -29,9 +29,12 @@ private:
     ModuleLock lock_;
 };
 
-COleObjectFactory::COleObjectFactory(ModuleState& module, const CLSID& clsid, RuntimeClass runtimeClass,
-                                     QString progId, bool multiInstance)
-    : module_(module), clsid_(clsid), runtimeClass_(std::move(runtimeClass)), progId_(std::move(progId)),
+COleObjectFactory::COleObjectFactory(ModuleState& module, const CLSID& clsid, RuntimeClass runtimeClass, QString progId,
+                                     bool multiInstance)
+    : module_(module),
+      clsid_(clsid),
+      runtimeClass_(std::move(runtimeClass)),
+      progId_(std::move(progId)),
       multiInstance_(multiInstance)
 {
     module_.addClassObject(this);

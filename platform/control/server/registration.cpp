@@ -28,7 +28,7 @@ bool registerServerClass(ClassRegistry& registry, ModuleHandle instance, const C
     serverPath = QString::fromStdString(moduleFileName(instance).string());
     if (!found || serverPath.isEmpty()) {
         qCWarning(lcControl) << "no type name string" << typeNameId << "or no module file for"
-                                  << clsid.toString().c_str();
+                             << clsid.toString().c_str();
         return false;
     }
     const QString key = classKey(clsid);
@@ -86,20 +86,19 @@ bool AfxOleRegisterControlClass(ModuleHandle instance, const CLSID& clsid, const
                                 std::uint16_t verMajor, std::uint16_t verMinor)
 {
     ClassRegistry registry;
-    return AfxOleRegisterControlClass(registry, instance, clsid, progId, typeNameId, bitmapId, regFlags,
-                                      miscStatus, libid, verMajor, verMinor);
+    return AfxOleRegisterControlClass(registry, instance, clsid, progId, typeNameId, bitmapId, regFlags, miscStatus,
+                                      libid, verMajor, verMinor);
 }
 
-bool AfxOleRegisterPropertyPageClass(ClassRegistry& registry, ModuleHandle instance, const CLSID& clsid,
-                                     int typeNameId, std::uint32_t regFlags)
+bool AfxOleRegisterPropertyPageClass(ClassRegistry& registry, ModuleHandle instance, const CLSID& clsid, int typeNameId,
+                                     std::uint32_t regFlags)
 {
     QString typeName, path;
-    return registerServerClass(registry, instance, clsid, typeNameId, regFlags & afxRegApartmentThreading,
-                               typeName, path);
+    return registerServerClass(registry, instance, clsid, typeNameId, regFlags & afxRegApartmentThreading, typeName,
+                               path);
 }
 
-bool AfxOleRegisterPropertyPageClass(ModuleHandle instance, const CLSID& clsid, int typeNameId,
-                                     std::uint32_t regFlags)
+bool AfxOleRegisterPropertyPageClass(ModuleHandle instance, const CLSID& clsid, int typeNameId, std::uint32_t regFlags)
 {
     ClassRegistry registry;
     return AfxOleRegisterPropertyPageClass(registry, instance, clsid, typeNameId, regFlags);
@@ -118,11 +117,9 @@ bool AfxOleUnregisterClass(const CLSID& clsid, const QString& progId)
     return AfxOleUnregisterClass(registry, clsid, progId);
 }
 
-bool AfxOleRegisterTypeLib(ModuleHandle instance, const Guid& libid, const QString& fileName,
-                           const QString& helpDir)
+bool AfxOleRegisterTypeLib(ModuleHandle instance, const Guid& libid, const QString& fileName, const QString& helpDir)
 {
-    const QString path =
-        fileName.isEmpty() ? QString::fromStdString(moduleFileName(instance).string()) : fileName;
+    const QString path = fileName.isEmpty() ? QString::fromStdString(moduleFileName(instance).string()) : fileName;
     if (path.isEmpty()) return false;
     ComPtr<ITypeLib> lib;
     if (failed(loadTypeLib(path, lib.put())) || !lib) {

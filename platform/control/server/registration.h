@@ -43,8 +43,8 @@ bool AfxOleRegisterControlClass(ClassRegistry& registry, ModuleHandle instance, 
 // (string `typeNameId`) and the in-process server's path; no ProgID.
 bool AfxOleRegisterPropertyPageClass(ModuleHandle instance, const CLSID& clsid, int typeNameId,
                                      std::uint32_t regFlags = afxRegDefault);
-bool AfxOleRegisterPropertyPageClass(ClassRegistry& registry, ModuleHandle instance, const CLSID& clsid,
-                                     int typeNameId, std::uint32_t regFlags = afxRegDefault);
+bool AfxOleRegisterPropertyPageClass(ClassRegistry& registry, ModuleHandle instance, const CLSID& clsid, int typeNameId,
+                                     std::uint32_t regFlags = afxRegDefault);
 
 // Removes "CLSID\{clsid}" with everything below it, and the ProgID's key when
 // one is given. Entries that are not there are no failure.
@@ -58,7 +58,6 @@ bool AfxOleRegisterTypeLib(ModuleHandle instance, const Guid& libid, const QStri
                            const QString& helpDir = {});
 // Removes a registered type library. Version 0.0 stands for whichever
 // version is registered.
-bool AfxOleUnregisterTypeLib(const Guid& libid, std::uint16_t verMajor = 0, std::uint16_t verMinor = 0,
-                             LCID lcid = 0);
+bool AfxOleUnregisterTypeLib(const Guid& libid, std::uint16_t verMajor = 0, std::uint16_t verMinor = 0, LCID lcid = 0);
 
 } // namespace platform

@@ -80,101 +80,98 @@ MetafileChecker::Verdict MetafileChecker::add(const Record& record, QString* why
     bool push = false;
 
     QString error;
-    std::visit(
-        Overloaded{
-            [&](const SetPen& r) {
-                const Pen& pen = r.pen;
-                if (!finite(pen.width) || pen.width < 0 || pen.width > maxWidth)
-                    error = QStringLiteral("a pen's width is out of range");
-                else if (!finite(pen.miterLimit) || pen.miterLimit < 0 || pen.miterLimit > maxMiterLimit)
-                    error = QStringLiteral("a pen's miter limit is out of range");
-                else if (pen.style > PenStyle::Solid || pen.cap > CapStyle::Round || pen.join > JoinStyle::Round)
-                    error = QStringLiteral("a pen has an unknown style");
-            },
-            [&](const SetBrush& r) {
-                if (r.brush.style > BrushStyle::Solid) error = QStringLiteral("a brush has an unknown style");
-            },
-            [&](const SetHints& r) {
-                if (r.hints & ~knownHints) error = QStringLiteral("unknown render hints");
-            },
-            [&](const Save&) { push = true; },
-            [&](const Restore&) {
-                if (states_.depth() == 0) error = QStringLiteral("a restore without a save");
-            },
-            [&](const SetTransform& r) {
-                for (const double s : {r.scaleX, r.scaleY})
-                    if (!finite(s) || std::abs(s) > maxScale || std::abs(s) < 1 / maxScale)
-                        error = QStringLiteral("a transform's scale is out of range");
-                if (!inRange(r.dx) || !inRange(r.dy)) error = QStringLiteral("a transform's offset is out of range");
-            },
-            [&](const SetClipRect& r) {
-                if (!rectInRange(r.rect) || r.rect.width() < 0 || r.rect.height() < 0)
-                    error = QStringLiteral("a clip rectangle is out of range");
-            },
-            [&](const ClearClip&) {},
-            [&](const Rects& r) {
-                drawing = true;
-                if (!std::all_of(r.rects.begin(), r.rects.end(), rectDeviceInRange))
-                    error = QStringLiteral("a rectangle lies out of range");
-                points = 4 * qint64(r.rects.size());
-            },
-            [&](const Lines& r) {
-                drawing = true;
-                for (const QLineF& line : r.lines)
-                    if (!deviceInRange(line.p1()) || !deviceInRange(line.p2())) error = QStringLiteral("a line lies out of range");
-                points = 2 * qint64(r.lines.size());
-            },
-            [&](const Polyline& r) {
-                drawing = true;
-                if (!pointsInRange(r.points)) error = QStringLiteral("a point lies out of range");
-                points = qint64(r.points.size());
-            },
-            [&](const Polygon& r) {
-                drawing = true;
-                if (r.rule > FillRule::Convex)
-                    error = QStringLiteral("a polygon has an unknown fill rule");
-                else if (!pointsInRange(r.points))
-                    error = QStringLiteral("a point lies out of range");
-                points = qint64(r.points.size());
-            },
-            [&](const Ellipse& r) {
-                drawing = true;
-                if (!rectDeviceInRange(r.rect)) error = QStringLiteral("an ellipse lies out of range");
-                points = 4;
-            },
-            [&](const Text& r) {
-                drawing = true;
-                const Font& font = r.font;
-                if (font.unit > SizeUnit::Points || !finite(font.size) || font.size <= 0
-                    || fontPixels(font) > maxFontPixels
-                    || (font.unit == SizeUnit::Pixels && font.size != std::floor(font.size)))
-                    error = QStringLiteral("a font's size is out of range");
-                else if (font.weight < 1 || font.weight > 1000)
-                    error = QStringLiteral("a font's weight is out of range");
-                else if (font.style > FontStyle::Oblique)
-                    error = QStringLiteral("a font has an unknown style");
-                else if (font.family.size() > maxFamilyUnits)
-                    error = QStringLiteral("a font's family name is longer than %1").arg(maxFamilyUnits);
-                else if (r.text.size() > maxRunUnits)
-                    error = QStringLiteral("a text run is longer than %1").arg(maxRunUnits);
-                else if (!deviceInRange(r.origin))
-                    error = QStringLiteral("a text run lies out of range");
-                textUnits = r.text.size();
-                if (std::find(families_.begin(), families_.end(), font.family) == families_.end())
-                    newFamily = &font.family;
-                if (std::find(fonts_.begin(), fonts_.end(), font) == fonts_.end()) newFont = &font;
-            },
-            [&](const Image& r) {
-                drawing = true;
-                if (r.pixels.isNull() || !Bitmap::sizeAllowed(r.pixels.size())
-                    || (r.pixels.format() != QImage::Format_RGB32 && r.pixels.format() != QImage::Format_ARGB32))
-                    error = QStringLiteral("an image is empty, too large or of another pixel format");
-                else if (!rectDeviceInRange(r.target))
-                    error = QStringLiteral("an image's place lies out of range");
-                imagePixels = qint64(r.pixels.width()) * r.pixels.height();
-            },
-        },
-        record);
+    std::visit(Overloaded{
+                   [&](const SetPen& r) {
+                       const Pen& pen = r.pen;
+                       if (!finite(pen.width) || pen.width < 0 || pen.width > maxWidth)
+                           error = QStringLiteral("a pen's width is out of range");
+                       else if (!finite(pen.miterLimit) || pen.miterLimit < 0 || pen.miterLimit > maxMiterLimit)
+                           error = QStringLiteral("a pen's miter limit is out of range");
+                       else if (pen.style > PenStyle::Solid || pen.cap > CapStyle::Round || pen.join > JoinStyle::Round)
+                           error = QStringLiteral("a pen has an unknown style");
+                   },
+                   [&](const SetBrush& r) {
+                       if (r.brush.style > BrushStyle::Solid) error = QStringLiteral("a brush has an unknown style");
+                   },
+                   [&](const SetHints& r) {
+                       if (r.hints & ~knownHints) error = QStringLiteral("unknown render hints");
+                   },
+                   [&](const Save&) { push = true; },
+                   [&](const Restore&) {
+                       if (states_.depth() == 0) error = QStringLiteral("a restore without a save");
+                   },
+                   [&](const SetTransform& r) {
+                       for (const double s : {r.scaleX, r.scaleY})
+                           if (!finite(s) || std::abs(s) > maxScale || std::abs(s) < 1 / maxScale)
+                               error = QStringLiteral("a transform's scale is out of range");
+                       if (!inRange(r.dx) || !inRange(r.dy))
+                           error = QStringLiteral("a transform's offset is out of range");
+                   },
+                   [&](const SetClipRect& r) {
+                       if (!rectInRange(r.rect) || r.rect.width() < 0 || r.rect.height() < 0)
+                           error = QStringLiteral("a clip rectangle is out of range");
+                   },
+                   [&](const ClearClip&) {},
+                   [&](const Rects& r) {
+                       drawing = true;
+                       if (!std::all_of(r.rects.begin(), r.rects.end(), rectDeviceInRange))
+                           error = QStringLiteral("a rectangle lies out of range");
+                       points = 4 * qint64(r.rects.size());
+                   },
+                   [&](const Lines& r) {
+                       drawing = true;
+                       for (const QLineF& line : r.lines)
+                           if (!deviceInRange(line.p1()) || !deviceInRange(line.p2()))
+                               error = QStringLiteral("a line lies out of range");
+                       points = 2 * qint64(r.lines.size());
+                   },
+                   [&](const Polyline& r) {
+                       drawing = true;
+                       if (!pointsInRange(r.points)) error = QStringLiteral("a point lies out of range");
+                       points = qint64(r.points.size());
+                   },
+                   [&](const Polygon& r) {
+                       drawing = true;
+                       if (r.rule > FillRule::Convex) error = QStringLiteral("a polygon has an unknown fill rule");
+                       else if (!pointsInRange(r.points)) error = QStringLiteral("a point lies out of range");
+                       points = qint64(r.points.size());
+                   },
+                   [&](const Ellipse& r) {
+                       drawing = true;
+                       if (!rectDeviceInRange(r.rect)) error = QStringLiteral("an ellipse lies out of range");
+                       points = 4;
+                   },
+                   [&](const Text& r) {
+                       drawing = true;
+                       const Font& font = r.font;
+                       if (font.unit > SizeUnit::Points || !finite(font.size) || font.size <= 0
+                           || fontPixels(font) > maxFontPixels
+                           || (font.unit == SizeUnit::Pixels && font.size != std::floor(font.size)))
+                           error = QStringLiteral("a font's size is out of range");
+                       else if (font.weight < 1 || font.weight > 1000)
+                           error = QStringLiteral("a font's weight is out of range");
+                       else if (font.style > FontStyle::Oblique) error = QStringLiteral("a font has an unknown style");
+                       else if (font.family.size() > maxFamilyUnits)
+                           error = QStringLiteral("a font's family name is longer than %1").arg(maxFamilyUnits);
+                       else if (r.text.size() > maxRunUnits)
+                           error = QStringLiteral("a text run is longer than %1").arg(maxRunUnits);
+                       else if (!deviceInRange(r.origin)) error = QStringLiteral("a text run lies out of range");
+                       textUnits = r.text.size();
+                       if (std::find(families_.begin(), families_.end(), font.family) == families_.end())
+                           newFamily = &font.family;
+                       if (std::find(fonts_.begin(), fonts_.end(), font) == fonts_.end()) newFont = &font;
+                   },
+                   [&](const Image& r) {
+                       drawing = true;
+                       if (r.pixels.isNull() || !Bitmap::sizeAllowed(r.pixels.size())
+                           || (r.pixels.format() != QImage::Format_RGB32 && r.pixels.format() != QImage::Format_ARGB32))
+                           error = QStringLiteral("an image is empty, too large or of another pixel format");
+                       else if (!rectDeviceInRange(r.target))
+                           error = QStringLiteral("an image's place lies out of range");
+                       imagePixels = qint64(r.pixels.width()) * r.pixels.height();
+                   },
+               },
+               record);
     if (!error.isEmpty()) return refuse(Verdict::Invalid, why, error);
 
     if (push && states_.depth() >= maxSaveDepth)

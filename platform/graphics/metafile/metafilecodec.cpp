@@ -122,90 +122,89 @@ void writeRecord(Writer& w, const Record& record)
     // The header first, its kind and length filled in once the contents are written.
     const qsizetype header = w.out.size();
     w.out.append(recordHeaderSize, '\0');
-    const Kind kind = std::visit(
-        Overloaded{
-            [&](const SetPen& r) {
-                w.u32(r.pen.color);
-                w.f64(r.pen.width);
-                w.u8(std::uint8_t(r.pen.style));
-                w.u8(std::uint8_t(r.pen.cap));
-                w.u8(std::uint8_t(r.pen.join));
-                w.u8(r.pen.cosmetic ? 1 : 0);
-                w.f64(r.pen.miterLimit);
-                return KindSetPen;
-            },
-            [&](const SetBrush& r) {
-                w.u32(r.brush.color);
-                w.u8(std::uint8_t(r.brush.style));
-                return KindSetBrush;
-            },
-            [&](const SetHints& r) {
-                w.u32(r.hints);
-                return KindSetHints;
-            },
-            [&](const Save&) { return KindSave; },
-            [&](const Restore&) { return KindRestore; },
-            [&](const SetTransform& r) {
-                w.f64(r.scaleX);
-                w.f64(r.scaleY);
-                w.f64(r.dx);
-                w.f64(r.dy);
-                return KindSetTransform;
-            },
-            [&](const SetClipRect& r) {
-                w.rect(r.rect);
-                return KindSetClipRect;
-            },
-            [&](const ClearClip&) { return KindClearClip; },
-            [&](const Rects& r) {
-                w.u32(std::uint32_t(r.rects.size()));
-                for (const QRectF& rect : r.rects) w.rect(rect);
-                return KindRects;
-            },
-            [&](const Lines& r) {
-                w.u32(std::uint32_t(r.lines.size()));
-                for (const QLineF& line : r.lines) {
-                    w.point(line.p1());
-                    w.point(line.p2());
-                }
-                return KindLines;
-            },
-            [&](const Polyline& r) {
-                w.u32(std::uint32_t(r.points.size()));
-                for (const QPointF& p : r.points) w.point(p);
-                return KindPolyline;
-            },
-            [&](const Polygon& r) {
-                w.u8(std::uint8_t(r.rule));
-                w.u32(std::uint32_t(r.points.size()));
-                for (const QPointF& p : r.points) w.point(p);
-                return KindPolygon;
-            },
-            [&](const Ellipse& r) {
-                w.rect(r.rect);
-                return KindEllipse;
-            },
-            [&](const Text& r) {
-                w.point(r.origin);
-                w.f64(r.font.size);
-                w.u8(std::uint8_t(r.font.unit));
-                w.u8(std::uint8_t(r.font.style));
-                w.u16(r.font.weight);
-                w.u16(std::uint16_t(r.font.family.size()));
-                w.u16(std::uint16_t(r.text.size()));
-                w.units(r.font.family);
-                w.units(r.text);
-                return KindText;
-            },
-            [&](const Image& r) {
-                w.rect(r.target);
-                const auto [colour, alpha] = imageFiles(r.pixels);
-                w.bytes(colour);
-                w.bytes(alpha);
-                return KindImage;
-            },
-        },
-        record);
+    const Kind kind = std::visit(Overloaded{
+                                     [&](const SetPen& r) {
+                                         w.u32(r.pen.color);
+                                         w.f64(r.pen.width);
+                                         w.u8(std::uint8_t(r.pen.style));
+                                         w.u8(std::uint8_t(r.pen.cap));
+                                         w.u8(std::uint8_t(r.pen.join));
+                                         w.u8(r.pen.cosmetic ? 1 : 0);
+                                         w.f64(r.pen.miterLimit);
+                                         return KindSetPen;
+                                     },
+                                     [&](const SetBrush& r) {
+                                         w.u32(r.brush.color);
+                                         w.u8(std::uint8_t(r.brush.style));
+                                         return KindSetBrush;
+                                     },
+                                     [&](const SetHints& r) {
+                                         w.u32(r.hints);
+                                         return KindSetHints;
+                                     },
+                                     [&](const Save&) { return KindSave; },
+                                     [&](const Restore&) { return KindRestore; },
+                                     [&](const SetTransform& r) {
+                                         w.f64(r.scaleX);
+                                         w.f64(r.scaleY);
+                                         w.f64(r.dx);
+                                         w.f64(r.dy);
+                                         return KindSetTransform;
+                                     },
+                                     [&](const SetClipRect& r) {
+                                         w.rect(r.rect);
+                                         return KindSetClipRect;
+                                     },
+                                     [&](const ClearClip&) { return KindClearClip; },
+                                     [&](const Rects& r) {
+                                         w.u32(std::uint32_t(r.rects.size()));
+                                         for (const QRectF& rect : r.rects) w.rect(rect);
+                                         return KindRects;
+                                     },
+                                     [&](const Lines& r) {
+                                         w.u32(std::uint32_t(r.lines.size()));
+                                         for (const QLineF& line : r.lines) {
+                                             w.point(line.p1());
+                                             w.point(line.p2());
+                                         }
+                                         return KindLines;
+                                     },
+                                     [&](const Polyline& r) {
+                                         w.u32(std::uint32_t(r.points.size()));
+                                         for (const QPointF& p : r.points) w.point(p);
+                                         return KindPolyline;
+                                     },
+                                     [&](const Polygon& r) {
+                                         w.u8(std::uint8_t(r.rule));
+                                         w.u32(std::uint32_t(r.points.size()));
+                                         for (const QPointF& p : r.points) w.point(p);
+                                         return KindPolygon;
+                                     },
+                                     [&](const Ellipse& r) {
+                                         w.rect(r.rect);
+                                         return KindEllipse;
+                                     },
+                                     [&](const Text& r) {
+                                         w.point(r.origin);
+                                         w.f64(r.font.size);
+                                         w.u8(std::uint8_t(r.font.unit));
+                                         w.u8(std::uint8_t(r.font.style));
+                                         w.u16(r.font.weight);
+                                         w.u16(std::uint16_t(r.font.family.size()));
+                                         w.u16(std::uint16_t(r.text.size()));
+                                         w.units(r.font.family);
+                                         w.units(r.text);
+                                         return KindText;
+                                     },
+                                     [&](const Image& r) {
+                                         w.rect(r.target);
+                                         const auto [colour, alpha] = imageFiles(r.pixels);
+                                         w.bytes(colour);
+                                         w.bytes(alpha);
+                                         return KindImage;
+                                     },
+                                 },
+                                 record);
     w.patch(header, kind, 2);
     w.patch(header + 4, std::uint64_t(w.out.size() - header - recordHeaderSize), 4);
 }
@@ -388,10 +387,8 @@ QString readRecord(std::uint16_t kind, Reader& r, const MetafileChecker& checker
         std::vector<QPointF> points;
         points.reserve(count);
         for (std::uint32_t i = 0; i < count; ++i) points.push_back(r.point());
-        if (kind == KindPolygon)
-            out = Polygon{rule, std::move(points)};
-        else
-            out = Polyline{std::move(points)};
+        if (kind == KindPolygon) out = Polygon{rule, std::move(points)};
+        else out = Polyline{std::move(points)};
         break;
     }
     case KindEllipse: out = Ellipse{r.rect()}; break;
@@ -459,8 +456,7 @@ QString readMetafile(QByteArrayView data, Metafile& metafile, bool* enhanced)
     if (flags & ~enhancedFlag) return QStringLiteral("unknown flags 0x%1").arg(flags, 0, 16);
     if (!Bitmap::sizeAllowed(width, height))
         return QStringLiteral("a frame of %1 x %2 pixels is no size a bitmap may have").arg(width).arg(height);
-    if (count > std::uint32_t(maxRecords))
-        return QStringLiteral("%1 records, more than %2").arg(count).arg(maxRecords);
+    if (count > std::uint32_t(maxRecords)) return QStringLiteral("%1 records, more than %2").arg(count).arg(maxRecords);
     // Every record takes at least its header, which bounds what is reserved.
     if (qint64(count) * recordHeaderSize > qint64(r.left()))
         return QStringLiteral("%1 records claimed, more than the data holds").arg(count);

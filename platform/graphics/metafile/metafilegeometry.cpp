@@ -129,10 +129,8 @@ bool clipSegment(QPointF& a, QPointF& b, const QRectF& clip)
             continue;
         }
         const double t = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
+        if (p[i] < 0) t0 = std::max(t0, t);
+        else t1 = std::min(t1, t);
         if (t0 > t1) return false;
     }
     const QPointF start = a;
@@ -181,10 +179,8 @@ void flattenPath(const QPainterPath& path, const QTransform& toDevice, const QRe
             const QPointF end = toDevice.map(QPointF(path.elementAt(i + 2).x, path.elementAt(i + 2).y));
             open = true;
             const QPointF from = current;
-            if (flattening == Flattening::Fine)
-                flattenCubic(from, p, c2, end, clip, to);
-            else
-                flattenLikeHairlines(from, p, c2, end, to);
+            if (flattening == Flattening::Fine) flattenCubic(from, p, c2, end, clip, to);
+            else flattenLikeHairlines(from, p, c2, end, to);
             i += 2;
             break;
         }
@@ -392,8 +388,8 @@ qint64 ShapeClipper::cost(const QPointF& from, const Vertex& to) const
 {
     if (!to.curve) return edgeCost(from, to.p);
     const double length = std::hypot(to.c1.x() - from.x(), to.c1.y() - from.y())
-                        + std::hypot(to.c2.x() - to.c1.x(), to.c2.y() - to.c1.y())
-                        + std::hypot(to.p.x() - to.c2.x(), to.p.y() - to.c2.y());
+        + std::hypot(to.c2.x() - to.c1.x(), to.c2.y() - to.c1.y())
+        + std::hypot(to.p.x() - to.c2.x(), to.p.y() - to.c2.y());
     return std::max<qint64>(1, qint64(std::ceil(length)));
 }
 
@@ -471,10 +467,8 @@ QPainterPath ShapeClipper::path(Qt::FillRule rule) const
         out.moveTo(polygon.front().p);
         for (std::size_t i = 1; i < polygon.size(); ++i) {
             const Vertex& v = polygon[i];
-            if (v.curve)
-                out.cubicTo(v.c1, v.c2, v.p);
-            else
-                out.lineTo(v.p);
+            if (v.curve) out.cubicTo(v.c1, v.c2, v.p);
+            else out.lineTo(v.p);
         }
         out.closeSubpath();
     }

@@ -28,7 +28,7 @@ qint64 squareSaturated(qint64 a);
 // What drawing costs the rasterizer.
 struct Work {
     qint64 pixels = 0; // the pixels it may blend
-    qint64 edges = 0;  // each edge of a filled shape, and each line a pen one pixel wide draws: its length, at least one
+    qint64 edges = 0; // each edge of a filled shape, and each line a pen one pixel wide draws: its length, at least one
     qint64 shapes = 0; // the sum over filled shapes of each one's weight (shapeWeight)
     void add(const Work& other);
 };

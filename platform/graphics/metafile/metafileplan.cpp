@@ -250,10 +250,7 @@ struct MetafilePlanner::Context {
     bool over = false;
     bool broken = false;
 
-    bool within() const
-    {
-        return cost.pixels <= left.pixels && cost.edges <= left.edges && cost.shapes <= left.shapes;
-    }
+    bool within() const { return cost.pixels <= left.pixels && cost.edges <= left.edges && cost.shapes <= left.shapes; }
 
     void spend(const Work& w)
     {
@@ -310,21 +307,23 @@ struct MetafilePlanner::Context {
     {
         QRectF bounds;
         bool any = false;
-        flattenPath(logical, toDevice, reach, closed, Flattening::LikeHairlines, [&](const QPointF& a, const QPointF& b) {
-            bounds |= QRectF(a, b).normalized().adjusted(-0.5, -0.5, 0.5, 0.5);
-            any = true;
-            return true;
-        });
+        flattenPath(logical, toDevice, reach, closed, Flattening::LikeHairlines,
+                    [&](const QPointF& a, const QPointF& b) {
+                        bounds |= QRectF(a, b).normalized().adjusted(-0.5, -0.5, 0.5, 0.5);
+                        any = true;
+                        return true;
+                    });
         if (!any || !bounds.intersects(reach)) {
             clipped = true;
             return false;
         }
         if (!reach.contains(bounds)) clipped = true;
-        flattenPath(logical, toDevice, reach, closed, Flattening::LikeHairlines, [&](const QPointF& a, const QPointF& b) {
-            QPointF from = a, to = b;
-            if (clipSegment(from, to, device)) count(from, to);
-            return !over;
-        });
+        flattenPath(logical, toDevice, reach, closed, Flattening::LikeHairlines,
+                    [&](const QPointF& a, const QPointF& b) {
+                        QPointF from = a, to = b;
+                        if (clipSegment(from, to, device)) count(from, to);
+                        return !over;
+                    });
         return true;
     }
 
@@ -335,10 +334,7 @@ struct MetafilePlanner::Context {
     }
 };
 
-MetafilePlanner::MetafilePlanner(QSize frame, const View& view)
-    : frame_(QPointF(0, 0), QSizeF(frame)), view_(view)
-{
-}
+MetafilePlanner::MetafilePlanner(QSize frame, const View& view) : frame_(QPointF(0, 0), QSizeF(frame)), view_(view) {}
 
 MetafilePlanner::Verdict MetafilePlanner::plan(const Record& record, const DrawState& state, const Work& left,
                                                Work& cost, DrawPlan* out, QString* why)
@@ -367,8 +363,7 @@ MetafilePlanner::Verdict MetafilePlanner::plan(const Record& record, const DrawS
     const double deviceWidth = cosmetic ? std::max(1.0, pen.width) : pen.width * std::max(scaleX, scaleY);
     // As QPainter decides: a pen at most one device pixel wide draws lines
     // pixel by pixel, a wider one fills its outline.
-    const bool thin = cosmetic ? pen.width <= 1
-                               : (uniform || !(state.hints & hintAntialiasing)) && deviceWidth <= 1;
+    const bool thin = cosmetic ? pen.width <= 1 : (uniform || !(state.hints & hintAntialiasing)) && deviceWidth <= 1;
     if (penOn && deviceWidth > maxWidth && !std::holds_alternative<Image>(record)
         && !std::holds_alternative<Text>(record)) {
         if (why) *why = QStringLiteral("a pen wider than %1 device pixels").arg(maxWidth);
@@ -384,7 +379,8 @@ MetafilePlanner::Verdict MetafilePlanner::plan(const Record& record, const DrawS
     // Nothing is stroked where the pen cannot reach what can be seen; every
     // curve stroked costs its offsetting besides.
     const auto strokeOutline = [&](const QPainterPath& logical) {
-        const QRectF near = toDevice.mapRect(logical.controlPointRect()).adjusted(-penReach, -penReach, penReach, penReach);
+        const QRectF near =
+            toDevice.mapRect(logical.controlPointRect()).adjusted(-penReach, -penReach, penReach, penReach);
         if (!near.intersects(c.reach)) {
             c.clipped = true;
             return;
@@ -400,10 +396,8 @@ MetafilePlanner::Verdict MetafilePlanner::plan(const Record& record, const DrawS
         stroker.setCapStyle(qtCap(pen.cap));
         stroker.setJoinStyle(qtJoin(pen.join));
         stroker.setMiterLimit(pen.miterLimit);
-        if (cosmetic)
-            outline.addPath(stroker.createStroke(toDevice.map(logical)), QTransform());
-        else
-            outline.addPath(stroker.createStroke(logical), toDevice);
+        if (cosmetic) outline.addPath(stroker.createStroke(toDevice.map(logical)), QTransform());
+        else outline.addPath(stroker.createStroke(logical), toDevice);
         c.takeShape(outline, Qt::WindingFill, plan.outlines, deviceWidth);
     };
     // Answers whether a pen one pixel wide draws it.
@@ -496,10 +490,8 @@ MetafilePlanner::Verdict MetafilePlanner::plan(const Record& record, const DrawS
                 stroker.setCapStyle(qtCap(pen.cap));
                 stroker.setJoinStyle(qtJoin(pen.join));
                 stroker.setMiterLimit(pen.miterLimit);
-                if (cosmetic)
-                    shape.addPath(stroker.createStroke(toDevice.map(path)), QTransform());
-                else
-                    shape.addPath(stroker.createStroke(path), toDevice);
+                if (cosmetic) shape.addPath(stroker.createStroke(toDevice.map(path)), QTransform());
+                else shape.addPath(stroker.createStroke(path), toDevice);
                 c.takeShape(shape, Qt::WindingFill, plan.outlines, 0, false);
             },
             [&](const Polyline& r) {
@@ -543,15 +535,15 @@ MetafilePlanner::Verdict MetafilePlanner::plan(const Record& record, const DrawS
                     const QList<quint32> glyphs = run.glyphIndexes();
                     const QList<QPointF> positions = run.positions();
                     const double size = font.pixelSize();
-                    const bool large = size * size * std::abs(toDevice.determinant())
-                                     > largestCachedGlyph() * largestCachedGlyph();
+                    const bool large =
+                        size * size * std::abs(toDevice.determinant()) > largestCachedGlyph() * largestCachedGlyph();
                     QList<quint32> keptGlyphs, cachedGlyphs;
                     QList<QPointF> keptPositions, cachedPositions;
                     for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
                         const QPointF at = r.origin + positions[i];
                         const QRectF bounds = font.boundingRect(glyphs[i]);
-                        const QRectF box = toDevice.mapRect(bounds.translated(at)).adjusted(-margin, -margin,
-                                                                                            margin, margin);
+                        const QRectF box =
+                            toDevice.mapRect(bounds.translated(at)).adjusted(-margin, -margin, margin, margin);
                         if (!box.intersects(c.reach)) {
                             c.clipped = true;
                             continue;
@@ -565,8 +557,7 @@ MetafilePlanner::Verdict MetafilePlanner::plan(const Record& record, const DrawS
                             large ? TextCache::instance().outline(font, glyphs[i]) : QPainterPath();
                         const bool cached = !large || (outline.isEmpty() && !bounds.isEmpty());
                         const qint64 pixels = pixelArea(box);
-                        const bool firstTime =
-                            cached && !glyphsSeen_.contains(qMakePair(qHash(font), glyphs[i]));
+                        const bool firstTime = cached && !glyphsSeen_.contains(qMakePair(qHash(font), glyphs[i]));
                         if (firstTime) glyphsSeen_.insert(qMakePair(qHash(font), glyphs[i]));
                         c.spend(Work{cached && large ? addSaturated(pixels, 3 * pixels) : pixels,
                                      firstTime ? 1 + newGlyphEdges : 1, 0});
@@ -654,7 +645,7 @@ MetafilePlanner::Verdict MetafilePlanner::plan(const Record& record, const DrawS
                 const qint64 weight = moderate(sx, tx) && moderate(sy, ty) ? 1 : slowImagePixelWeight;
                 const qint64 pixels = pixelArea(shown);
                 c.spend(Work{pixels > std::numeric_limits<qint64>::max() / weight ? std::numeric_limits<qint64>::max()
-                                                                                   : pixels * weight,
+                                                                                  : pixels * weight,
                              1, 0});
             },
             [](const auto&) {},
@@ -668,8 +659,8 @@ MetafilePlanner::Verdict MetafilePlanner::plan(const Record& record, const DrawS
     }
     // A record that draws nothing (no pen, no brush, or none of it in sight)
     // is not handed on at all.
-    const bool draws = !plan.fills.empty() || !plan.outlines.empty() || !plan.hairlines.empty()
-                    || !plan.imageSource.isEmpty();
+    const bool draws =
+        !plan.fills.empty() || !plan.outlines.empty() || !plan.hairlines.empty() || !plan.imageSource.isEmpty();
     plan.verbatim = draws && !c.clipped && !std::holds_alternative<Text>(record);
     if (plan.verbatim) {
         plan.fills.clear();
@@ -692,14 +683,12 @@ QFont qtFont(const Font& font)
 {
     QFont out;
     if (!font.family.isEmpty()) out.setFamily(font.family);
-    if (font.unit == SizeUnit::Pixels)
-        out.setPixelSize(int(font.size));
-    else
-        out.setPointSizeF(font.size);
+    if (font.unit == SizeUnit::Pixels) out.setPixelSize(int(font.size));
+    else out.setPointSizeF(font.size);
     out.setWeight(QFont::Weight(font.weight));
-    out.setStyle(font.style == FontStyle::Italic    ? QFont::StyleItalic
-                 : font.style == FontStyle::Oblique ? QFont::StyleOblique
-                                                    : QFont::StyleNormal);
+    out.setStyle(font.style == FontStyle::Italic        ? QFont::StyleItalic
+                     : font.style == FontStyle::Oblique ? QFont::StyleOblique
+                                                        : QFont::StyleNormal);
     return out;
 }
 

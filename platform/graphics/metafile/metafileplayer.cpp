@@ -84,7 +84,7 @@ public:
         const QSizeF frame(metafile.frame);
         base_ = QTransform::fromTranslate(target.x(), target.y())
                     .scale(target.width() / frame.width(), target.height() / frame.height())
-                * p_.worldTransform();
+            * p_.worldTransform();
         // The world transform under which coordinates are device pixels.
         deviceWorld_ = p_.deviceTransform().inverted() * p_.worldTransform();
         p_.save();
@@ -99,9 +99,18 @@ public:
     void play(const Record& record)
     {
         std::visit(Overloaded{
-                       [&](const SetPen& r) { state_.pen = r.pen; penSet_ = false; },
-                       [&](const SetBrush& r) { state_.brush = r.brush; brushSet_ = false; },
-                       [&](const SetHints& r) { state_.hints = r.hints; hintsSet_ = false; },
+                       [&](const SetPen& r) {
+                           state_.pen = r.pen;
+                           penSet_ = false;
+                       },
+                       [&](const SetBrush& r) {
+                           state_.brush = r.brush;
+                           brushSet_ = false;
+                       },
+                       [&](const SetHints& r) {
+                           state_.hints = r.hints;
+                           hintsSet_ = false;
+                       },
                        [&](const Save&) { saved_.push_back(state_); },
                        [&](const Restore&) {
                            if (saved_.empty()) return;
@@ -109,7 +118,10 @@ public:
                            saved_.pop_back();
                            penSet_ = brushSet_ = hintsSet_ = transformSet_ = false;
                        },
-                       [&](const SetTransform& r) { state_.transform = r; transformSet_ = false; },
+                       [&](const SetTransform& r) {
+                           state_.transform = r;
+                           transformSet_ = false;
+                       },
                        [&](const SetClipRect& r) { state_.clip = r.rect; },
                        [&](const ClearClip&) { state_.clip.reset(); },
                        [&](const auto& drawing) {
@@ -142,8 +154,7 @@ private:
         } else if constexpr (std::is_same_v<Drawing, Polyline>) {
             p_.drawPolyline(r.points.data(), int(r.points.size()));
         } else if constexpr (std::is_same_v<Drawing, Polygon>) {
-            if (r.rule == FillRule::Convex)
-                p_.drawConvexPolygon(r.points.data(), int(r.points.size()));
+            if (r.rule == FillRule::Convex) p_.drawConvexPolygon(r.points.data(), int(r.points.size()));
             else
                 p_.drawPolygon(r.points.data(), int(r.points.size()),
                                r.rule == FillRule::Winding ? Qt::WindingFill : Qt::OddEvenFill);
@@ -294,7 +305,7 @@ void playMetafile(QPainter& painter, const Metafile& metafile, const QRectF& tar
     const QSizeF frame(metafile.frame);
     const QTransform toDevice = QTransform::fromTranslate(target.x(), target.y())
                                     .scale(target.width() / frame.width(), target.height() / frame.height())
-                              * painter.deviceTransform();
+        * painter.deviceTransform();
     if (toDevice.type() <= QTransform::TxScale) {
         View view;
         view.scaleX = toDevice.m11();

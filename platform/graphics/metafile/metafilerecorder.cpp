@@ -125,10 +125,8 @@ public:
         if (dirty & DirtyClipRegion) {
             const QRegion region = s.clipRegion();
             QPainterPath path;
-            if (region.rectCount() <= 1)
-                path.addRect(QRectF(region.boundingRect()));
-            else
-                path.addRegion(region);
+            if (region.rectCount() <= 1) path.addRect(QRectF(region.boundingRect()));
+            else path.addRegion(region);
             updateClip(s.clipOperation(), path, s.transform());
         }
         if (dirty & DirtyClipPath) updateClip(s.clipOperation(), s.clipPath(), s.transform());
@@ -174,10 +172,8 @@ public:
     {
         const auto draw = [&](QPainter& p) { p.drawPixmap(r, pixmap, source); };
         // A one-bit pixmap draws in the pen's colour: not an image of its own.
-        if (pixmap.depth() == 1)
-            fallback(r, draw);
-        else
-            recordImage(r, pixmap.toImage(), source, draw);
+        if (pixmap.depth() == 1) fallback(r, draw);
+        else recordImage(r, pixmap.toImage(), source, draw);
     }
     void drawImage(const QRectF& r, const QImage& image, const QRectF& source, Qt::ImageConversionFlags) override
     {
@@ -209,9 +205,9 @@ public:
             text.font.size = font.pointSizeF();
         }
         text.font.weight = std::uint16_t(std::clamp(int(font.weight()), 1, 1000));
-        text.font.style = font.style() == QFont::StyleItalic    ? FontStyle::Italic
-                          : font.style() == QFont::StyleOblique ? FontStyle::Oblique
-                                                                : FontStyle::Normal;
+        text.font.style = font.style() == QFont::StyleItalic ? FontStyle::Italic
+            : font.style() == QFont::StyleOblique            ? FontStyle::Oblique
+                                                             : FontStyle::Normal;
         // Italic and large glyphs reach past the item's advance.
         const QRectF reach = bounds.adjusted(-item.ascent(), 0, item.ascent(), 0);
         if (qtFont(text.font) != font) return fallback(reach, draw);
@@ -250,13 +246,11 @@ private:
             return;
         }
         const FillRule rule = mode == WindingMode ? FillRule::Winding
-                              : mode == ConvexMode ? FillRule::Convex
-                                                   : FillRule::OddEven;
+            : mode == ConvexMode                  ? FillRule::Convex
+                                                  : FillRule::OddEven;
         const auto draw = [&](QPainter& p) {
-            if (mode == ConvexMode)
-                p.drawConvexPolygon(polygon);
-            else
-                p.drawPolygon(polygon, mode == WindingMode ? Qt::WindingFill : Qt::OddEvenFill);
+            if (mode == ConvexMode) p.drawConvexPolygon(polygon);
+            else p.drawPolygon(polygon, mode == WindingMode ? Qt::WindingFill : Qt::OddEvenFill);
         };
         record(true, true, Polygon{rule, std::move(points)}, bounds, draw);
     }

@@ -79,14 +79,38 @@ CQvAboutDlg::CQvAboutDlg(QWidget* parent, int flags) : d_(std::make_unique<Data>
 
 CQvAboutDlg::~CQvAboutDlg() = default;
 
-QWidget* CQvAboutDlg::parent() const { return d_->parent.data(); }
-int CQvAboutDlg::flags() const { return d_->flags; }
-QString CQvAboutDlg::title() const { return d_->title; }
-QStringList CQvAboutDlg::lines() const { return d_->lines; }
-QString CQvAboutDlg::registerCaption() const { return d_->registerCaption; }
-QString CQvAboutDlg::okCaption() const { return d_->okCaption; }
-bool CQvAboutDlg::hasPicture() const { return !d_->picture.isNull(); }
-QImage CQvAboutDlg::picture() const { return d_->picture; }
+QWidget* CQvAboutDlg::parent() const
+{
+    return d_->parent.data();
+}
+int CQvAboutDlg::flags() const
+{
+    return d_->flags;
+}
+QString CQvAboutDlg::title() const
+{
+    return d_->title;
+}
+QStringList CQvAboutDlg::lines() const
+{
+    return d_->lines;
+}
+QString CQvAboutDlg::registerCaption() const
+{
+    return d_->registerCaption;
+}
+QString CQvAboutDlg::okCaption() const
+{
+    return d_->okCaption;
+}
+bool CQvAboutDlg::hasPicture() const
+{
+    return !d_->picture.isNull();
+}
+QImage CQvAboutDlg::picture() const
+{
+    return d_->picture;
+}
 
 CQvAboutDlg::TestAnswerer CQvAboutDlg::setTestAnswerer(TestAnswerer answerer)
 {
@@ -116,10 +140,8 @@ void CQvAboutDlg::loadContent()
 
     d_->lines.clear();
     const std::pair<int, QString> lineTexts[] = {
-        {zolres32::aboutProduct, fallbackProduct},
-        {zolres32::aboutVersion, QString()},
-        {zolres32::aboutMaker, fallbackMaker},
-        {zolres32::aboutCopyright, QString()},
+        {zolres32::aboutProduct, fallbackProduct}, {zolres32::aboutVersion, QString()},
+        {zolres32::aboutMaker, fallbackMaker},     {zolres32::aboutCopyright, QString()},
         {zolres32::aboutWebAddress, QString()},
     };
     for (const auto& [id, fallback] : lineTexts) {

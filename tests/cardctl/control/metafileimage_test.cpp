@@ -11,8 +11,8 @@ namespace {
 
 std::uint32_t le32At(const QByteArray& b, int at)
 {
-    return std::uint32_t(quint8(b[at])) | std::uint32_t(quint8(b[at + 1])) << 8
-           | std::uint32_t(quint8(b[at + 2])) << 16 | std::uint32_t(quint8(b[at + 3])) << 24;
+    return std::uint32_t(quint8(b[at])) | std::uint32_t(quint8(b[at + 1])) << 8 | std::uint32_t(quint8(b[at + 2])) << 16
+        | std::uint32_t(quint8(b[at + 3])) << 24;
 }
 
 QImage threeByTwo()

@@ -6,9 +6,9 @@
 #include "tests/cardctl/support/cardtestkit.h"
 
 #include "cardctl/control/cardsctrl.h"
-#include "cardctl/server/qvcardsids.h"
 #include "cardctl/server/aboutbox.h"
 #include "cardctl/server/cardsproppage.h"
+#include "cardctl/server/qvcardsids.h"
 
 #include "platform/maker/zolrt60/qvaboutdlg.h"
 #include "platform/module/library.h"

@@ -5,8 +5,8 @@
 
 #include "cardctl/control/cardsctrl.h"
 #include "cardctl/server/cardsproppage.h"
-#include "cardctl/server/qvcardsids.h"
 #include "cardctl/server/qvcardsapp.h"
+#include "cardctl/server/qvcardsids.h"
 
 #include "platform/automation/typelib.h"
 #include "platform/module/resources.h"
@@ -47,7 +47,8 @@ TEST(CardsPageLists, AnEntryIsCutToItsBuffer_andHelpTextIsNeverAFormat)
     const QByteArray description = R"({"format": "qvplatform-typelib",
       "library": {"name": "L", "id": "{0A3C1A43-0B7E-4D52-9C3B-58D41A6D3E01}", "version": "1.0"},
       "types": [{"kind": "enum", "name": "enumValue", "members": [
-        {"name": "_Long", "value": 7, "helpString": ")" + longText + R"("},
+        {"name": "_Long", "value": 7, "helpString": ")"
+        + longText + R"("},
         {"name": "_Percent", "value": -2, "helpString": "100%s%n%d"}]}]})";
     ComPtr<ITypeLib> lib;
     ASSERT_EQ(loadTypeLibFromData(description, lib.put()), S_OK);

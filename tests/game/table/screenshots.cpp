@@ -17,7 +17,10 @@
 
 namespace {
 
-float drawOf(int n) { return (static_cast<float>(n) - 0.5f) / 52.0f; }
+float drawOf(int n)
+{
+    return (static_cast<float>(n) - 0.5f) / 52.0f;
+}
 
 void settle()
 {

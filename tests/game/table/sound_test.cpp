@@ -73,8 +73,8 @@ TEST_F(SoundTest, Startup_preparesThePlayerWithTheStartSoundOpen)
 
 TEST_F(SoundTest, EachCue_playsItsFileAndWaitsOnlyForCuesOneToFour)
 {
-    const char* const files[] = {nullptr, "START.WAV", "DEAL.WAV", "PULL.WAV", "NOTIFY.WAV",
-                                 "WIN.WAV", "LOSE.WAV", "MSG.WAV"};
+    const char* const files[] = {nullptr,      "START.WAV", "DEAL.WAV", "PULL.WAV",
+                                 "NOTIFY.WAV", "WIN.WAV",   "LOSE.WAV", "MSG.WAV"};
     for (qint16 cue = 1; cue <= 7; ++cue) {
         SCOPED_TRACE(cue);
         const auto sleptBefore = clock.sleptInAll();

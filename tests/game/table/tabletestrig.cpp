@@ -11,7 +11,7 @@ namespace tabletest {
 
 namespace {
 
-const char* const cueFileNames[8] = {nullptr,     "START.WAV", "DEAL.WAV", "PULL.WAV",
+const char* const cueFileNames[8] = {nullptr,      "START.WAV", "DEAL.WAV", "PULL.WAV",
                                      "NOTIFY.WAV", "WIN.WAV",   "LOSE.WAV", "MSG.WAV"};
 
 int cueOfBytes(qsizetype bytes)
@@ -93,7 +93,10 @@ void TableRig::choose(QAction* menuItem)
     QCoreApplication::sendPostedEvents();
 }
 
-void TableRig::placeBet() { ui().Command3->click(); }
+void TableRig::placeBet()
+{
+    ui().Command3->click();
+}
 
 void TableRig::tickUntilStep(int step)
 {
@@ -125,10 +128,22 @@ void TableRig::playVorbixRound(int player5, int dealer8)
     tickUntilClosed();
 }
 
-QString TableRig::text1() const { return ui().Text1->text(); }
-QString TableRig::text2() const { return ui().Text2->text(); }
-QString TableRig::text3() const { return ui().Text3->text(); }
+QString TableRig::text1() const
+{
+    return ui().Text1->text();
+}
+QString TableRig::text2() const
+{
+    return ui().Text2->text();
+}
+QString TableRig::text3() const
+{
+    return ui().Text3->text();
+}
 
-QList<testing_support::ScriptedModalBoxes::ShownBox> TableRig::messages() const { return boxes.shown(); }
+QList<testing_support::ScriptedModalBoxes::ShownBox> TableRig::messages() const
+{
+    return boxes.shown();
+}
 
 } // namespace tabletest

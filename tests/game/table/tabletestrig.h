@@ -35,9 +35,15 @@ std::string rowName(const ::testing::TestParamInfo<T>& info)
 
 // Card numbers as the draw makes them: n = suit * 13 + value, 1 to 52.
 enum Suit { Clubs = 0, Diamonds = 1, Hearts = 2, Spades = 3 };
-constexpr int card(Suit suit, int value) { return suit * 13 + value; }
+constexpr int card(Suit suit, int value)
+{
+    return suit * 13 + value;
+}
 // The random value that draws card n.
-inline float drawOf(int n) { return (static_cast<float>(n) - 0.5f) / 52.0f; }
+inline float drawOf(int n)
+{
+    return (static_cast<float>(n) - 0.5f) / 52.0f;
+}
 
 // The playing time of each cue's wave file, distinct per cue so that a played
 // buffer tells which cue it was.

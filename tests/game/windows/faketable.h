@@ -31,8 +31,7 @@ inline QImage asset(const char* path)
 
 class FakeTable final : public vorbix::TableLook {
 public:
-    FakeTable()
-        : background_(asset(TABLE_CLOTH_PATH))
+    FakeTable() : background_(asset(TABLE_CLOTH_PATH))
     {
         window_.resize(620, 453);
         const platform::ComPtr<platform::IPicture> customBack = platform::loadPictureFile(CUSTOM_BACK_PATH);
@@ -104,8 +103,7 @@ inline std::vector<std::string> ruleColorCalls(const char* color)
 {
     const std::string c = color;
     std::vector<std::string> calls{"Label1 " + c};
-    for (int i = 0; i < 12; ++i)
-        calls.push_back("Label2(" + std::to_string(i) + ") " + c);
+    for (int i = 0; i < 12; ++i) calls.push_back("Label2(" + std::to_string(i) + ") " + c);
     calls.push_back("Line2 " + c);
     return calls;
 }

@@ -5,9 +5,9 @@
 #include "optionswindowtest.h"
 
 #include "game/windows/formoptions.h"
-#include "platform/automation/picture.h"
 #include "game/windows/picturebox.h"
 #include "game/windows/tabcontrol.h"
+#include "platform/automation/picture.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +33,7 @@ const QPoint insideCard[] = {{35, 47}, {10, 20}, {60, 80}, {20, 70}};
 std::optional<QPoint> firstDifference(const QImage& drawn, const QImage& expected)
 {
     for (const QPoint& p : insideCard) {
-        if (drawn.pixel(p) != expected.pixel(p))
-            return p;
+        if (drawn.pixel(p) != expected.pixel(p)) return p;
     }
     return std::nullopt;
 }
@@ -131,8 +130,7 @@ TEST_F(FormOptionsTest, Opening_showsCardStyleWithFourteenBacks_theLastTheCustom
     }
 
     const auto difference = firstDifference(drawing(form.QvCardDeck1(13)), customBack);
-    EXPECT_FALSE(difference) << "card 13 differs from the custom back at " << difference->x() << ","
-                             << difference->y();
+    EXPECT_FALSE(difference) << "card 13 differs from the custom back at " << difference->x() << "," << difference->y();
     // The stock backs are not the custom picture.
     EXPECT_TRUE(firstDifference(drawing(form.QvCardDeck1(12)), customBack));
 }
@@ -168,11 +166,9 @@ TEST_F(FormOptionsTest, ClickingBack5_turnsTheEightTableBacksToRosesAtOnce_card1
     clickCard(5);
 
     std::vector<std::string> expected;
-    for (int n = 1; n <= 8; ++n)
-        expected.push_back("Card(" + std::to_string(n) + ").CardBack");
+    for (int n = 1; n <= 8; ++n) expected.push_back("Card(" + std::to_string(n) + ").CardBack");
     EXPECT_EQ(table.calls, expected);
-    for (int n = 1; n <= 8; ++n)
-        EXPECT_EQ(table.card(n)->property("CardBack").toInt(), 5) << "Card(" << n << ")";
+    for (int n = 1; n <= 8; ++n) EXPECT_EQ(table.card(n)->property("CardBack").toInt(), 5) << "Card(" << n << ")";
 
     // The table card now draws what the options window's back 5 draws.
     const QImage after = drawing(table.card(1));
@@ -236,21 +232,19 @@ TEST_P(PictureClickTest, SetsTheBackground_thenTheRuleColoursInOrder)
     EXPECT_TRUE(form.isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pictures, PictureClickTest,
-    ::testing::Values(PictureCase{"Cloth", 0, TABLE_CLOTH_PATH, {"#ffffff"}},
-                      PictureCase{"Marble", 1, TABLE_MARBLE_PATH, {"#ffffff"}},
-                      PictureCase{"Wood", 2, TABLE_WOOD_PATH, {"#ffffff", "#000000"}},
-                      // The dark brick keeps the rules readable in white.
-                      PictureCase{"Brick", 3, TABLE_BRICK_PATH, {"#ffffff"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pictures, PictureClickTest,
+                         ::testing::Values(PictureCase{"Cloth", 0, TABLE_CLOTH_PATH, {"#ffffff"}},
+                                           PictureCase{"Marble", 1, TABLE_MARBLE_PATH, {"#ffffff"}},
+                                           PictureCase{"Wood", 2, TABLE_WOOD_PATH, {"#ffffff", "#000000"}},
+                                           // The dark brick keeps the rules readable in white.
+                                           PictureCase{"Brick", 3, TABLE_BRICK_PATH, {"#ffffff"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FormOptionsTest, WoodThenMarble_turnsTheRulesBlackThenWhiteAgain_andTheClothRestoresTheDesign)
 {
     const auto allRules = [this](const QColor& color) {
         bool same = table.label1Color() == color && table.line2Color() == color;
-        for (int i = 0; i < 12; ++i)
-            same = same && table.label2Color(i) == color;
+        for (int i = 0; i < 12; ++i) same = same && table.label2Color(i) == color;
         return same;
     };
 
@@ -405,12 +399,10 @@ TEST_F(FormOptionsTest, FocusedPicture_showsTheFocusMarkInsideItsBorder)
     const QImage focused = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QRect inner = box->contentsRect().adjusted(2, 2, -2, -2);
     const QPoint marked[] = {inner.topLeft(), inner.topLeft() + QPoint(2, 0), inner.topLeft() + QPoint(0, 2)};
-    const QPoint unmarked[] = {inner.topLeft() + QPoint(1, 0), inner.topLeft() + QPoint(1, 1),
-                               inner.center()};
+    const QPoint unmarked[] = {inner.topLeft() + QPoint(1, 0), inner.topLeft() + QPoint(1, 1), inner.center()};
     for (const QPoint& p : marked)
         EXPECT_EQ(focused.pixel(p), unfocused.pixel(p) ^ 0x00FFFFFFu) << p.x() << ", " << p.y();
-    for (const QPoint& p : unmarked)
-        EXPECT_EQ(focused.pixel(p), unfocused.pixel(p)) << p.x() << ", " << p.y();
+    for (const QPoint& p : unmarked) EXPECT_EQ(focused.pixel(p), unfocused.pixel(p)) << p.x() << ", " << p.y();
 }
 
 } // namespace

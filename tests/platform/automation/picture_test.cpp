@@ -28,7 +28,8 @@ using namespace platform;
 
 namespace {
 
-const QRgb redRgb = qRgb(255, 0, 0), greenRgb = qRgb(0, 255, 0), blueRgb = qRgb(0, 0, 255), whiteRgb = qRgb(255, 255, 255);
+const QRgb redRgb = qRgb(255, 0, 0), greenRgb = qRgb(0, 255, 0), blueRgb = qRgb(0, 0, 255),
+           whiteRgb = qRgb(255, 255, 255);
 
 // A 2×2 bitmap: red, green on top; blue, white below.
 Bitmap twoByTwo()
@@ -178,7 +179,8 @@ TEST(Picture, EmptyIconAndMetafile_roundTripThroughTheirSavedForms)
     // The stored icon is an ordinary ICO file image that another reader understands.
     EXPECT_EQ(QImage::fromData(iconSaved.mid(8), "ICO").convertToFormat(QImage::Format_ARGB32), iconImage);
 
-    const auto drawing = recordMetafile(QSize(10, 10), [](QPainter& p) { p.fillRect(QRect(0, 0, 10, 10), QColor(redRgb)); });
+    const auto drawing =
+        recordMetafile(QSize(10, 10), [](QPainter& p) { p.fillRect(QRect(0, 0, 10, 10), QColor(redRgb)); });
     ASSERT_TRUE(drawing);
     for (auto make : {&createMetafilePicture, &createEnhMetafilePicture}) {
         auto meta = make(*drawing);
@@ -205,8 +207,8 @@ TEST(Picture, DamagedTruncatedOrOversizedData_failsAndLeavesThePictureEmpty)
     damagedBmp[8 + 14] = 0x7F; // the info header's size field
     // A line's stored metafile, its record cut short by a byte (the lengths
     // made to agree with the cut).
-    QByteArray cutMeta = saved(
-        createMetafilePicture(*recordMetafile(QSize(5, 5), [](QPainter& p) { p.drawLine(0, 0, 5, 5); })).get());
+    QByteArray cutMeta =
+        saved(createMetafilePicture(*recordMetafile(QSize(5, 5), [](QPainter& p) { p.drawLine(0, 0, 5, 5); })).get());
     cutMeta.chop(1);
     cutMeta.replace(4, 4, le32(std::uint32_t(cutMeta.size() - 8)));
 
@@ -225,7 +227,8 @@ TEST(Picture, DamagedTruncatedOrOversizedData_failsAndLeavesThePictureEmpty)
         {"bitmap that does not decode", damagedBmp, CTL_E_INVALIDPICTURE},
         {"bitmap cut inside", QByteArray("lt\0\0", 4) + le32(40) + bmp.left(40), CTL_E_INVALIDPICTURE},
         {"unknown content", QByteArray("lt\0\0", 4) + le32(4) + "GIF8", CTL_E_INVALIDPICTURE},
-        {"icon directory only", QByteArray("lt\0\0", 4) + le32(6) + QByteArray("\0\0\1\0\1\0", 6), CTL_E_INVALIDPICTURE},
+        {"icon directory only", QByteArray("lt\0\0", 4) + le32(6) + QByteArray("\0\0\1\0\1\0", 6),
+         CTL_E_INVALIDPICTURE},
         {"metafile whose last record is cut short", cutMeta, CTL_E_INVALIDPICTURE},
     };
     for (const auto& c : cases) {
@@ -252,7 +255,9 @@ TEST(Picture, DamagedTruncatedOrOversizedData_failsAndLeavesThePictureEmpty)
 // kept is bounded.
 TEST(Picture, IdenticalStoredBitmaps_shareOneDecoding_andAnyOtherBytesAreCheckedOnTheirOwn)
 {
-    const auto stored = [](const QByteArray& bmp) { return QByteArray("lt\0\0", 4) + le32(std::uint32_t(bmp.size())) + bmp; };
+    const auto stored = [](const QByteArray& bmp) {
+        return QByteArray("lt\0\0", 4) + le32(std::uint32_t(bmp.size())) + bmp;
+    };
     // 3 by 2, 8 bits a pixel, three colours; rows of four bytes, bottom-up,
     // so the file's last four bytes are the top row (red, green, blue, padding).
     Bitmap pixels(3, 2);
@@ -405,7 +410,6 @@ TEST(PictureHolder, HoldsOneSharedReference)
     EXPECT_EQ(holder.type(), PICTYPE_UNINITIALIZED);
     EXPECT_EQ(read.get(), bitmap.get()); // the reader's reference outlives the holder's
 }
-
 
 namespace {
 
@@ -588,13 +592,13 @@ TEST(Picture, IconFileClaimingMoreImagesThanItHolds_readsThoseItHolds_withoutAWa
     // 65,535 images. The four further entries that fit in the file are made of
     // the image's own bytes, and each points past the end of the file.
     const auto le16 = [](std::uint16_t v) { return le32(v).left(2); };
-    const QByteArray file = le16(0) + le16(1) + le16(0xFFFF)
-        + QByteArray("\x02\x02\x02\x00", 4) + le16(1) + le16(1) + le32(64) + le32(22) // the one real entry
-        + le32(40) + le32(2) + le32(4) + le16(1) + le16(1) + le32(0) + le32(16) + le32(0) + le32(0x7FFFFFFF)
-        + le32(0) + le32(0)                                   // the image's header
-        + le32(0) + QByteArray("\xFF\xFF\xFF\x00", 4)       // black, white
-        + le32(0x40) + le32(0x80)                             // its rows, bottom-up: white on one diagonal
-        + le32(0) + QByteArray("\x00\xFF\xFF\xFF", 4);      // its mask: opaque
+    const QByteArray file = le16(0) + le16(1) + le16(0xFFFF) + QByteArray("\x02\x02\x02\x00", 4) + le16(1) + le16(1)
+        + le32(64) + le32(22) // the one real entry
+        + le32(40) + le32(2) + le32(4) + le16(1) + le16(1) + le32(0) + le32(16) + le32(0) + le32(0x7FFFFFFF) + le32(0)
+        + le32(0)                                      // the image's header
+        + le32(0) + QByteArray("\xFF\xFF\xFF\x00", 4)  // black, white
+        + le32(0x40) + le32(0x80)                      // its rows, bottom-up: white on one diagonal
+        + le32(0) + QByteArray("\x00\xFF\xFF\xFF", 4); // its mask: opaque
     ASSERT_EQ(file.size(), 86);
 
     warnings.clear();
@@ -659,8 +663,9 @@ TEST(Picture, HostileCounts_areRefusedWithoutAskingForTheMemoryTheyClaim)
          metafileForm({6, 6}, 1, metafileRecord(18, le32(0xFFFFFFF0u) + leDouble(1) + leDouble(2)))},
         {"65,536 records claimed in 20 bytes", metafileForm({6, 6}, 65536, metafileRecord(4, {}))},
         {"an image claiming 4096 x 4096 pixels",
-         metafileForm({6, 6}, 1, metafileRecord(22, repeated(leDouble(1), 4) + le32(std::uint32_t(bigBmp.size())) + bigBmp
-                                                       + le32(0)))},
+         metafileForm(
+             {6, 6}, 1,
+             metafileRecord(22, repeated(leDouble(1), 4) + le32(std::uint32_t(bigBmp.size())) + bigBmp + le32(0)))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

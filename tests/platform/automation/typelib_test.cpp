@@ -288,8 +288,8 @@ TEST(TypeLib, DamagedOrInvalidDescriptions_areRejectedWhole)
         {"unknown flag", replaced("[\"creatable\", \"control\"]", "[\"creatable\", \"shiny\"]")},
         {"unknown type", replaced("\"type\": \"OLE_COLOR\"", "\"type\": \"OLE_COLOUR\"")},
         {"DISPID used twice", replaced("\"id\": 4,", "\"id\": 1,")},
-        {"class names a missing interface", replaced("{ \"name\": \"_DThing\", \"default\": true }",
-                                                     "{ \"name\": \"_DNothing\", \"default\": true }")},
+        {"class names a missing interface",
+         replaced("{ \"name\": \"_DThing\", \"default\": true }", "{ \"name\": \"_DNothing\", \"default\": true }")},
         {"type declared twice", replaced("\"name\": \"PointerConstants\"", "\"name\": \"enumSide\"")},
         {"interface without guid", replaced("\"guid\": \"{5D1C0A12-3B7E-4C2A-9E41-6F0D2B8A7C01}\",", "")},
     };
@@ -305,7 +305,8 @@ TEST(TypeLib, LoadFromPath_failsForMissingFilesAndLibrariesWithoutOne)
     ComPtr<ITypeLib> lib;
     EXPECT_EQ(loadTypeLib(QStringLiteral("/nonexistent/libnothing.so"), lib.put()), TYPE_E_CANTLOADLIBRARY);
     // A library without the resource: the automation library itself.
-    const auto self = QString::fromStdString(moduleFileName(moduleContaining(reinterpret_cast<const void*>(&loadTypeLib))).string());
+    const auto self =
+        QString::fromStdString(moduleFileName(moduleContaining(reinterpret_cast<const void*>(&loadTypeLib))).string());
     ASSERT_FALSE(self.isEmpty());
     EXPECT_EQ(loadTypeLib(self, lib.put()), TYPE_E_CANTLOADLIBRARY);
     EXPECT_FALSE(lib);
@@ -346,7 +347,8 @@ TEST(TypeLibRegistration, RegisterLoadUnregister_roundTripsThroughTheRegistry)
     };
     for (const auto& e : entries)
         EXPECT_EQ(registry.value(e.key, e.name), std::optional<QString>(e.value)) << qPrintable(e.key);
-    EXPECT_EQ(registry.subKeys(base), (QStringList{QStringLiteral("409"), QStringLiteral("FLAGS"), QStringLiteral("HELPDIR")}));
+    EXPECT_EQ(registry.subKeys(base),
+              (QStringList{QStringLiteral("409"), QStringLiteral("FLAGS"), QStringLiteral("HELPDIR")}));
     EXPECT_FALSE(registry.keyExists(QStringLiteral("Interface\\{5D1C0A14-3B7E-4C2A-9E41-6F0D2B8A7C01}")));
 
     // Found through the registration: the asked locale, or the neutral one falling back to it.
@@ -364,7 +366,8 @@ TEST(TypeLibRegistration, RegisterLoadUnregister_roundTripsThroughTheRegistry)
     // Major 0: every version, and the interfaces with them.
     EXPECT_EQ(unregisterTypeLib(libId, 0, 0, 0), S_OK);
     EXPECT_FALSE(registry.keyExists(QStringLiteral("TypeLib\\{5D1C0A10-3B7E-4C2A-9E41-6F0D2B8A7C01}")));
-    EXPECT_EQ(registry.subKeys(QStringLiteral("Interface")), QStringList{QStringLiteral("{00000000-1111-2222-3333-444444444444}")});
+    EXPECT_EQ(registry.subKeys(QStringLiteral("Interface")),
+              QStringList{QStringLiteral("{00000000-1111-2222-3333-444444444444}")});
     EXPECT_EQ(unregisterTypeLib(libId, 0, 0, 0), TYPE_E_LIBNOTREGISTERED);
     EXPECT_EQ(loadRegTypeLib(libId, 1, 0, 0, missing.put()), TYPE_E_LIBNOTREGISTERED);
 

@@ -22,7 +22,6 @@ enum { IDC_VALUE = 202, IDC_FLAG = 211, IDC_COUNT = 205, IDC_ABOUT = 212 };
 class TestPage final : public COlePropertyPage {
     enum { IDC_VALUE = fakepage::IDC_VALUE, IDC_FLAG = fakepage::IDC_FLAG, IDC_COUNT = fakepage::IDC_COUNT };
 
-
 public:
     explicit TestPage(int dialogId = 100) : COlePropertyPage(dialogId, 100) {}
 

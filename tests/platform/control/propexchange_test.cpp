@@ -80,9 +80,8 @@ ComPtr<TestGauge> fullGauge()
 }
 
 // Offsets in the stream of fullGauge(): where each field ends.
-constexpr int versionEnd = 4, extentXEnd = 8, extentYEnd = 12, backColorEnd = 20,
-              enabledEnd = 21, ticksEnd = 22, levelEnd = 24, limitEnd = 28, iconEnd = 29,
-              pictureFlagEnd = 30, pictureFormStart = 46;
+constexpr int versionEnd = 4, extentXEnd = 8, extentYEnd = 12, backColorEnd = 20, enabledEnd = 21, ticksEnd = 22,
+              levelEnd = 24, limitEnd = 28, iconEnd = 29, pictureFlagEnd = 30, pictureFormStart = 46;
 
 TEST(PropExchange, Save_writesTheStreamForm_byteForByte)
 {
@@ -125,10 +124,14 @@ TEST(PropExchange, Save_writesTheStreamForm_byteForByte)
              g.picture.createEmpty();
          },
          le32(0x00010000) + le32(10) + le32(20) + le32(0x41) + le32(0x00336699) + QByteArray("\x00", 1)
-             + QByteArray("\xFE", 1) + le16(0xFFFE) + le32(0xFFFFFFFF)
+             + QByteArray("\xFE", 1) + le16(0xFFFE)
+             + le32(0xFFFFFFFF)
              // Each empty picture is a picture object: flag 0, the class id, "lt\0\0" and length 0.
+             // The bytes grouped field by field.
+             // clang-format off
              + QByteArray::fromHex("00" "0452e30b918fce119de300aa004bb851" "6c740000" "00000000")
              + QByteArray::fromHex("00" "0452e30b918fce119de300aa004bb851" "6c740000" "00000000")},
+        // clang-format on
         {"no picture objects at all",
          [](TestGauge& g) {
              g.SetExtent(QSize(30, 40));
@@ -137,7 +140,9 @@ TEST(PropExchange, Save_writesTheStreamForm_byteForByte)
              g.picture.setPicture(nullptr);
          },
          le32(0x00010000) + le32(30) + le32(40) + le32(0x41) + le32(0x00010203) + QByteArray("\x01", 1)
-             + QByteArray("\x01", 1) + le16(0) + le32(100) + QByteArray::fromHex("ff" "ff")},
+             + QByteArray("\x01", 1) + le16(0) + le32(100)
+             + QByteArray::fromHex("ff"
+                                   "ff")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -259,7 +264,9 @@ TEST(PropExchange, LoadDamagedPicture_fallsBackToEmpty_andKeepsEverythingElse)
 {
     const QByteArray full = save(*fullGauge());
     const int formLength = int(full.size()) - pictureFormStart;
-    const auto patch = [](QByteArray bytes, int at, const QByteArray& with) { return bytes.replace(at, int(with.size()), with); };
+    const auto patch = [](QByteArray bytes, int at, const QByteArray& with) {
+        return bytes.replace(at, int(with.size()), with);
+    };
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -319,11 +326,13 @@ TEST(PropExchange, ExtentsNoBitmapMayHave_areRefused_andTheExtentHeldIsKept)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QByteArray bytes = save(*fullGauge());
-        bytes.replace(extentYEnd - 8, 8, le32(std::uint32_t(c.himetric.width())) + le32(std::uint32_t(c.himetric.height())));
+        bytes.replace(extentYEnd - 8, 8,
+                      le32(std::uint32_t(c.himetric.width())) + le32(std::uint32_t(c.himetric.height())));
         auto gauge = load(bytes);
         QSize extent;
         gauge->GetExtent(&extent);
-        EXPECT_EQ(extent, QSize(pixelsToHimetric(100, 96), pixelsToHimetric(50, 96))) << "a new control's extent is kept";
+        EXPECT_EQ(extent, QSize(pixelsToHimetric(100, 96), pixelsToHimetric(50, 96)))
+            << "a new control's extent is kept";
         EXPECT_EQ(gauge->level, 42) << "the rest still loads";
         EXPECT_FALSE(gauge->GetEnabled());
 

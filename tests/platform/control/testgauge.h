@@ -5,8 +5,8 @@
 // with a by-reference argument), two pictures, the stock members, and
 // overrides that record what the base asked of them.
 
-#include "platform/control/server/objectsafety.h"
 #include "platform/control/olecontrol.h"
+#include "platform/control/server/objectsafety.h"
 #include "platform/control/systempointer.h"
 #include "platform/control/virtualkeys.h"
 #include "platform/graphics/bitmap.h"

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QPushButton>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <functional>
 

@@ -25,8 +25,10 @@ TEST(ScriptedModalBoxes, AnswersFromTheScriptAndRecordsEveryBoxInOrder)
         const char* answer;
         bool cancelled;
     } expected[] = {
-        {Kind::Input, "How much?", "12.9", false},     {Kind::Input, "How much?", "", true},
-        {Kind::Message, "No money withdrawn.", "", false}, {Kind::Input, "How much?", "100", false},
+        {Kind::Input, "How much?", "12.9", false},
+        {Kind::Input, "How much?", "", true},
+        {Kind::Message, "No money withdrawn.", "", false},
+        {Kind::Input, "How much?", "100", false},
         {Kind::Input, "How much?", "", false},
     };
     for (int i = 0; i < shown.size(); ++i) {

@@ -22,15 +22,21 @@ QByteArray bytes(std::initializer_list<unsigned> values)
     for (const unsigned v : values) out.append(char(v));
     return out;
 }
-QByteArray le16(unsigned v) { return bytes({v & 0xFF, v >> 8 & 0xFF}); }
-QByteArray le32(std::uint32_t v) { return le16(v & 0xFFFF) + le16(v >> 16); }
+QByteArray le16(unsigned v)
+{
+    return bytes({v & 0xFF, v >> 8 & 0xFF});
+}
+QByteArray le32(std::uint32_t v)
+{
+    return le16(v & 0xFFFF) + le16(v >> 16);
+}
 
 // A 40-byte info header, field by field.
 QByteArray infoHeader(std::int32_t width, std::int32_t height, unsigned bitsPerPixel, std::uint32_t coloursUsed,
                       std::uint32_t imageSize)
 {
-    return le32(40) + le32(std::uint32_t(width)) + le32(std::uint32_t(height)) + le16(1) + le16(bitsPerPixel)
-        + le32(0) + le32(imageSize) + le32(0) + le32(0) + le32(coloursUsed) + le32(0);
+    return le32(40) + le32(std::uint32_t(width)) + le32(std::uint32_t(height)) + le16(1) + le16(bitsPerPixel) + le32(0)
+        + le32(imageSize) + le32(0) + le32(0) + le32(coloursUsed) + le32(0);
 }
 
 // Prefixes the 14-byte file header, pixels right after the colour table.
@@ -53,7 +59,10 @@ const QByteArray resource4 = infoHeader(3, 2, 4, 4, 8) + table4 + bottomRow4 + t
 const QByteArray file4 = withFileHeader(resource4, 16);
 const std::vector<QRgb> fixturePixels = {redRgb, blueRgb, oddRgb, oddRgb, blackRgb, redRgb};
 
-QRgb fixturePixel(int x, int y) { return fixturePixels[std::size_t(y * 3 + x)]; }
+QRgb fixturePixel(int x, int y)
+{
+    return fixturePixels[std::size_t(y * 3 + x)];
+}
 
 QByteArray patched(QByteArray data, int at, const QByteArray& value)
 {
@@ -100,18 +109,27 @@ TEST(LoadBmp, ReadsEveryBitDepth)
     const QByteArray twoColours = bytes({0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0});
     const std::vector<Case> cases = {
         // Nine pixels cross a byte: 1011 0001 1(000 0000).
-        {"1 bit", infoHeader(9, 1, 1, 0, 4) + twoColours + bytes({0xB1, 0x80, 0, 0}), 9, 1,
+        {"1 bit",
+         infoHeader(9, 1, 1, 0, 4) + twoColours + bytes({0xB1, 0x80, 0, 0}),
+         9,
+         1,
          {~0u, blackRgb, ~0u, ~0u, blackRgb, blackRgb, blackRgb, ~0u, ~0u}},
-        {"8 bit", infoHeader(2, 1, 8, 3, 4) + bytes({0, 0, 0, 0, 0x56, 0x34, 0x12, 0, 0xFF, 0, 0, 0})
-                      + bytes({2, 1, 0, 0}),
-         2, 1, {blueRgb, oddRgb}},
+        {"8 bit",
+         infoHeader(2, 1, 8, 3, 4) + bytes({0, 0, 0, 0, 0x56, 0x34, 0x12, 0, 0xFF, 0, 0, 0}) + bytes({2, 1, 0, 0}),
+         2,
+         1,
+         {blueRgb, oddRgb}},
         {"24 bit, padded rows, bottom-up",
          infoHeader(2, 2, 24, 0, 16) + bytes({0x56, 0x34, 0x12, 0, 0, 0xFF, 0, 0})
              + bytes({0, 0, 0xFF, 0xFF, 0, 0, 0, 0}),
-         2, 2, {redRgb, blueRgb, oddRgb, redRgb}},
+         2,
+         2,
+         {redRgb, blueRgb, oddRgb, redRgb}},
         {"32 bit, fourth byte ignored", infoHeader(1, 1, 32, 0, 4) + bytes({0x56, 0x34, 0x12, 0x7F}), 1, 1, {oddRgb}},
         {"32 bit, three pixels, every fourth byte set",
-         infoHeader(3, 1, 32, 0, 12) + bytes({0x56, 0x34, 0x12, 0x7F, 0, 0, 0xFF, 0x80, 0xFF, 0, 0, 0x01}), 3, 1,
+         infoHeader(3, 1, 32, 0, 12) + bytes({0x56, 0x34, 0x12, 0x7F, 0, 0, 0xFF, 0x80, 0xFF, 0, 0, 0x01}),
+         3,
+         1,
          {oddRgb, redRgb, blueRgb}},
     };
     for (const Case& c : cases) {
@@ -150,14 +168,12 @@ TEST(LoadBmp, RejectsDamagedImages_withoutTouchingTheResult)
         {"colour table longer than 16", patched(file4, 46, le32(17)), BmpError::Malformed},
         {"pixel beyond a 3-entry table", patched(file4, 46, le32(3)), BmpError::Malformed},
         {"pixel offset inside the headers", patched(file4, 10, le32(20)), BmpError::Malformed},
-        {"pixel offset past the end", patched(file4, 10, le32(std::uint32_t(file4.size() + 1))),
-         BmpError::Truncated},
+        {"pixel offset past the end", patched(file4, 10, le32(std::uint32_t(file4.size() + 1))), BmpError::Truncated},
         {"pixel offset 4 GiB", patched(file4, 10, le32(0xFFFFFFFF)), BmpError::Truncated},
         {"width beyond the limit", patched(file4, 18, le32(100000)), BmpError::TooLarge},
         {"height of INT_MIN", patched(file4, 22, le32(0x80000000u)), BmpError::TooLarge},
         {"16384 squared", patched(patched(file4, 18, le32(16384)), 22, le32(16384)), BmpError::TooLarge},
-        {"4000 squared, pixels missing", patched(patched(file4, 18, le32(4000)), 22, le32(4000)),
-         BmpError::Truncated},
+        {"4000 squared, pixels missing", patched(patched(file4, 18, le32(4000)), 22, le32(4000)), BmpError::Truncated},
     };
     const Bitmap marker = bitmapOf(1, 1, {oddRgb});
     for (const Case& c : cases) {
@@ -212,7 +228,8 @@ TEST(LoadBmpRegion, MatchesTheWholeImage_pixelForPixel)
     const Bitmap source = [] {
         Bitmap bitmap(13, 7);
         for (int y = 0; y < 7; ++y)
-            for (int x = 0; x < 13; ++x) bitmap.setPixel(x, y, (x * 5 + y * 3) % 4 == 0 ? redRgb : (x + y) % 2 ? blueRgb : blackRgb);
+            for (int x = 0; x < 13; ++x)
+                bitmap.setPixel(x, y, (x * 5 + y * 3) % 4 == 0 ? redRgb : (x + y) % 2 ? blueRgb : blackRgb);
         return bitmap;
     }();
     const std::vector<QRgb> palette = {blackRgb, blueRgb, redRgb};
@@ -220,7 +237,8 @@ TEST(LoadBmpRegion, MatchesTheWholeImage_pixelForPixel)
     // The same rows stored top-down: a negative height and the rows reversed.
     const qsizetype stride = (13 * 3 + 3) / 4 * 4;
     QByteArray topDown24 = patched(bottomUp24, 8, le32(std::uint32_t(-7)));
-    for (int r = 0; r < 7; ++r) topDown24.replace(40 + r * stride, stride, bottomUp24.mid(40 + (6 - r) * stride, stride));
+    for (int r = 0; r < 7; ++r)
+        topDown24.replace(40 + r * stride, stride, bottomUp24.mid(40 + (6 - r) * stride, stride));
     const std::vector<std::pair<const char*, QByteArray>> cases = {
         {"4 bit", savePalettizedBmp(source, 4, palette)},
         {"8 bit", savePalettizedBmp(source, 8, palette)},
@@ -237,7 +255,8 @@ TEST(LoadBmpRegion, MatchesTheWholeImage_pixelForPixel)
             Bitmap part;
             ASSERT_EQ(loadBmpRegion(data, region, part), BmpError::None);
             ASSERT_EQ(part.size(), region.size());
-            EXPECT_TRUE(pixelsMatch(part, [&](int x, int y) { return source.pixel(region.left() + x, region.top() + y); }))
+            EXPECT_TRUE(
+                pixelsMatch(part, [&](int x, int y) { return source.pixel(region.left() + x, region.top() + y); }))
                 << region.x() << "," << region.y();
         }
     }
@@ -250,7 +269,8 @@ TEST(LoadBmpRegion, MatchesTheWholeImage_pixelForPixel)
     for (const QRect region : {QRect(3, 1, 7, 2), QRect(2, 0, 3, 3)}) {
         Bitmap part;
         ASSERT_EQ(loadBmpRegion(oneBit, region, part), BmpError::None);
-        EXPECT_TRUE(pixelsMatch(part, [&](int x, int y) { return twoColours.pixel(region.left() + x, region.top() + y); }))
+        EXPECT_TRUE(
+            pixelsMatch(part, [&](int x, int y) { return twoColours.pixel(region.left() + x, region.top() + y); }))
             << region.x() << "," << region.y();
     }
 }
@@ -283,9 +303,10 @@ TEST(LoadBmpRegion, RefusesRegionsOutsideTheImageAndDamagedData)
 TEST(SaveBmp, Writes24BitImages_byteForByte)
 {
     const Bitmap bitmap = bitmapOf(2, 2, {0xFF112233, 0xFF445566, 0xFF778899, 0xFFAABBCC});
-    const QByteArray pixels = bytes({0x99, 0x88, 0x77, 0xCC, 0xBB, 0xAA, 0, 0, 0x33, 0x22, 0x11, 0x66, 0x55, 0x44, 0, 0});
-    const QByteArray resource = bytes({40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0,
-                                       0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})
+    const QByteArray pixels =
+        bytes({0x99, 0x88, 0x77, 0xCC, 0xBB, 0xAA, 0, 0, 0x33, 0x22, 0x11, 0x66, 0x55, 0x44, 0, 0});
+    const QByteArray resource = bytes({40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0,
+                                       16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 0, 0})
         + pixels;
     const QByteArray file = bytes({'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0}) + resource;
     EXPECT_EQ(saveBmp(bitmap, BmpLayout::File), file);
@@ -301,8 +322,9 @@ TEST(SaveBmp, WritesPalettizedImages_thatReadBackTheSame)
     EXPECT_EQ(savePalettizedBmp(fixture, 4, table, BmpLayout::File), file4);
 
     // Every depth, with a width that leaves a partial byte and row padding.
-    const Bitmap twoColours = bitmapOf(13, 2, {blackRgb, ~0u, ~0u, blackRgb, blackRgb, ~0u, blackRgb, ~0u, ~0u, ~0u, blackRgb,
-                                               blackRgb, ~0u, ~0u, blackRgb, blackRgb, blackRgb, ~0u});
+    const Bitmap twoColours = bitmapOf(13, 2,
+                                       {blackRgb, ~0u, ~0u, blackRgb, blackRgb, ~0u, blackRgb, ~0u, ~0u, ~0u, blackRgb,
+                                        blackRgb, ~0u, ~0u, blackRgb, blackRgb, blackRgb, ~0u});
     for (const int bits : {1, 4, 8}) {
         SCOPED_TRACE(bits);
         const QByteArray data = savePalettizedBmp(twoColours, bits, std::vector<QRgb>{blackRgb, ~0u});
@@ -312,8 +334,8 @@ TEST(SaveBmp, WritesPalettizedImages_thatReadBackTheSame)
         EXPECT_TRUE(pixelsMatch(image.bitmap, [&](int x, int y) { return twoColours.pixel(x, y); }));
     }
     // The asset generator's case: a picture in the 16 default colours.
-    const Bitmap vga = bitmapOf(5, 1, {defaultPalette16[9], defaultPalette16[12], blackRgb, defaultPalette16[7],
-                                       defaultPalette16[15]});
+    const Bitmap vga = bitmapOf(
+        5, 1, {defaultPalette16[9], defaultPalette16[12], blackRgb, defaultPalette16[7], defaultPalette16[15]});
     const QByteArray sixteen = savePalettizedBmp(vga, 4, defaultPalette16);
     BmpImage image;
     ASSERT_EQ(loadBmp(sixteen, image), BmpError::None);

@@ -40,8 +40,8 @@ Bitmap maskAndInvertStepByStep(QSize size, const Bitmap& mask, const QRect& mask
     stretchBlt(work, 0, 0, size.width(), size.height(), &source, maskRect.x(), maskRect.y(), maskRect.width(),
                maskRect.height(), SRCAND);
     source.selectBitmap(&pictureCopy);
-    stretchBlt(work, 0, 0, size.width(), size.height(), &source, pictureRect.x(), pictureRect.y(),
-               pictureRect.width(), pictureRect.height(), SRCINVERT);
+    stretchBlt(work, 0, 0, size.width(), size.height(), &source, pictureRect.x(), pictureRect.y(), pictureRect.width(),
+               pictureRect.height(), SRCINVERT);
     return target;
 }
 
@@ -53,8 +53,8 @@ Bitmap pictureMaskSelectStepByStep(QSize size, const Bitmap& mask, const QRect& 
     Surface work, source;
     work.selectBitmap(&target);
     source.selectBitmap(&pictureCopy);
-    stretchBlt(work, 0, 0, size.width(), size.height(), &source, pictureRect.x(), pictureRect.y(),
-               pictureRect.width(), pictureRect.height(), SRCCOPY);
+    stretchBlt(work, 0, 0, size.width(), size.height(), &source, pictureRect.x(), pictureRect.y(), pictureRect.width(),
+               pictureRect.height(), SRCCOPY);
     source.selectBitmap(&maskCopy);
     stretchBlt(work, 0, 0, size.width(), size.height(), &source, maskRect.x(), maskRect.y(), maskRect.width(),
                maskRect.height(), DSna);

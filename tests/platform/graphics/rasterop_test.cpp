@@ -94,9 +94,8 @@ TEST(RasterOp, BitBlt_matchesTheTruthTable_onEveryInputCombination_onBothPaths)
                 work.selectBitmap(&target);
                 work.selectBrush(Brush(p));
                 ASSERT_TRUE(bitBlt(work, 0, 0, int(sourceRow.size()), 1, &source, 0, 0, c.rop, evaluation));
-                EXPECT_TRUE(pixelsMatch(target, [&](int x, int) {
-                    return truthTablePixel(c.rop, p, sourceRow[x], destinationRow[x]);
-                }));
+                EXPECT_TRUE(pixelsMatch(
+                    target, [&](int x, int) { return truthTablePixel(c.rop, p, sourceRow[x], destinationRow[x]); }));
             }
         }
     }
@@ -128,9 +127,9 @@ TEST(RasterOp, KnowsWhichInputsACodeReads)
         RasterOp rop;
         bool pattern, source, destination;
     };
-    for (const Case& c : {Case{SRCCOPY, false, true, false}, Case{PATINVERT, true, false, true},
-                          Case{BLACKNESS, false, false, false}, Case{DSTINVERT, false, false, true},
-                          Case{DPSao, true, true, true}, Case{PATCOPY, true, false, false}}) {
+    for (const Case& c :
+         {Case{SRCCOPY, false, true, false}, Case{PATINVERT, true, false, true}, Case{BLACKNESS, false, false, false},
+          Case{DSTINVERT, false, false, true}, Case{DPSao, true, true, true}, Case{PATCOPY, true, false, false}}) {
         EXPECT_EQ(ropUsesPattern(c.rop), c.pattern) << std::hex << c.rop;
         EXPECT_EQ(ropUsesSource(c.rop), c.source) << std::hex << c.rop;
         EXPECT_EQ(ropUsesDestination(c.rop), c.destination) << std::hex << c.rop;

@@ -65,9 +65,11 @@ TEST(Regctl, RefusesWhatIsNoControlLibrary_withAClearMessage)
         {"a missing file", {dir.filePath(QStringLiteral("libmissing.so"))}, "no such file"},
         {"a file that is no library", {textFile}, "not a loadable library"},
         {"a library without the entry point", {QStringLiteral(PLAIN_LIBRARY_PATH)}, "no entry point DllRegisterServer"},
-        {"unregistering without the entry point", {QStringLiteral("/u"), QStringLiteral(PLAIN_LIBRARY_PATH)},
+        {"unregistering without the entry point",
+         {QStringLiteral("/u"), QStringLiteral(PLAIN_LIBRARY_PATH)},
          "no entry point DllUnregisterServer"},
-        {"a control library in a folder anyone may write", {openCopy},
+        {"a control library in a folder anyone may write",
+         {openCopy},
          "not registered, as hosts would not load it from there: the folder"},
     };
     for (const auto& c : cases) {

@@ -151,8 +151,9 @@ TEST(WithoutMakerResources, AControlsOwnResources_lendOnlyTheTextsTheyHave_andNo
     ResourceModuleScope source(programModule());
     const Seen seen = runAnswered(nullptr, 0);
     EXPECT_EQ(seen.title, QStringLiteral("About"));
-    EXPECT_EQ(seen.lines, QStringList({QStringLiteral("Zolvane Control"), QStringLiteral("Version 9.99 of the test program"),
-                                       QStringLiteral("Zolvane Games & Controls")}));
+    EXPECT_EQ(seen.lines,
+              QStringList({QStringLiteral("Zolvane Control"), QStringLiteral("Version 9.99 of the test program"),
+                           QStringLiteral("Zolvane Games & Controls")}));
     EXPECT_FALSE(seen.hasPicture);
 }
 
@@ -193,8 +194,7 @@ TEST(TestAnswerer, ScopesNest_andANullAnswererBringsBackTheRealDialog)
         CQvAboutDlg::ScopedTestAnswerer none(nullptr);
         EXPECT_EQ(runReal(nullptr, [](QDialog& d) { button(d, "okButton")->click(); }), CQvAboutDlg::okResult);
     }
-    EXPECT_EQ(runReal(nullptr, [](QDialog& d) { button(d, "registerButton")->click(); }),
-              CQvAboutDlg::registerResult);
+    EXPECT_EQ(runReal(nullptr, [](QDialog& d) { button(d, "registerButton")->click(); }), CQvAboutDlg::registerResult);
 }
 
 TEST_F(WithMakerResources, RealDialog_RegisterEndsWith51904_andShowsTheResources)

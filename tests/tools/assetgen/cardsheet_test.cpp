@@ -32,8 +32,18 @@ const std::vector<QRgb> sheetPalette = {
 // The three outermost pixels of each corner of a card: white in the mask,
 // black in every picture.
 const std::array<std::pair<int, int>, 12> transparentCorners = {{
-    {0, 0}, {1, 0}, {0, 1}, {69, 0}, {70, 0}, {70, 1},
-    {0, 93}, {0, 94}, {1, 94}, {70, 93}, {69, 94}, {70, 94},
+    {0, 0},
+    {1, 0},
+    {0, 1},
+    {69, 0},
+    {70, 0},
+    {70, 1},
+    {0, 93},
+    {0, 94},
+    {1, 94},
+    {70, 93},
+    {69, 94},
+    {70, 94},
 }};
 
 Bmp load(const char* name)
@@ -41,8 +51,7 @@ Bmp load(const char* name)
     const QString path = QStringLiteral(CARDCTL_ASSET_DIR "/") + QLatin1String(name);
     std::string error;
     auto bmp = assetgen_test::parseBmp(assetgen_test::readAll(path), &error);
-    if (!bmp)
-        ADD_FAILURE() << path.toStdString() << ": " << error;
+    if (!bmp) ADD_FAILURE() << path.toStdString() << ": " << error;
     return bmp.value_or(Bmp{});
 }
 
@@ -68,8 +77,7 @@ std::vector<std::uint32_t> picture(int column, int row)
 {
     std::vector<std::uint32_t> p;
     for (int y = 0; y < cardH; ++y)
-        for (int x = 0; x < cardW; ++x)
-            p.push_back(cardPixel(column, row, x, y));
+        for (int x = 0; x < cardW; ++x) p.push_back(cardPixel(column, row, x, y));
     return p;
 }
 
@@ -94,7 +102,8 @@ TEST(CardSheet, EveryPixelOutsideThePicturesIsBlack)
             const int cy = y % cellH;
             const bool inPicture = cx >= 1 && cx <= cardW && cy >= 1 && cy <= cardH;
             if (!inPicture) {
-                ASSERT_EQ(s.at(x, y), blackIndex) << "first non-black pixel outside the pictures at (" << x << ", " << y << ")";
+                ASSERT_EQ(s.at(x, y), blackIndex)
+                    << "first non-black pixel outside the pictures at (" << x << ", " << y << ")";
             }
         }
 }
@@ -105,21 +114,25 @@ TEST(CardSheet, EveryPictureHasABlackOutlineAndRoundedBlackCorners)
     for (int row = 0; row < 5; ++row)
         for (int column = 0; column < 14; ++column) {
             for (int x = 0; x < cardW; ++x) {
-                ASSERT_EQ(cardPixel(column, row, x, 0), blackIndex) << "cell " << column << "," << row << " top x=" << x;
-                ASSERT_EQ(cardPixel(column, row, x, cardH - 1), blackIndex) << "cell " << column << "," << row << " bottom x=" << x;
+                ASSERT_EQ(cardPixel(column, row, x, 0), blackIndex)
+                    << "cell " << column << "," << row << " top x=" << x;
+                ASSERT_EQ(cardPixel(column, row, x, cardH - 1), blackIndex)
+                    << "cell " << column << "," << row << " bottom x=" << x;
             }
             for (int y = 0; y < cardH; ++y) {
-                ASSERT_EQ(cardPixel(column, row, 0, y), blackIndex) << "cell " << column << "," << row << " left y=" << y;
-                ASSERT_EQ(cardPixel(column, row, cardW - 1, y), blackIndex) << "cell " << column << "," << row << " right y=" << y;
+                ASSERT_EQ(cardPixel(column, row, 0, y), blackIndex)
+                    << "cell " << column << "," << row << " left y=" << y;
+                ASSERT_EQ(cardPixel(column, row, cardW - 1, y), blackIndex)
+                    << "cell " << column << "," << row << " right y=" << y;
             }
             // The pixel diagonally inside each corner rounds the outline.
             for (auto [x, y] : {std::pair{1, 1}, {69, 1}, {1, 93}, {69, 93}})
-                ASSERT_EQ(cardPixel(column, row, x, y), blackIndex) << "cell " << column << "," << row << " corner " << x << "," << y;
+                ASSERT_EQ(cardPixel(column, row, x, y), blackIndex)
+                    << "cell " << column << "," << row << " corner " << x << "," << y;
             // Inside the outline a picture is drawn, not left black.
             int drawn = 0;
             for (int y = 1; y < cardH - 1; ++y)
-                for (int x = 1; x < cardW - 1; ++x)
-                    drawn += cardPixel(column, row, x, y) != blackIndex;
+                for (int x = 1; x < cardW - 1; ++x) drawn += cardPixel(column, row, x, y) != blackIndex;
             ASSERT_GT(drawn, cardW * cardH / 4) << "cell " << column << "," << row << " is mostly black";
         }
 }
@@ -154,8 +167,7 @@ TEST(CardSheet, PicturesAreBlackWhereverTheMaskIsTransparent)
     int checked = 0;
     for (int y = 0; y < cardH; ++y)
         for (int x = 0; x < cardW; ++x) {
-            if (m.at(x, y) != whiteIndex)
-                continue;
+            if (m.at(x, y) != whiteIndex) continue;
             ++checked;
             for (int row = 0; row < 5; ++row)
                 for (int column = 0; column < 14; ++column)
@@ -200,8 +212,7 @@ TEST(CardSheet, FacesAndBacksAreAllDifferentAndTheJokerIsTheSameInEveryRow)
         EXPECT_TRUE(seen.insert(picture(column, 4)).second) << "back " << column << " repeats";
     const auto joker = picture(13, 0);
     EXPECT_TRUE(seen.insert(joker).second) << "the Joker repeats another card";
-    for (int row = 1; row < 4; ++row)
-        EXPECT_EQ(picture(13, row), joker) << "Joker in row " << row;
+    for (int row = 1; row < 4; ++row) EXPECT_EQ(picture(13, row), joker) << "Joker in row " << row;
 }
 
 TEST(CardSheet, CustomSlotBackIsPlainBlueWithAWhiteFrameOnePixelInside)
@@ -209,8 +220,7 @@ TEST(CardSheet, CustomSlotBackIsPlainBlueWithAWhiteFrameOnePixelInside)
     ASSERT_EQ(sheet().width, 1036);
     for (int y = 1; y < cardH - 1; ++y)
         for (int x = 1; x < cardW - 1; ++x) {
-            if ((x == 1 || x == 69) && (y == 1 || y == 93))
-                continue; // rounded corner
+            if ((x == 1 || x == 69) && (y == 1 || y == 93)) continue; // rounded corner
             const bool frame = (x == 2 || x == 68 || y == 2 || y == 92) && x >= 2 && x <= 68 && y >= 2 && y <= 92;
             ASSERT_EQ(cardPixel(13, 4, x, y), frame ? whiteIndex : blueIndex) << "at (" << x << ", " << y << ")";
         }

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <limits>
+#include <numbers>
 
 namespace assetgen_test {
 namespace {
-
 
 std::vector<double> filtered(const std::vector<double>& x, const Biquad& f)
 {
@@ -51,13 +50,11 @@ double loudestMomentaryLoudness(const std::vector<double>& samples, int sampleRa
         filtered(filtered(samples, atSampleRate(headShelfAt48k, sampleRate)), atSampleRate(lowCutAt48k, sampleRate));
     // Energy up to each sample, so that any window's energy is one difference.
     std::vector<double> energy(weighted.size() + 1, 0.0);
-    for (std::size_t i = 0; i < weighted.size(); ++i)
-        energy[i + 1] = energy[i] + weighted[i] * weighted[i];
+    for (std::size_t i = 0; i < weighted.size(); ++i) energy[i + 1] = energy[i] + weighted[i] * weighted[i];
     const std::size_t window = static_cast<std::size_t>(std::lround(0.4 * sampleRate));
     double meanSquare = 0;
     if (weighted.size() <= window) {
-        if (weighted.empty())
-            return -std::numeric_limits<double>::infinity();
+        if (weighted.empty()) return -std::numeric_limits<double>::infinity();
         meanSquare = energy.back() / static_cast<double>(weighted.size());
     } else {
         for (std::size_t end = window; end <= weighted.size(); ++end)
@@ -70,8 +67,7 @@ std::vector<double> toFullScale(const std::vector<std::int16_t>& samples)
 {
     std::vector<double> out;
     out.reserve(samples.size());
-    for (std::int16_t s : samples)
-        out.push_back(s / 32768.0);
+    for (std::int16_t s : samples) out.push_back(s / 32768.0);
     return out;
 }
 

@@ -23,11 +23,11 @@ constexpr const char* pageProgId = "QvTest.TestCtlPage.1";
 constexpr const char* libraryFileName = "libqvtestctl.so";
 
 // String resources: the registered type names and the page's caption.
-constexpr int IDS_TESTCTL = 1;      // "QvTest Test Control"
-constexpr int IDS_TESTCTL_PPG = 2;  // "QvTest Test Property Page"
+constexpr int IDS_TESTCTL = 1;               // "QvTest Test Control"
+constexpr int IDS_TESTCTL_PPG = 2;           // "QvTest Test Property Page"
 constexpr int IDS_TESTCTL_PPG_CAPTION = 101; // "General"
 constexpr int IDD_PROPPAGE_TESTCTL = 101;
-constexpr int IDB_TESTCTL = 1;      // toolbox bitmap
+constexpr int IDB_TESTCTL = 1; // toolbox bitmap
 
 constexpr std::uint32_t MiscStatus = 0x20191; // set client site first, activate when visible, inside-out,
                                               // can't link inside, recompose on resize
@@ -48,9 +48,9 @@ constexpr platform::DISPID DISPID_Bump = 5;    // method: Count + 1, returns the
 constexpr platform::DISPID DISPID_ChangeEvent = 1;
 
 // The property page's controls.
-constexpr int IDC_VALUE = 202;  // combo box "0" to "13": Value
-constexpr int IDC_FLAG = 203;   // check box: Flag
-constexpr int IDC_COUNT = 205;  // edit: Count
-constexpr int IDC_ZERO = 206;   // push button: sets the Count edit to 0
+constexpr int IDC_VALUE = 202; // combo box "0" to "13": Value
+constexpr int IDC_FLAG = 203;  // check box: Flag
+constexpr int IDC_COUNT = 205; // edit: Count
+constexpr int IDC_ZERO = 206;  // push button: sets the Count edit to 0
 
 } // namespace qvtestctl

@@ -28,8 +28,8 @@ public:
     {
         if (!doRegister) return AfxOleUnregisterClass(classId(), progId());
         return AfxOleRegisterControlClass(moduleState().instance(), classId(), progId(), IDS_TESTCTL, IDB_TESTCTL,
-                                          afxRegApartmentThreading, MiscStatus, LIBID_QvTestCtlLib,
-                                          libVersionMajor, libVersionMinor);
+                                          afxRegApartmentThreading, MiscStatus, LIBID_QvTestCtlLib, libVersionMajor,
+                                          libVersionMinor);
     }
 };
 

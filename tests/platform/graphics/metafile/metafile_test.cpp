@@ -27,9 +27,9 @@ const QRgb ground = qRgb(250, 240, 230);
 const QSize testFrame(40, 30);
 
 // The record kinds by their place in metafile::Record.
-const char* const kindNames[] = {"SetPen",   "SetBrush", "SetHints", "Save",     "Restore",
-                                  "SetTransform", "SetClipRect", "ClearClip", "Rects", "Lines",
-                                  "Polyline", "Polygon",  "Ellipse",  "Text",     "Image"};
+const char* const kindNames[] = {"SetPen",       "SetBrush",    "SetHints",  "Save",  "Restore",
+                                 "SetTransform", "SetClipRect", "ClearClip", "Rects", "Lines",
+                                 "Polyline",     "Polygon",     "Ellipse",   "Text",  "Image"};
 
 std::vector<std::string> kindsOf(const Metafile& m)
 {
@@ -136,7 +136,12 @@ TEST(MetafileRecorder, WhatTheRecordsCover_isRecordedAsItIs_andDrawsAsPaintedDir
              p.drawRect(QRectF(20.5, 5.5, 12, 9));
          },
          "Rects", 0},
-        {"lines", [](QPainter& p) { p.drawLine(0, 0, 39, 29); p.drawLine(QLineF(0.5, 29.5, 39.5, 0.5)); }, "Lines", 0},
+        {"lines",
+         [](QPainter& p) {
+             p.drawLine(0, 0, 39, 29);
+             p.drawLine(QLineF(0.5, 29.5, 39.5, 0.5));
+         },
+         "Lines", 0},
         {"a polyline",
          [](QPainter& p) {
              p.setPen(QPen(Qt::magenta, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -210,7 +215,12 @@ TEST(MetafileRecorder, WhatTheRecordsCover_isRecordedAsItIs_andDrawsAsPaintedDir
          },
          "SetTransform", 0},
         // Opacity goes into the colour's alpha: the blend rounds once more.
-        {"half opacity", [](QPainter& p) { p.setOpacity(0.5); p.fillRect(1, 1, 10, 6, Qt::blue); }, "Rects", 1},
+        {"half opacity",
+         [](QPainter& p) {
+             p.setOpacity(0.5);
+             p.fillRect(1, 1, 10, 6, Qt::blue);
+         },
+         "Rects", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -244,8 +254,16 @@ TEST(MetafileRecorder, WhatTheRecordsCannotSay_isDrawnOnTheSpotAsAnImage_andDraw
              p.drawRoundedRect(QRectF(20, 5, 15, 15), 4, 4);
          }},
         {"a gradient", [&](QPainter& p) { p.fillRect(0, 5, 40, 10, QBrush(gradient)); }},
-        {"a dashed pen", [](QPainter& p) { p.setPen(QPen(Qt::darkRed, 2, Qt::DashDotLine)); p.drawLine(0, 12, 39, 12); }},
-        {"a turned rectangle", [](QPainter& p) { p.rotate(20); p.fillRect(6, 0, 8, 8, Qt::red); }},
+        {"a dashed pen",
+         [](QPainter& p) {
+             p.setPen(QPen(Qt::darkRed, 2, Qt::DashDotLine));
+             p.drawLine(0, 12, 39, 12);
+         }},
+        {"a turned rectangle",
+         [](QPainter& p) {
+             p.rotate(20);
+             p.fillRect(6, 0, 8, 8, Qt::red);
+         }},
         {"a round clip",
          [](QPainter& p) {
              QPainterPath round;
@@ -258,7 +276,11 @@ TEST(MetafileRecorder, WhatTheRecordsCannotSay_isDrawnOnTheSpotAsAnImage_andDraw
              p.setClipRegion(QRegion(0, 0, 5, 5) + QRegion(10, 10, 5, 5));
              p.fillRect(0, 0, 40, 30, Qt::red);
          }},
-        {"points", [](QPainter& p) { p.drawPoint(3, 3); p.drawPoints(QPolygonF(QList<QPointF>{{5, 5}, {7, 7}})); }},
+        {"points",
+         [](QPainter& p) {
+             p.drawPoint(3, 3);
+             p.drawPoints(QPolygonF(QList<QPointF>{{5, 5}, {7, 7}}));
+         }},
         {"turned text",
          [](QPainter& p) {
              p.translate(5, 25);
@@ -324,7 +346,8 @@ Metafile everyKind()
     m.records.push_back(Polyline{{QPointF(1, 2), QPointF(3, 4)}});
     m.records.push_back(Polygon{FillRule::Winding, {QPointF(5, 6), QPointF(7, 8), QPointF(9, 10)}});
     m.records.push_back(Ellipse{QRectF(2, 4, 6, 8)});
-    m.records.push_back(Text{QPointF(1.5, 2.5), Font{QStringLiteral("Ab"), 12, SizeUnit::Points, 700, FontStyle::Italic},
+    m.records.push_back(Text{QPointF(1.5, 2.5),
+                             Font{QStringLiteral("Ab"), 12, SizeUnit::Points, 700, FontStyle::Italic},
                              QStringLiteral("Qv\u00e9")});
     QImage pixels(2, 1, QImage::Format_ARGB32);
     pixels.setPixel(0, 0, qRgba(1, 2, 3, 4));
@@ -343,6 +366,8 @@ TEST(MetafileCodec, StoredForm_isTheListedLayout_fieldByField)
     const QByteArray colourFile = saveBmp(Bitmap::fromImage(colours));
     ASSERT_EQ(colourFile.size(), 62);
 
+    // Laid out by hand: one field a row, its bytes grouped as the layout lists them.
+    // clang-format off
     const struct {
         const char* field;
         QByteArray bytes;
@@ -392,6 +417,7 @@ TEST(MetafileCodec, StoredForm_isTheListedLayout_fieldByField)
         {"image: colours' length and file", le32(62) + colourFile},
         {"image: alpha's length", le32(1082)},
     };
+    // clang-format on
     const QByteArray written = writeMetafile(everyKind(), true);
     qsizetype at = 0;
     for (const auto& f : fields) {
@@ -420,15 +446,20 @@ TEST(MetafileCodec, StoredForm_isTheListedLayout_fieldByField)
 
 TEST(MetafileCodec, DamagedTruncatedOrOversized_isRefused_withItsReason)
 {
-    const QByteArray pen = rec(1, hex("000000ff" "000000000000f03f" "01010100" "0000000000000040"));
+    const QByteArray pen = rec(1,
+                               hex("000000ff"
+                                   "000000000000f03f"
+                                   "01010100"
+                                   "0000000000000040"));
     const QByteArray line = rec(17, le32(1) + leDouble(0) + leDouble(0) + leDouble(5) + leDouble(5));
     const QByteArray image = saveBmp(Bitmap(2, 2));
     const QByteArray alpha = saveBmp(Bitmap(2, 3));
     const auto text = [](double size, std::uint8_t unit, std::uint16_t weight, std::uint8_t style, int familyUnits,
                          int textUnits) {
-        return rec(21, leDouble(1) + leDouble(9) + leDouble(size) + QByteArray(1, char(unit)) + QByteArray(1, char(style))
-                           + le16(weight) + le16(std::uint16_t(familyUnits)) + le16(std::uint16_t(textUnits))
-                           + QByteArray(2 * (familyUnits + textUnits), 'a'));
+        return rec(21,
+                   leDouble(1) + leDouble(9) + leDouble(size) + QByteArray(1, char(unit)) + QByteArray(1, char(style))
+                       + le16(weight) + le16(std::uint16_t(familyUnits)) + le16(std::uint16_t(textUnits))
+                       + QByteArray(2 * (familyUnits + textUnits), 'a'));
     };
     const struct {
         const char* what;
@@ -450,8 +481,8 @@ TEST(MetafileCodec, DamagedTruncatedOrOversized_isRefused_withItsReason)
         {"a pen a byte short", header(6, 6, 1) + rec(1, pen.mid(8).chopped(1)), "not the length"},
         {"a pen a byte long", header(6, 6, 1) + rec(1, pen.mid(8) + '\0'), "not the length"},
         {"a line list one line short", header(6, 6, 1) + rec(17, le32(2) + line.mid(12)), "not the length"},
-        {"a polyline claiming 0xFFFFFFF0 points", header(6, 6, 1) + rec(18, le32(0xFFFFFFF0u) + leDouble(1) + leDouble(1)),
-         "not the length"},
+        {"a polyline claiming 0xFFFFFFF0 points",
+         header(6, 6, 1) + rec(18, le32(0xFFFFFFF0u) + leDouble(1) + leDouble(1)), "not the length"},
         {"a byte after the last record", header(6, 6, 1) + line + 'x', "follow the last record"},
         {"a pen's cosmetic flag of 2", header(6, 6, 1) + rec(1, pen.mid(8, 15) + '\2' + pen.mid(24)), "cosmetic"},
         {"a pen of unknown style", header(6, 6, 1) + rec(1, pen.mid(8, 12) + '\2' + pen.mid(21)), "unknown style"},
@@ -462,7 +493,8 @@ TEST(MetafileCodec, DamagedTruncatedOrOversized_isRefused_withItsReason)
         {"a scale of 0", header(6, 6, 1) + rec(6, leDouble(0) + leDouble(1) + leDouble(0) + leDouble(0)), "scale"},
         {"an offset that is infinite",
          header(6, 6, 1) + rec(6, leDouble(1) + leDouble(1) + leDouble(qInf()) + leDouble(0)), "offset"},
-        {"a point past 2^20", header(6, 6, 1) + rec(17, le32(1) + leDouble(0) + leDouble(0) + leDouble(1048577) + leDouble(0)),
+        {"a point past 2^20",
+         header(6, 6, 1) + rec(17, le32(1) + leDouble(0) + leDouble(0) + leDouble(1048577) + leDouble(0)),
          "out of range"},
         {"a point scaled past 2^20",
          header(6, 6, 2) + rec(6, leDouble(65536) + leDouble(1) + leDouble(0) + leDouble(0))
@@ -483,13 +515,15 @@ TEST(MetafileCodec, DamagedTruncatedOrOversized_isRefused_withItsReason)
          "no readable bitmap"},
         {"an image whose alpha is of another size",
          header(6, 6, 1)
-             + rec(22, leDouble(0) + leDouble(0) + leDouble(2) + leDouble(2) + le32(std::uint32_t(image.size())) + image
-                           + le32(std::uint32_t(alpha.size())) + alpha),
+             + rec(22,
+                   leDouble(0) + leDouble(0) + leDouble(2) + leDouble(2) + le32(std::uint32_t(image.size())) + image
+                       + le32(std::uint32_t(alpha.size())) + alpha),
          "alpha"},
         {"an image whose files do not fill its record",
          header(6, 6, 1)
-             + rec(22, leDouble(0) + leDouble(0) + leDouble(2) + leDouble(2) + le32(std::uint32_t(image.size())) + image
-                           + le32(0) + 'x'),
+             + rec(22,
+                   leDouble(0) + leDouble(0) + leDouble(2) + leDouble(2) + le32(std::uint32_t(image.size())) + image
+                       + le32(0) + 'x'),
          "do not fill"},
     };
     for (const auto& c : cases) {
@@ -512,7 +546,7 @@ TEST(MetafileChecker, EachBudget_acceptsItsLastUnit_andRefusesTheNext)
         const char* budget;
         QSize frame;
         std::function<std::vector<Record>()> within; // all accepted
-        Record next;                                  // over the budget
+        Record next;                                 // over the budget
         Verdict verdict;
     } cases[] = {
         {"65,536 records", QSize(8, 8), [] { return std::vector<Record>(65536, SetHints{0}); }, SetHints{0},
@@ -538,7 +572,8 @@ TEST(MetafileChecker, EachBudget_acceptsItsLastUnit_andRefusesTheNext)
          [&] {
              std::vector<Record> r;
              for (int i = 0; i < 65; ++i)
-                 r.push_back(Text{QPointF(0, 5), Font{{}, double(1 + i % 64), SizeUnit::Pixels, 400, FontStyle::Normal}, {}});
+                 r.push_back(
+                     Text{QPointF(0, 5), Font{{}, double(1 + i % 64), SizeUnit::Pixels, 400, FontStyle::Normal}, {}});
              return r;
          },
          Text{QPointF(0, 5), Font{{}, 1, SizeUnit::Pixels, 401, FontStyle::Normal}, {}}, Verdict::OverBudget},
@@ -569,9 +604,15 @@ TEST(MetafileChecker, EachBudget_acceptsItsLastUnit_andRefusesTheNext)
          Polygon{FillRule::OddEven, {QPointF(0, 2), QPointF(1, 2), QPointF(0, 2), QPointF(1, 2)}}, Verdict::OverBudget},
         {"coordinates to 2^20", QSize(8, 8), [] { return std::vector<Record>{Lines{{QLineF(0, 0, 1048576, 0)}}}; },
          Lines{{QLineF(0, 0, 1048576.5, 0)}}, Verdict::Invalid},
-        {"scales to 2^16", QSize(8, 8), [] { return std::vector<Record>{SetTransform{65536, 1.0 / 65536, 0, 0}}; },
+        {"scales to 2^16", QSize(8, 8),
+         [] {
+             return std::vector<Record>{SetTransform{65536, 1.0 / 65536, 0, 0}};
+         },
          SetTransform{65536.5, 1, 0, 0}, Verdict::Invalid},
-        {"pens to 2^14 wide", QSize(8, 8), [] { return std::vector<Record>{SetPen{Pen{0, 16384}}}; },
+        {"pens to 2^14 wide", QSize(8, 8),
+         [] {
+             return std::vector<Record>{SetPen{Pen{0, 16384}}};
+         },
          SetPen{Pen{0, 16384.5}}, Verdict::Invalid},
         {"text to 2048 pixels in the device", QSize(8, 8),
          [] {

@@ -85,7 +85,7 @@ void drawWhole(QPainter& p, const Metafile& m, const QRectF& target)
     p.setClipRect(target, Qt::IntersectClip);
     const QTransform base = QTransform::fromTranslate(target.x(), target.y())
                                 .scale(target.width() / m.frame.width(), target.height() / m.frame.height())
-                          * p.worldTransform();
+        * p.worldTransform();
     StateStack states;
     for (const Record& record : m.records) {
         if (states.apply(record)) continue;
@@ -135,8 +135,8 @@ Difference worstDifference(const QImage& a, const QImage& b)
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb u = a.pixel(x, y), v = b.pixel(x, y);
-            const int d = std::max({std::abs(qRed(u) - qRed(v)), std::abs(qGreen(u) - qGreen(v)),
-                                    std::abs(qBlue(u) - qBlue(v))});
+            const int d =
+                std::max({std::abs(qRed(u) - qRed(v)), std::abs(qGreen(u) - qGreen(v)), std::abs(qBlue(u) - qBlue(v))});
             if (d > worst.most) worst = {d, QPoint(x, y)};
         }
     return worst;
@@ -154,11 +154,13 @@ TEST(MetafilePlanner, WorkIsCountedOnWhatCanBeSeen_atTheSizeDrawn)
         std::function<void(const Planned&)> expect;
     } cases[] = {
         {"a star of 1,000 edges of 2,000 pixels costs more than the budgets allow",
-         make(QSize(2048, 2048), {noPen, solid(0xFF00FF00u), Polygon{FillRule::Winding, star({1024, 1024}, 1000, 1000, 2.6)}}),
+         make(QSize(2048, 2048),
+              {noPen, solid(0xFF00FF00u), Polygon{FillRule::Winding, star({1024, 1024}, 1000, 1000, 2.6)}}),
          QSizeF(2048, 2048), [](const Planned& p) { EXPECT_FALSE(p.fits); }},
         {"the star under a clip of 1 x 1 costs what lies within two pixels of the clip",
-         make(QSize(2048, 2048), {noPen, solid(0xFF00FF00u), SetClipRect{QRectF(1000, 1000, 1, 1)},
-                                  Polygon{FillRule::Winding, star({1024, 1024}, 1000, 1000, 2.6)}}),
+         make(QSize(2048, 2048),
+              {noPen, solid(0xFF00FF00u), SetClipRect{QRectF(1000, 1000, 1, 1)},
+               Polygon{FillRule::Winding, star({1024, 1024}, 1000, 1000, 2.6)}}),
          QSizeF(2048, 2048),
          [](const Planned& p) {
              EXPECT_TRUE(p.fits);
@@ -173,15 +175,18 @@ TEST(MetafilePlanner, WorkIsCountedOnWhatCanBeSeen_atTheSizeDrawn)
          make(QSize(1024, 1024), {pen(16384, CapStyle::Flat), Lines{{QLineF(512, 512, 512, 512)}}}), QSizeF(1024, 1024),
          [](const Planned& p) { EXPECT_EQ(p.work.edges, 0); }},
         {"miter joins reach ten widths from a path above the frame",
-         make(QSize(512, 512), {pen(500, CapStyle::Flat, JoinStyle::Miter, 10),
-                                Polyline{{QPointF(10, -9000), QPointF(12.5, -2600), QPointF(15, -9000)}}}),
+         make(QSize(512, 512),
+              {pen(500, CapStyle::Flat, JoinStyle::Miter, 10),
+               Polyline{{QPointF(10, -9000), QPointF(12.5, -2600), QPointF(15, -9000)}}}),
          QSizeF(512, 512), [](const Planned& p) { EXPECT_GT(p.work.pixels, 0); }},
         {"the same joins beveled do not reach the frame",
-         make(QSize(512, 512), {pen(500, CapStyle::Flat, JoinStyle::Bevel),
-                                Polyline{{QPointF(10, -9000), QPointF(12.5, -2600), QPointF(15, -9000)}}}),
+         make(QSize(512, 512),
+              {pen(500, CapStyle::Flat, JoinStyle::Bevel),
+               Polyline{{QPointF(10, -9000), QPointF(12.5, -2600), QPointF(15, -9000)}}}),
          QSizeF(512, 512), [](const Planned& p) { EXPECT_EQ(p.work.pixels, 0); }},
         {"a stroke 1,000 wide whose middle runs 400 above the frame covers 100 rows",
-         make(QSize(1024, 1024), {pen(1000, CapStyle::Flat), Lines{{QLineF(-100, -400, 1124, -400)}}}), QSizeF(1024, 1024),
+         make(QSize(1024, 1024), {pen(1000, CapStyle::Flat), Lines{{QLineF(-100, -400, 1124, -400)}}}),
+         QSizeF(1024, 1024),
          [](const Planned& p) {
              EXPECT_GE(p.work.pixels, 1024 * 100);
              EXPECT_LE(p.work.pixels, 1030 * 104);
@@ -203,11 +208,14 @@ TEST(MetafilePlanner, WorkIsCountedOnWhatCanBeSeen_atTheSizeDrawn)
          make(QSize(1, 1), {noPen, solid(0xFF0000FFu), Polygon{FillRule::Winding, star({0.5, 0.5}, 0.4, 200, 2.6)}}),
          QSizeF(1, 1), [](const Planned& p) { EXPECT_EQ(p.work.edges, 200); }},
         {"a shape with a cell in every pixel of a row 4,096 wide costs its edges times that width",
-         make(QSize(4096, 64), {noPen, solid(0xFF000000u), Polygon{FillRule::Winding, [] {
-                                    std::vector<QPointF> points;
-                                    for (int i = 0; i <= 15; ++i) points.emplace_back(i * 256.0, 1 + (i % 2 ? 0.996 : 0.004));
-                                    return points;
-                                }()}}),
+         make(QSize(4096, 64),
+              {noPen, solid(0xFF000000u),
+               Polygon{FillRule::Winding,
+                       [] {
+                           std::vector<QPointF> points;
+                           for (int i = 0; i <= 15; ++i) points.emplace_back(i * 256.0, 1 + (i % 2 ? 0.996 : 0.004));
+                           return points;
+                       }()}}),
          QSizeF(4096, 64), [](const Planned& p) { EXPECT_GE(p.work.shapes, qint64(15 * 256 + 3840) * 3840); }},
         {"a flat ellipse under a wide pen out of sight is not stroked",
          make(QSize(64, 64), {pen(1000, CapStyle::Flat, JoinStyle::Miter), Ellipse{QRectF(-5000, -5000, 4000, 0.001)}}),
@@ -222,13 +230,13 @@ TEST(MetafilePlanner, WorkIsCountedOnWhatCanBeSeen_atTheSizeDrawn)
          make(QSize(255, 255), {Image{QRectF(0, 0, 255, 255), QImage(1, 1, QImage::Format_RGB32)}}), QSizeF(255, 255),
          [](const Planned& p) { EXPECT_EQ(p.work.pixels, 255 * 255); }},
         {"a glyph drawn the first time costs its rendering besides; drawn again, only its copy",
-         make(QSize(200, 40), {Text{QPointF(2, 20), Font{QStringLiteral("DejaVu Sans"), 12, SizeUnit::Pixels, 400,
-                                                          FontStyle::Normal},
-                                    QStringLiteral("WWWW")}}),
+         make(QSize(200, 40),
+              {Text{QPointF(2, 20), Font{QStringLiteral("DejaVu Sans"), 12, SizeUnit::Pixels, 400, FontStyle::Normal},
+                    QStringLiteral("WWWW")}}),
          QSizeF(200, 40), [](const Planned& p) { EXPECT_EQ(p.work.edges, 4 + newGlyphEdges); }},
         {"a pen 2^14 wide under a scale of 2^16 is wider than any device takes",
-         make(QSize(64, 64), {SetTransform{65536, 65536, 0, 0}, pen(16384), Lines{{QLineF(0, 0, 1, 1)}}}), QSizeF(64, 64),
-         [](const Planned& p) { EXPECT_FALSE(p.fits); }},
+         make(QSize(64, 64), {SetTransform{65536, 65536, 0, 0}, pen(16384), Lines{{QLineF(0, 0, 1, 1)}}}),
+         QSizeF(64, 64), [](const Planned& p) { EXPECT_FALSE(p.fits); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -245,20 +253,22 @@ TEST(MetafilePlayer, WhatReachesQPainter_liesWithinWhatCanBeSeen_atEverySize)
     tile.fill(Qt::darkCyan);
     metafiles.emplace_back(
         "a little of everything, half of it beyond the frame",
-        make(QSize(40, 30), {SetHints{hintAntialiasing | hintSmoothImages}, pen(3, CapStyle::Round, JoinStyle::Round),
-                             solid(0x80FF0000u), Rects{{QRectF(-10, -10, 30, 30), QRectF(30, 20, 40, 40)}},
-                             Lines{{QLineF(-50, 15, 90, 15)}}, Ellipse{QRectF(20, -20, 50, 40)},
-                             Polygon{FillRule::OddEven, {QPointF(-5, 5), QPointF(60, 8), QPointF(20, 40)}},
-                             SetPen{Pen{0xFF000000u, 0}}, Polyline{{QPointF(-9, -9), QPointF(49, 39), QPointF(-9, 39)}},
-                             Image{QRectF(25, -5, 40, 30), tile}, SetClipRect{QRectF(5, 5, 10, 10)},
-                             Ellipse{QRectF(0, 0, 40, 30)}}));
+        make(QSize(40, 30),
+             {SetHints{hintAntialiasing | hintSmoothImages}, pen(3, CapStyle::Round, JoinStyle::Round),
+              solid(0x80FF0000u), Rects{{QRectF(-10, -10, 30, 30), QRectF(30, 20, 40, 40)}},
+              Lines{{QLineF(-50, 15, 90, 15)}}, Ellipse{QRectF(20, -20, 50, 40)},
+              Polygon{FillRule::OddEven, {QPointF(-5, 5), QPointF(60, 8), QPointF(20, 40)}},
+              SetPen{Pen{0xFF000000u, 0}}, Polyline{{QPointF(-9, -9), QPointF(49, 39), QPointF(-9, 39)}},
+              Image{QRectF(25, -5, 40, 30), tile}, SetClipRect{QRectF(5, 5, 10, 10)}, Ellipse{QRectF(0, 0, 40, 30)}}));
     // Found by the metafile fuzz target: a record that draws nothing was
     // handed on as it stood, far beyond what can be seen.
-    metafiles.emplace_back("a polyline without a pen reaching far out",
-                           make(QSize(24, 16), {noPen, Polyline{{QPointF(1, 14), QPointF(6, 0), QPointF(12, 917504)}}}));
-    metafiles.emplace_back("a polygon of no width on the frame's edge",
-                           make(QSize(24, 16), {solid(0xFF000000u), Polygon{FillRule::Winding, {QPointF(0, 0), QPointF(0, 2),
-                                                                                                QPointF(0, 15)}}}));
+    metafiles.emplace_back(
+        "a polyline without a pen reaching far out",
+        make(QSize(24, 16), {noPen, Polyline{{QPointF(1, 14), QPointF(6, 0), QPointF(12, 917504)}}}));
+    metafiles.emplace_back(
+        "a polygon of no width on the frame's edge",
+        make(QSize(24, 16),
+             {solid(0xFF000000u), Polygon{FillRule::Winding, {QPointF(0, 0), QPointF(0, 2), QPointF(0, 15)}}}));
     for (const auto& [what, m] : metafiles) {
         ASSERT_EQ(MetafileChecker::check(m), "") << what;
         for (const QRectF target : {QRectF(QPointF(5, 7), QSizeF(m.frame)), QRectF(5, 7, 48, 48),
@@ -272,8 +282,8 @@ TEST(MetafilePlayer, WhatReachesQPainter_liesWithinWhatCanBeSeen_atEverySize)
                 playMetafile(painter, m, target);
             }
             const QRectF reached = probe.engine.reached();
-            EXPECT_TRUE(paintprobe::within(probe, target))
-                << "reached " << reached.x() << "," << reached.y() << " to " << reached.right() << "," << reached.bottom();
+            EXPECT_TRUE(paintprobe::within(probe, target)) << "reached " << reached.x() << "," << reached.y() << " to "
+                                                           << reached.right() << "," << reached.bottom();
         }
     }
 }
@@ -281,8 +291,8 @@ TEST(MetafilePlayer, WhatReachesQPainter_liesWithinWhatCanBeSeen_atEverySize)
 TEST(MetafilePlayer, DrawingOverItsBudgetsAtTheSizeDrawn_isDrawnFromAnImageOfItsFrame)
 {
     // Within the budgets at 1 x 1, far over them at 4096 x 4096.
-    const Metafile m = make(QSize(1, 1), {noPen, solid(0xFF0000FFu),
-                                          Polygon{FillRule::Winding, star({0.5, 0.5}, 2.4, 8000, 2.6)}});
+    const Metafile m =
+        make(QSize(1, 1), {noPen, solid(0xFF0000FFu), Polygon{FillRule::Winding, star({0.5, 0.5}, 2.4, 8000, 2.6)}});
     ASSERT_EQ(MetafileChecker::check(m), "");
     ASSERT_FALSE(plannedAt(m, QSizeF(4096, 4096)).fits);
     Probe probe(QSize(5000, 5000));
@@ -330,17 +340,22 @@ TEST(MetafilePlayer, ClippedDrawing_matchesDrawingWhole_whereItCanBeSeen)
          {pen(5, CapStyle::Round, JoinStyle::Miter, 4), Rects{{QRectF(3.5, 4.25, 50, 30), QRectF(60, 40, 30, 30)}}},
          cutCurve},
         {"a polygon under a wide pen",
-         {pen(5, CapStyle::Flat, JoinStyle::Miter, 4), Polygon{FillRule::OddEven, star({50, 40}, 45, 9, 2.8)}}, cutLine},
-        {"an ellipse under a wide pen", {pen(5, CapStyle::Round, JoinStyle::Miter, 4), Ellipse{QRectF(10, 30, 80, 40)}},
+         {pen(5, CapStyle::Flat, JoinStyle::Miter, 4), Polygon{FillRule::OddEven, star({50, 40}, 45, 9, 2.8)}},
+         cutLine},
+        {"an ellipse under a wide pen",
+         {pen(5, CapStyle::Round, JoinStyle::Miter, 4), Ellipse{QRectF(10, 30, 80, 40)}},
          cutCurve},
         {"lines under a square cap", {pen(7), Lines{{QLineF(0, 70, 99, 5), QLineF(20, 20, 20, 20)}}}, cutLine},
         {"a polyline one pixel wide",
-         {SetPen{Pen{0xFF000000u, 0}}, Polyline{{QPointF(1, 1), QPointF(98, 70), QPointF(50, 2), QPointF(2, 78)}}}, 0},
+         {SetPen{Pen{0xFF000000u, 0}}, Polyline{{QPointF(1, 1), QPointF(98, 70), QPointF(50, 2), QPointF(2, 78)}}},
+         0},
         {"a polyline one pixel wide beyond the frame",
          {SetPen{Pen{0xFF000000u, 0}},
-          Polyline{{QPointF(-20, 5), QPointF(120, 60), QPointF(40, -30), QPointF(30, 95)}}}, 0},
+          Polyline{{QPointF(-20, 5), QPointF(120, 60), QPointF(40, -30), QPointF(30, 95)}}},
+         0},
         {"an ellipse one pixel wide (two at a ratio of two)",
-         {SetPen{Pen{0xFF000000u, 1}}, SetBrush{}, Ellipse{QRectF(10, 30, 80, 40)}}, cutCurve},
+         {SetPen{Pen{0xFF000000u, 1}}, SetBrush{}, Ellipse{QRectF(10, 30, 80, 40)}},
+         cutCurve},
         {"large text", {SetPen{Pen{0xFF203080u, 1}}, Text{QPointF(4, 75), big, QStringLiteral("Qv")}}, cutCurve},
         {"small text", {SetPen{Pen{0xFF203080u, 1}}, Text{QPointF(30, 20), small, QStringLiteral("Ace of Spades")}}, 0},
         {"an image", {Image{QRectF(40, 10, 45, 35), tile}}, 0},
@@ -366,10 +381,8 @@ TEST(MetafilePlayer, ClippedDrawing_matchesDrawingWhole_whereItCanBeSeen)
                     image.setDevicePixelRatio(ratio);
                     image.fill(qRgb(250, 240, 230));
                     QPainter painter(&image);
-                    if (whole)
-                        drawWhole(painter, m, QRectF(at, QSizeF(100, 80)));
-                    else
-                        playMetafile(painter, m, QRectF(at, QSizeF(100, 80)));
+                    if (whole) drawWhole(painter, m, QRectF(at, QSizeF(100, 80)));
+                    else playMetafile(painter, m, QRectF(at, QSizeF(100, 80)));
                     return image;
                 };
                 const Difference d = worstDifference(drawn(false), drawn(true));
@@ -402,10 +415,11 @@ TEST(MetafilePlayer, APainterWithAWindowOrADevicePixelRatio_drawsTheWholePicture
 
 TEST(MetafilePlayer, TextInPoints_isSizedAtNinetySixDotsPerInch_onEveryDevice)
 {
-    const Metafile m = make(QSize(120, 40), {SetPen{Pen{0xFF000000u, 1}},
-                                             Text{QPointF(2, 30), Font{QStringLiteral("DejaVu Sans"), 18, SizeUnit::Points,
-                                                                       400, FontStyle::Normal},
-                                                  QStringLiteral("Vorbix 10")}});
+    const Metafile m =
+        make(QSize(120, 40),
+             {SetPen{Pen{0xFF000000u, 1}},
+              Text{QPointF(2, 30), Font{QStringLiteral("DejaVu Sans"), 18, SizeUnit::Points, 400, FontStyle::Normal},
+                   QStringLiteral("Vorbix 10")}});
     const auto drawnAt = [&](int dotsPerMeter) {
         QImage image(120, 40, QImage::Format_ARGB32_Premultiplied);
         image.setDotsPerMeterX(dotsPerMeter);
