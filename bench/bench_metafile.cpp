@@ -39,6 +39,7 @@
 #include "platform/graphics/metafile/metafilechecker.h"
 #include "platform/graphics/metafile/metafilecodec.h"
 #include "platform/graphics/metafile/metafileplan.h"
+#include "platform/graphics/metafile/metafiletext.h"
 
 #include <benchmark/benchmark.h>
 

@@ -43,6 +43,11 @@ constexpr std::int32_t HTNOWHERE = 0;
 // when there is no screen.
 QSizeF screenDotsPerInch();
 
+// Whether a positive extent in HIMETRIC units is no larger than a bitmap may
+// be, in pixels at 96 pixels per inch: the control is painted through images
+// of its size.
+bool extentFitsBitmaps(QSize himetric);
+
 // The control base: the object a host creates, talks to through the control
 // interfaces, shows in its window and persists.
 //

@@ -27,8 +27,8 @@ public:
     explicit MetafileChecker(QSize frame);
 
     // Checks the next record; only an accepted one changes the state and the
-    // sums. `why` (optional) says what is wrong with a refused one.
-    Verdict add(const metafile::Record& record, QString* why = nullptr);
+    // sums. `error` (optional) says what is wrong with a refused one.
+    Verdict add(const metafile::Record& record, QString* error = nullptr);
 
     // The image pixels that may still be added, so that a reader can refuse
     // an image before it decodes it.
@@ -38,7 +38,7 @@ public:
     static QString check(const Metafile& metafile);
 
 private:
-    Verdict refuse(Verdict verdict, QString* why, const QString& reason) const;
+    Verdict refuse(Verdict verdict, QString* error, const QString& reason) const;
 
     QSize frame_;
     bool frameOk_ = false;

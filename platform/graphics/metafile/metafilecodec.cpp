@@ -411,7 +411,7 @@ QString readRecord(std::uint16_t kind, Reader& r, const MetafileChecker& checker
     }
     case KindImage: {
         Image image;
-        if (const QString why = readImage(r, checker, image); !why.isEmpty()) return why;
+        if (const QString error = readImage(r, checker, image); !error.isEmpty()) return error;
         out = std::move(image);
         break;
     }
@@ -474,11 +474,11 @@ QString readMetafile(QByteArrayView data, Metafile& metafile, bool* enhanced)
         if (reserved != 0) return QStringLiteral("record %1 has a non-zero reserved field").arg(i);
         Reader contents(r.bytes(length));
         Record record;
-        if (const QString why = readRecord(kind, contents, checker, record); !why.isEmpty())
-            return QStringLiteral("record %1: %2").arg(i).arg(why);
-        QString why;
-        if (checker.add(record, &why) != MetafileChecker::Verdict::Accepted)
-            return QStringLiteral("record %1: %2").arg(i).arg(why);
+        if (const QString error = readRecord(kind, contents, checker, record); !error.isEmpty())
+            return QStringLiteral("record %1: %2").arg(i).arg(error);
+        QString error;
+        if (checker.add(record, &error) != MetafileChecker::Verdict::Accepted)
+            return QStringLiteral("record %1: %2").arg(i).arg(error);
         read.records.push_back(std::move(record));
     }
     if (r.left() != 0) return QStringLiteral("%1 bytes follow the last record").arg(r.left());

@@ -1,11 +1,9 @@
 #include "platform/graphics/metafile/metafileplan.h"
 
-#include <QHash>
+#include "platform/graphics/metafile/metafiletext.h"
+
 #include <QImage>
-#include <QMutex>
 #include <QPainterPathStroker>
-#include <QRawFont>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -27,24 +25,6 @@ Overloaded(F...) -> Overloaded<F...>;
 // trims the rest.
 constexpr double margin = 2;
 
-// QPainter draws a glyph of up to 64 pixels (by the square of its size in
-// the device; a host may set another with QT_MAX_CACHED_GLYPH_SIZE) from
-// its glyph cache, a larger one as its outline.
-double largestCachedGlyph()
-{
-    static const double largest = [] {
-        const int set = qEnvironmentVariableIntValue("QT_MAX_CACHED_GLYPH_SIZE");
-        return set ? double(set) : 64.0;
-    }();
-    return largest;
-}
-
-// Font sizes in points count at 96 dots per inch, on every device.
-double fontPixels(const Font& font)
-{
-    return font.unit == SizeUnit::Points ? font.size * 96.0 / 72.0 : font.size;
-}
-
 Qt::PenCapStyle qtCap(CapStyle cap)
 {
     switch (cap) {
@@ -63,143 +43,7 @@ Qt::PenJoinStyle qtJoin(JoinStyle join)
     }
 }
 
-// ---- Text, laid out once for every device --------------------------------
-
-struct GlyphKey {
-    QRawFont font;
-    quint32 glyph;
-    bool operator==(const GlyphKey&) const = default;
-};
-
-size_t qHash(const GlyphKey& key, size_t seed = 0) noexcept
-{
-    return qHashMulti(seed, key.font, key.glyph);
-}
-
-// Text runs laid out at 96 dots per inch as glyphs placed from the run's
-// origin on its baseline, and glyph outlines: each made once and kept a
-// while, since a picture is drawn many times. Bounded: each cache starts
-// afresh once it holds its most.
-class TextCache {
-public:
-    static TextCache& instance()
-    {
-        static TextCache cache;
-        return cache;
-    }
-
-    QList<QGlyphRun> runs(const Font& font, const QString& text)
-    {
-        const QString key = QStringLiteral("%1\x1f%2\x1f%3\x1f%4\x1f%5\x1f")
-                                .arg(font.family)
-                                .arg(font.size, 0, 'g', 17)
-                                .arg(int(font.unit))
-                                .arg(font.weight)
-                                .arg(int(font.style))
-            + text;
-        {
-            QMutexLocker lock(&mutex_);
-            if (const auto found = runs_.constFind(key); found != runs_.cend()) return *found;
-        }
-        QList<QGlyphRun> laidOut = layout(font, text);
-        QMutexLocker lock(&mutex_);
-        // Every run keeps its fonts' engines alive, and Qt's own font cache
-        // takes longer with every engine it cannot let go: a few pictures'
-        // fonts are kept, no more.
-        const bool newFont = std::find(fonts_.begin(), fonts_.end(), font) == fonts_.end();
-        if (units_ + text.size() > mostUnits || (newFont && fonts_.size() >= mostFonts)) {
-            runs_.clear();
-            outlines_.clear();
-            fonts_.clear();
-            units_ = 0;
-        }
-        if (std::find(fonts_.begin(), fonts_.end(), font) == fonts_.end()) fonts_.push_back(font);
-        units_ += text.size();
-        runs_.insert(key, laidOut);
-        return laidOut;
-    }
-
-    void forget()
-    {
-        QMutexLocker lock(&mutex_);
-        runs_.clear();
-        units_ = 0;
-        outlines_.clear();
-        fonts_.clear();
-    }
-
-    // A glyph's outline at its font's size, placed at the origin.
-    QPainterPath outline(const QRawFont& font, quint32 glyph)
-    {
-        const GlyphKey key{font, glyph};
-        {
-            QMutexLocker lock(&mutex_);
-            if (const auto found = outlines_.constFind(key); found != outlines_.cend()) return *found;
-        }
-        QPainterPath path = font.pathForGlyph(glyph);
-        QMutexLocker lock(&mutex_);
-        if (outlines_.size() >= mostOutlines) outlines_.clear();
-        outlines_.insert(key, path);
-        return path;
-    }
-
-private:
-    static constexpr qsizetype mostUnits = qsizetype(1) << 18;
-    static constexpr qsizetype mostFonts = 2 * maxFonts;
-    static constexpr qsizetype mostOutlines = 8192;
-
-    // As QPainter::drawText lays out a run at a point: one line, not broken;
-    // where the text itself breaks it, the lines follow one another on the
-    // one baseline.
-    static QList<QGlyphRun> layout(const Font& font, const QString& text)
-    {
-        static const QImage atNinetySixDpi = [] {
-            QImage device(1, 1, QImage::Format_ARGB32);
-            device.setDotsPerMeterX(3780);
-            device.setDotsPerMeterY(3780);
-            return device;
-        }();
-        QTextLayout layout(text, qtFont(font), &atNinetySixDpi);
-        QTextOption option;
-        option.setWrapMode(QTextOption::NoWrap);
-        layout.setTextOption(option);
-        layout.setCacheEnabled(false);
-        std::vector<QTextLine> lines;
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setNumColumns(std::numeric_limits<int>::max());
-            lines.push_back(line);
-        }
-        layout.endLayout();
-
-        QList<QGlyphRun> out;
-        double x = 0;
-        for (const QTextLine& line : lines) {
-            const QPointF shift(x - line.x(), -line.y() - line.ascent());
-            for (QGlyphRun run : line.glyphRuns()) {
-                QList<QPointF> positions = run.positions();
-                for (QPointF& p : positions) p += shift;
-                run.setPositions(positions);
-                out.push_back(run);
-            }
-            x += line.naturalTextWidth();
-        }
-        return out;
-    }
-
-    QMutex mutex_;
-    QHash<QString, QList<QGlyphRun>> runs_;
-    std::vector<Font> fonts_;
-    qsizetype units_ = 0;
-    QHash<GlyphKey, QPainterPath> outlines_;
-};
-
 } // namespace
-
-void forgetLaidOutText()
-{
-    TextCache::instance().forget();
-}
 
 Work drawingBudget()
 {
@@ -337,7 +181,7 @@ struct MetafilePlanner::Context {
 MetafilePlanner::MetafilePlanner(QSize frame, const View& view) : frame_(QPointF(0, 0), QSizeF(frame)), view_(view) {}
 
 MetafilePlanner::Verdict MetafilePlanner::plan(const Record& record, const DrawState& state, const Work& left,
-                                               Work& cost, DrawPlan* out, QString* why)
+                                               Work& cost, DrawPlan* out, QString* error)
 {
     cost = Work{};
     DrawPlan scratch;
@@ -366,7 +210,7 @@ MetafilePlanner::Verdict MetafilePlanner::plan(const Record& record, const DrawS
     const bool thin = cosmetic ? pen.width <= 1 : (uniform || !(state.hints & hintAntialiasing)) && deviceWidth <= 1;
     if (penOn && deviceWidth > maxWidth && !std::holds_alternative<Image>(record)
         && !std::holds_alternative<Text>(record)) {
-        if (why) *why = QStringLiteral("a pen wider than %1 device pixels").arg(maxWidth);
+        if (error) *error = QStringLiteral("a pen wider than %1 device pixels").arg(maxWidth);
         return Verdict::BreaksRule;
     }
 
@@ -520,11 +364,11 @@ MetafilePlanner::Verdict MetafilePlanner::plan(const Record& record, const DrawS
                 const double pixels = fontPixels(r.font);
                 if (pixels * scaleX > maxFontPixels || pixels * scaleY > maxFontPixels) {
                     c.broken = true;
-                    if (why) *why = QStringLiteral("a font larger than %1 device pixels").arg(maxFontPixels);
+                    if (error) *error = QStringLiteral("a font larger than %1 device pixels").arg(maxFontPixels);
                     return;
                 }
                 if (!penOn) return;
-                const QList<QGlyphRun> runs = TextCache::instance().runs(r.font, r.text);
+                const QList<QGlyphRun> runs = laidOutText(r.font, r.text);
                 ShapeClipper outlines = c.shape();
                 bool drawnAsOutlines = false;
                 // The glyphs shown, and of them those QPainter draws from
@@ -553,8 +397,7 @@ MetafilePlanner::Verdict MetafilePlanner::plan(const Record& record, const DrawS
                         // A large glyph without an outline (a colour or
                         // bitmap font's) QPainter draws from its cache all
                         // the same, four bytes a pixel.
-                        const QPainterPath outline =
-                            large ? TextCache::instance().outline(font, glyphs[i]) : QPainterPath();
+                        const QPainterPath outline = large ? glyphOutline(font, glyphs[i]) : QPainterPath();
                         const bool cached = !large || (outline.isEmpty() && !bounds.isEmpty());
                         const qint64 pixels = pixelArea(box);
                         const bool firstTime = cached && !glyphsSeen_.contains(qMakePair(qHash(font), glyphs[i]));
@@ -654,7 +497,7 @@ MetafilePlanner::Verdict MetafilePlanner::plan(const Record& record, const DrawS
 
     if (c.broken) return Verdict::BreaksRule;
     if (c.over || !c.within()) {
-        if (why) *why = QStringLiteral("drawing that costs more than the budgets allow");
+        if (error) *error = QStringLiteral("drawing that costs more than the budgets allow");
         return Verdict::OverBudget;
     }
     // A record that draws nothing (no pen, no brush, or none of it in sight)

@@ -99,7 +99,7 @@ public:
     // and, when `plan` is given, how to draw it. Stops early once the cost
     // passes `left`, so that planning costs no more than the budgets allow.
     Verdict plan(const Record& record, const DrawState& state, const Work& left, Work& cost, DrawPlan* plan,
-                 QString* why = nullptr);
+                 QString* error = nullptr);
 
 private:
     struct Context;
@@ -109,11 +109,6 @@ private:
     // glyph into its cache the first time it draws it.
     QSet<QPair<size_t, quint32>> glyphsSeen_;
 };
-
-// Forgets the text runs and glyph outlines laid out so far (they are kept a
-// while, since a picture is drawn many times): what drawing a picture's text
-// for the first time costs can then be measured again.
-void forgetLaidOutText();
 
 // The Qt pen and font a record's pen and font stand for; the recorder
 // records a font only when this gives it back.
