@@ -38,7 +38,7 @@ using namespace platform;
 
 namespace {
 
-constexpr CLSID CLSID_QvCardDeck = makeGuid("{42674AEA-87BE-101C-ABBC-00AA00A25549}");
+constexpr CLSID CLSID_QvCardDeck = makeGuid(QVDECK32_CLASS_ID);
 const QRect cardRect(0, 0, 71, 95);
 
 DllGetClassObjectFn cardClassObject()
@@ -71,7 +71,10 @@ bool paint(IViewObject* card, QImage& target, const QRect& bounds = cardRect)
 // of which device pixel ratio.
 enum class Pair { CardSize, Stretched, DoubleDensity, OneAndAHalfDensity };
 
-QSize drawSize(Pair pair) { return pair == Pair::Stretched ? QSize(142, 190) : cardRect.size(); }
+QSize drawSize(Pair pair)
+{
+    return pair == Pair::Stretched ? QSize(142, 190) : cardRect.size();
+}
 qreal density(Pair pair)
 {
     return pair == Pair::DoubleDensity ? 2.0 : pair == Pair::OneAndAHalfDensity ? 1.5 : 1.0;

@@ -65,8 +65,14 @@ const QByteArray& sheetFile()
 }
 
 // Card k of the hand: the suits in turn, Ace to King in each.
-std::int16_t suitOf(int k) { return std::int16_t(k / columns); }
-std::int16_t valueOf(int k) { return std::int16_t(k % columns + 1); }
+std::int16_t suitOf(int k)
+{
+    return std::int16_t(k / columns);
+}
+std::int16_t valueOf(int k)
+{
+    return std::int16_t(k % columns + 1);
+}
 QPoint placeOf(int k)
 {
     return {spacing + (k % columns) * (cardSize.width() + spacing),
@@ -197,7 +203,10 @@ double heldByHand(bool (*place)(QWidget&))
     for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->show();
     QEventLoop loop;
     window->update();
-    QTimer::singleShot(0, &loop, [&] { window->repaint(); loop.quit(); });
+    QTimer::singleShot(0, &loop, [&] {
+        window->repaint();
+        loop.quit();
+    });
     loop.exec();
     const double after = heapInUse();
     dispose(window);
@@ -274,7 +283,9 @@ int main(int argc, char** argv)
     // The card library is loaded before any hand is timed, as it is in a
     // host that has shown a card before; a card that never shows holds no
     // pixels of the sheet.
-    { QvCardDeck first; }
+    {
+        QvCardDeck first;
+    }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double wallCards = RatioReporter::median(reporter.wallTimes, "Hand/Cards");

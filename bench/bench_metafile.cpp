@@ -36,9 +36,10 @@
 
 #include "fuzz/hostilepictures.h"
 #include "platform/automation/picture.h"
-#include "platform/graphics/metafilecodec.h"
-#include "platform/graphics/metafileplan.h"
-#include "platform/graphics/metafilechecker.h"
+#include "platform/graphics/metafile/metafilechecker.h"
+#include "platform/graphics/metafile/metafilecodec.h"
+#include "platform/graphics/metafile/metafileplan.h"
+#include "platform/graphics/metafile/metafiletext.h"
 
 #include <benchmark/benchmark.h>
 
@@ -66,10 +67,10 @@ Metafile records()
 {
     Metafile m;
     m.frame = QSize(512, 512);
-    m.records.push_back(SetHints{kHintAntialiasing});
+    m.records.push_back(SetHints{hintAntialiasing});
     m.records.push_back(SetPen{Pen{0, 1, PenStyle::None}});
     m.records.push_back(SetBrush{Brush{0x80FF0000u, BrushStyle::Solid}});
-    while (m.records.size() + 2 <= std::size_t(kMaxRecords)) {
+    while (m.records.size() + 2 <= std::size_t(maxRecords)) {
         const int i = int(m.records.size());
         m.records.push_back(SetClipRect{QRectF(i % 400, i % 300, 112, 212)});
         m.records.push_back(Ellipse{QRectF(i % 500, i % 480, 4, 6)});
@@ -83,7 +84,7 @@ Metafile star(qint64 count, double step, double radius, double jitter = 1)
 {
     Metafile m;
     m.frame = QSize(2048, 2048);
-    m.records.push_back(SetHints{kHintAntialiasing});
+    m.records.push_back(SetHints{hintAntialiasing});
     m.records.push_back(SetPen{Pen{0, 1, PenStyle::None}});
     m.records.push_back(SetBrush{Brush{0x8000FF00u, BrushStyle::Solid}});
     std::vector<QPointF> points;
@@ -99,7 +100,7 @@ Metafile star(qint64 count, double step, double radius, double jitter = 1)
 
 Metafile points()
 {
-    Metafile m = star(kMaxPoints / 4, 0.0004, 1000, 0);
+    Metafile m = star(maxPoints / 4, 0.0004, 1000, 0);
     const metafile::Record polygon = m.records.back();
     for (int i = 1; i < 4; ++i) m.records.push_back(polygon);
     return m;
@@ -127,7 +128,7 @@ Metafile imagePixels()
         auto* line = reinterpret_cast<QRgb*>(pixels.scanLine(y));
         for (int x = 0; x < pixels.width(); ++x) line[x] = qRgb(x & 0xFF, y & 0xFF, (x ^ y) & 0xFF);
     }
-    m.records.push_back(SetHints{kHintSmoothImages});
+    m.records.push_back(SetHints{hintSmoothImages});
     m.records.push_back(Image{QRectF(0, 0, 4096, 4096), pixels});
     return m;
 }
@@ -136,7 +137,7 @@ Metafile text()
 {
     Metafile m;
     m.frame = QSize(1024, 1024);
-    m.records.push_back(SetHints{kHintTextAntialiasing});
+    m.records.push_back(SetHints{hintTextAntialiasing});
     for (int run = 0; run < 16; ++run) {
         QString line(4096, Qt::Uninitialized);
         for (int i = 0; i < line.size(); ++i) line[i] = QChar(char16_t(0x0100 + run * 4096 + i));
@@ -150,9 +151,9 @@ Metafile fonts()
 {
     Metafile m;
     m.frame = QSize(1024, 1024);
-    m.records.push_back(SetHints{kHintTextAntialiasing});
+    m.records.push_back(SetHints{hintTextAntialiasing});
     for (int run = 0; run < 32767; ++run) {
-        const int k = run % kMaxFonts;
+        const int k = run % maxFonts;
         Font font{k % 8 ? QStringLiteral("No Such Family %1").arg(k % 8) : QStringLiteral("DejaVu Sans"),
                   double(5 + k / 8), SizeUnit::Pixels, std::uint16_t(100 + 100 * (k % 9)), FontStyle(k % 3)};
         m.records.push_back(Text{QPointF(run % 1000, run % 1000), font, QStringLiteral("Wg")});
@@ -164,7 +165,7 @@ Metafile coverage()
 {
     Metafile m;
     m.frame = QSize(1024, 1024);
-    m.records.push_back(SetHints{kHintAntialiasing});
+    m.records.push_back(SetHints{hintAntialiasing});
     m.records.push_back(SetPen{Pen{0x800000FFu, 40, PenStyle::Solid, CapStyle::Round, JoinStyle::Round}});
     m.records.push_back(SetBrush{Brush{0x80FFFF00u, BrushStyle::Solid}});
     MetafileChecker checker(m.frame);
@@ -227,7 +228,7 @@ void loadAndDrawAt(benchmark::State& state, const hostilepictures::CostlyMetafil
 }
 
 // CPU time is the process's: Qt blends large areas on threads of its own.
-#define METAFILE_BENCHMARK(name, make)                                                                                \
+#define METAFILE_BENCHMARK(name, make)                                                                                 \
     BENCHMARK_CAPTURE(loadAndDraw, name, make)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime()
 METAFILE_BENCHMARK(Records, &records);
 METAFILE_BENCHMARK(Points, &points);
@@ -258,7 +259,8 @@ void registerCostly()
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
     registerCostly();
     benchmark::Initialize(&argc, argv);

@@ -76,10 +76,8 @@ void waitForSound(benchmark::State& state, bool throughSdl)
     file.close();
 
     std::unique_ptr<AudioOutput> output;
-    if (throughSdl)
-        output = std::make_unique<SdlAudioOutput>();
-    else
-        output = std::make_unique<SilentOutput>();
+    if (throughSdl) output = std::make_unique<SdlAudioOutput>();
+    else output = std::make_unique<SilentOutput>();
     MultimediaPlayer player(std::move(output), systemSteadyClock());
     player.setFileName(path);
     player.setCommand(QStringLiteral("Open"));

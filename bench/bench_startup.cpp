@@ -23,11 +23,11 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <poll.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -90,8 +90,8 @@ std::optional<Launch> launchToFirstFrame(const char* program, std::string& error
         error = std::string(program) + " reported no first frame";
         return std::nullopt;
     }
-    const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-                       static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+        + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
     return Launch{std::chrono::duration<double, std::milli>(end - start).count(), cpu, std::stol(report)};
 }
 
@@ -148,8 +148,8 @@ void StartUp(benchmark::State& state)
         state.counters[std::string(probe.name) + "_cpu_ms"] = median(probe.cpuMilliseconds);
         state.counters[std::string(probe.name) + "_MiB"] = median(probe.peakMiB);
     }
-    state.counters["table_per_bareform"] = table / bare;             // goal: at most 1.15
-    state.counters["table_per_bareform_cpu"] = tableCpu / bareCpu;   // the same in CPU time
+    state.counters["table_per_bareform"] = table / bare;                                 // goal: at most 1.15
+    state.counters["table_per_bareform_cpu"] = tableCpu / bareCpu;                       // the same in CPU time
     state.counters["extra_MiB"] = median(probes[2].peakMiB) - median(probes[1].peakMiB); // goal: about 12 at most
 
     char line[1024];
@@ -171,8 +171,8 @@ double cpuSeconds()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 void IdleWithTimer1(benchmark::State& state)

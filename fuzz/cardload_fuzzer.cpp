@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ComPtr<IPersistStreamInit> card = newCard();
     const ComPtr<IStream> in = createMemoryStream(fuzzsupport::bytesOf(data, size));
     if (failed(card->Load(in.get()))) {
-        FUZZ_REQUIRE(clock.seconds() < fuzzsupport::kMostDrawingSeconds);
+        FUZZ_REQUIRE(clock.seconds() < fuzzsupport::mostDrawingSeconds);
         return 0;
     }
     const QByteArray first = saved(card.get());
@@ -65,6 +65,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ComPtr<IPersistStreamInit> again = newCard();
     FUZZ_REQUIRE(succeeded(again->Load(createMemoryStream(first).get())));
     FUZZ_REQUIRE(saved(again.get()) == first);
-    FUZZ_REQUIRE(clock.seconds() < fuzzsupport::kMostDrawingSeconds);
+    FUZZ_REQUIRE(clock.seconds() < fuzzsupport::mostDrawingSeconds);
     return 0;
 }

@@ -2,7 +2,7 @@
 // reads is also built into widgets, as a property page builds it.
 #include "fuzzsupport.h"
 
-#include "platform/control/dialogtemplate.h"
+#include "platform/control/pages/dialogtemplate.h"
 
 #include <QApplication>
 #include <QWidget>

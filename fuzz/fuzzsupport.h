@@ -5,13 +5,13 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QDir>
 #include <QCoreApplication>
+#include <QDir>
 #include <QtGlobal>
 
 #include <cstddef>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -63,7 +63,7 @@ private:
 // The most CPU time loading and drawing one picture may take in a fuzz
 // target, sanitizers and all: well under the 5 s alarm, so that an input
 // that walks round the drawing budgets stops the run as a crash of its own.
-inline constexpr double kMostDrawingSeconds = 2.5;
+inline constexpr double mostDrawingSeconds = 2.5;
 
 inline QByteArray bytesOf(const std::uint8_t* data, std::size_t size)
 {

@@ -10,9 +10,9 @@
 #include "fuzzsupport.h"
 
 #include "fuzz/paintprobe.h"
-#include "platform/graphics/metafilechecker.h"
-#include "platform/graphics/metafilecodec.h"
-#include "platform/graphics/metafileplayer.h"
+#include "platform/graphics/metafile/metafilechecker.h"
+#include "platform/graphics/metafile/metafilecodec.h"
+#include "platform/graphics/metafile/metafileplayer.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const QRectF place = target == &small ? QRectF(target->rect()) : QRectF(-64, 32, 640, 448);
         playMetafile(painter, metafile, place);
     }
-    FUZZ_REQUIRE(clock.seconds() < fuzzsupport::kMostDrawingSeconds);
+    FUZZ_REQUIRE(clock.seconds() < fuzzsupport::mostDrawingSeconds);
     {
         paintprobe::Probe probe(QSize(512, 512));
         QPainter painter(&probe);

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         picture->Render(painter, target->rect());
     }
     picture->Image();
-    FUZZ_REQUIRE(clock.seconds() < fuzzsupport::kMostDrawingSeconds);
+    FUZZ_REQUIRE(clock.seconds() < fuzzsupport::mostDrawingSeconds);
     QList<QRgb> palette;
     picture->get_Palette(&palette);
 

@@ -18,8 +18,8 @@
 
 #include "platform/automation/picture.h"
 #include "platform/automation/stream.h"
-#include "platform/graphics/metafilecodec.h"
-#include "platform/graphics/metafilerecorder.h"
+#include "platform/graphics/metafile/metafilecodec.h"
+#include "platform/graphics/metafile/metafilerecorder.h"
 
 #include "fuzz/hostilepictures.h"
 
@@ -156,11 +156,11 @@ int writeMetafiles(const QString& dir)
 // each of its two pictures.
 int writeCardWithMetafiles(const QString& cardPath, const QString& out)
 {
-    constexpr qsizetype kBeforePictures = 30;
+    constexpr qsizetype beforePictures = 30;
     QFile in(cardPath);
     if (!in.open(QIODevice::ReadOnly)) return fail(QStringLiteral("cannot read %1").arg(cardPath));
-    const QByteArray card = in.read(kBeforePictures);
-    if (card.size() != kBeforePictures) return fail(QStringLiteral("%1 is no stored card").arg(cardPath));
+    const QByteArray card = in.read(beforePictures);
+    if (card.size() != beforePictures) return fail(QStringLiteral("%1 is no stored card").arg(cardPath));
     QByteArray stored = card;
     const auto all = drawings();
     for (const std::size_t which : {std::size_t(0), std::size_t(2)}) {
@@ -194,9 +194,9 @@ QByteArray wave24()
         out.append(b, 2);
     };
     le32(16);
-    le16(1);        // PCM
-    le16(1);        // mono
-    le32(11025);    // frames a second
+    le16(1);     // PCM
+    le16(1);     // mono
+    le32(11025); // frames a second
     le32(11025 * 3);
     le16(3);
     le16(24);
@@ -234,13 +234,13 @@ int main(int argc, char** argv)
     if (verb == QLatin1String("metafiles") && args.size() == 2) return writeMetafiles(args[1]);
     if (verb == QLatin1String("hostile") && args.size() == 3) return writeHostile(args[1], args[2]);
     if (verb == QLatin1String("card-pictures") && args.size() == 3) return writeCardWithMetafiles(args[1], args[2]);
-    if (verb == QLatin1String("empty-picture") && args.size() == 2)
-        return writePicture(createEmptyPicture(), args[1]);
+    if (verb == QLatin1String("empty-picture") && args.size() == 2) return writePicture(createEmptyPicture(), args[1]);
     if (verb == QLatin1String("wave24") && args.size() == 2) return write(args[1], wave24());
     if (verb == QLatin1String("slice") && args.size() == 5) {
         QFile in(args[3]);
         if (!in.open(QIODevice::ReadOnly)) return fail(QStringLiteral("cannot read %1").arg(args[3]));
         return write(args[4], in.readAll().mid(args[1].toLongLong(), args[2].toLongLong()));
     }
-    return fail(QStringLiteral("usage: seedgen picture|metafile|metafiles|hostile|card-pictures|empty-picture|wave24|slice ..."));
+    return fail(QStringLiteral(
+        "usage: seedgen picture|metafile|metafiles|hostile|card-pictures|empty-picture|wave24|slice ..."));
 }

@@ -41,6 +41,8 @@ set(sdk_headers
   platform/automation/stream.h
   platform/automation/variant.h
   platform/hosting/classobjecthold.h
+  platform/hosting/controlcontainer.h
+  platform/hosting/controlerror.h
   platform/hosting/controleventargs.h
   platform/hosting/controlwidget.h
   platform/hosting/variantconversion.h)

@@ -21,8 +21,8 @@ int main(int argc, char** argv)
     QMainWindow window;
     Ui::FormMain ui;
     ui.setupUi(&window);
-    window.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint);
+    window.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint);
     window.layout()->setSizeConstraint(QLayout::SetFixedSize);
     vorbix::applyFormLook(ui);
     startupprobe::FirstFrame firstFrame(&window, fd);

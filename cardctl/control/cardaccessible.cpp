@@ -3,7 +3,8 @@
 #include "cardcomposer.h"
 #include "cardmodel.h"
 #include "cardsctrl.h"
-#include "qvcardslog.h"
+
+#include "cardctl/server/qvcardslog.h"
 
 #include "platform/automation/dispatch.h"
 #include "platform/module/modulestate.h"
@@ -33,7 +34,7 @@ QString cardShownName(std::int16_t suit, std::int16_t value, std::int16_t cardBa
     }
     if (!cardmodel::isValidValue(value) || !cardmodel::isValidSuit(suit)) return QStringLiteral("Joker");
     return word(cardmodel::valueMembers[value].helpString) + QStringLiteral(" of ")
-           + word(cardmodel::suitMembers[suit].helpString);
+        + word(cardmodel::suitMembers[suit].helpString);
 }
 
 namespace {

@@ -32,16 +32,14 @@ void composeFromSheet(Surface& work, Surface& source, QSize size, Brush corner, 
     if (images.mask) {
         mask = *images.mask; // shares the pixels; the blit only reads them
         source.selectBitmap(&mask);
-        stretchBlt(work, 0, 0, size.width(), size.height(), &source, 0, 0, cardRect.width(), cardRect.height(),
-                   SRCAND);
+        stretchBlt(work, 0, 0, size.width(), size.height(), &source, 0, 0, cardRect.width(), cardRect.height(), SRCAND);
     } else {
         fillRect(work, QRect(QPoint(0, 0), size), Brush(0xFF000000u));
     }
 
     Bitmap cell = *images.cell;
     source.selectBitmap(&cell);
-    stretchBlt(work, 0, 0, size.width(), size.height(), &source, 0, 0, cardRect.width(), cardRect.height(),
-               SRCINVERT);
+    stretchBlt(work, 0, 0, size.width(), size.height(), &source, 0, 0, cardRect.width(), cardRect.height(), SRCINVERT);
     source.selectBitmap(nullptr);
 }
 
@@ -88,8 +86,7 @@ AutosizeDecision decideAutosize(QSize area, bool autosize, QSize cardSize)
 {
     const int dx = area.width() - cardSize.width();
     const int dy = area.height() - cardSize.height();
-    if (autosize && (std::abs(dx) > autosizeTolerance || std::abs(dy) > autosizeTolerance))
-        return {cardSize, true};
+    if (autosize && (std::abs(dx) > autosizeTolerance || std::abs(dy) > autosizeTolerance)) return {cardSize, true};
     return {area, false};
 }
 
@@ -117,7 +114,7 @@ Bitmap resampleCard(const Bitmap& composed, QSize size)
 bool showsCustomBack(const CardChoice& card, const CardImages& images)
 {
     return card.value == cardmodel::_CardBack && card.cardBack == cardmodel::_Custom && images.customBack
-           && !images.customBack->isNull();
+        && !images.customBack->isNull();
 }
 
 namespace {
@@ -156,12 +153,9 @@ Bitmap composeCard(const CardChoice& card, QSize size, QRgb cornerColor, const C
     Surface source;
     const Brush corner(cornerColor);
 
-    if (showsCustomBack(card, images))
-        composeCustomBack(work, source, size, corner, images);
-    else if (images.cell && !images.cell->isNull())
-        composeFromSheet(work, source, size, corner, images);
-    else
-        composePlaceholder(work, source, size, corner, images);
+    if (showsCustomBack(card, images)) composeCustomBack(work, source, size, corner, images);
+    else if (images.cell && !images.cell->isNull()) composeFromSheet(work, source, size, corner, images);
+    else composePlaceholder(work, source, size, corner, images);
 
     work.selectBitmap(nullptr);
     return workImage;

@@ -1,6 +1,6 @@
 #include "cardimagecache.h"
 
-#include "qvcardslog.h"
+#include "cardctl/server/qvcardslog.h"
 
 #include "platform/graphics/bmpcodec.h"
 #include "platform/module/resources.h"

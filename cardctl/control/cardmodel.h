@@ -93,9 +93,18 @@ inline constexpr std::array<EnumMember, 14> cardBackMembers{{
     {"_Custom", _Custom, "Custom"},
 }};
 
-constexpr bool isValidSuit(std::int16_t suit) { return suit >= _Clubs && suit <= _Spade; }
-constexpr bool isValidValue(std::int16_t value) { return value >= _CardBack && value <= _King; }
-constexpr bool isValidCardBack(std::int16_t back) { return back >= _RedChecks && back <= _Custom; }
+constexpr bool isValidSuit(std::int16_t suit)
+{
+    return suit >= _Clubs && suit <= _Spade;
+}
+constexpr bool isValidValue(std::int16_t value)
+{
+    return value >= _CardBack && value <= _King;
+}
+constexpr bool isValidCardBack(std::int16_t back)
+{
+    return back >= _RedChecks && back <= _Custom;
+}
 
 // Geometry of the card sheet: 14 columns by 5 rows of cells, one card picture
 // per cell at one pixel in from the cell's top-left corner.

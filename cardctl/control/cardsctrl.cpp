@@ -2,9 +2,10 @@
 
 #include "cardcomposer.h"
 #include "cardmodel.h"
-#include "mousepointer.h"
-#include "qvcardsids.h"
-#include "qvcardslog.h"
+
+#include "cardctl/server/mousepointer.h"
+#include "cardctl/server/qvcardsids.h"
+#include "cardctl/server/qvcardslog.h"
 
 #include "platform/automation/typelib.h"
 #include "platform/graphics/layoutscale.h"
@@ -103,6 +104,11 @@ CQvCardsCtrl::CQvCardsCtrl() : m_objectSafety(controllingUnknown())
 
 CQvCardsCtrl::~CQvCardsCtrl() = default;
 
+ComPtr<CQvBaseCtrl> CQvCardsCtrl::AboutControl() const
+{
+    return makeComObject<CQvCardsCtrl>();
+}
+
 // ---- Identity ----
 
 HRESULT CQvCardsCtrl::GetClassID(CLSID* clsid)
@@ -115,7 +121,7 @@ HRESULT CQvCardsCtrl::GetClassID(CLSID* clsid)
 HRESULT CQvCardsCtrl::GetMiscStatus(std::uint32_t* status)
 {
     if (!status) return E_POINTER;
-    *status = ControlMiscStatus;
+    *status = controlMiscStatus;
     return S_OK;
 }
 
@@ -134,7 +140,7 @@ HRESULT CQvCardsCtrl::GetTypeLibrary(ITypeLib** lib)
     static ComPtr<ITypeLib> shared;
     if (!shared) {
         ComPtr<ITypeLib> loaded;
-        if (failed(loadRegTypeLib(LIBID_Qvcd200Lib, LibVersionMajor, LibVersionMinor, LibLocale, loaded.put())))
+        if (failed(loadRegTypeLib(LIBID_Qvcd200Lib, libVersionMajor, libVersionMinor, libLocale, loaded.put())))
             loaded = nullptr;
         if (!loaded) {
             const HRESULT hr = CQvBaseCtrl::GetTypeLibrary(loaded.put());
@@ -176,14 +182,14 @@ void CQvCardsCtrl::setAutosize(bool autosize)
 
 void CQvCardsCtrl::setCardBack(std::int16_t cardBack)
 {
-    if (!cardmodel::isValidCardBack(cardBack)) RaiseControlError(ErrorInvalidPropertyValue);
+    if (!cardmodel::isValidCardBack(cardBack)) RaiseControlError(errorInvalidPropertyValue);
     m_cardBack = cardBack;
     announce(DISPID_CardBack);
 }
 
 void CQvCardsCtrl::setValue(std::int16_t value)
 {
-    if (!cardmodel::isValidValue(value)) RaiseControlError(ErrorInvalidPropertyValue);
+    if (!cardmodel::isValidValue(value)) RaiseControlError(errorInvalidPropertyValue);
     m_cardValue = value;
     announce(DISPID_Value);
     FireEvent(DISPID_ChangeEvent);
@@ -191,7 +197,7 @@ void CQvCardsCtrl::setValue(std::int16_t value)
 
 void CQvCardsCtrl::setSuit(std::int16_t suit)
 {
-    if (!cardmodel::isValidSuit(suit)) RaiseControlError(ErrorInvalidPropertyValue);
+    if (!cardmodel::isValidSuit(suit)) RaiseControlError(errorInvalidPropertyValue);
     m_cardSuit = suit;
     announce(DISPID_Suit);
     FireEvent(DISPID_ChangeEvent);
@@ -202,7 +208,7 @@ void CQvCardsCtrl::setCustomBack(IUnknown* offered)
     ComPtr<IPicture> picture;
     const auto type = offeredPictureType(offered, picture);
     if (!type || (*type != PICTYPE_UNINITIALIZED && *type != PICTYPE_BITMAP && *type != PICTYPE_NONE))
-        RaiseControlError(ErrorInvalidPropertyValue);
+        RaiseControlError(errorInvalidPropertyValue);
     m_customBack.setPicture(picture.get());
     announce(DISPID_CustomBack);
 }
@@ -219,7 +225,7 @@ void CQvCardsCtrl::setMouseIcon(IUnknown* offered)
     ComPtr<IPicture> picture;
     const auto type = offeredPictureType(offered, picture);
     if (!type || (*type != PICTYPE_UNINITIALIZED && *type != PICTYPE_ICON && *type != PICTYPE_NONE))
-        RaiseControlError(ErrorInvalidPropertyValue);
+        RaiseControlError(errorInvalidPropertyValue);
     m_mouseIcon.setPicture(picture.get());
     ForgetIconPointer();
     // The pointer picture only tells the host: it neither marks the control
@@ -233,7 +239,7 @@ void CQvCardsCtrl::onMousePointerChanged()
     // taken back before the error ends the call.
     if (!mousepointer::isValid(m_pointerSetting)) {
         m_pointerSetting = m_mousePointer;
-        RaiseControlError(ErrorInvalidPropertyValue);
+        RaiseControlError(errorInvalidPropertyValue);
     }
     m_mousePointer = m_pointerSetting;
     ForgetIconPointer();
@@ -263,8 +269,7 @@ bool CQvCardsCtrl::OnWindowMessage(const WindowMessage& message, LRESULT* result
     case WM_QUERYNEWPALETTE:
         if (!m_customBack.picture()) break;
         return onPaletteMessage(true, result);
-    default:
-        break;
+    default: break;
     }
     return CQvBaseCtrl::OnWindowMessage(message, result);
 }
@@ -386,8 +391,8 @@ Bitmap CQvCardsCtrl::composeDenser(int artScale, QSize deviceSize, QRgb corner)
         m_denserSheets[slot] = cardimages::loadSheet(moduleState().instance(),
                                                      artScale == 2 ? IDB_CARDSHEET_2X : IDB_CARDSHEET_3X, artScale);
     if (!m_denserMasks[slot])
-        m_denserMasks[slot] = cardimages::loadMask(moduleState().instance(),
-                                                   artScale == 2 ? IDB_CARDMASK_2X : IDB_CARDMASK_3X, artScale);
+        m_denserMasks[slot] =
+            cardimages::loadMask(moduleState().instance(), artScale == 2 ? IDB_CARDMASK_2X : IDB_CARDMASK_3X, artScale);
     if (!m_denserSheets[slot] || !m_denserMasks[slot]) return {};
 
     cardcompose::CardImages images;
@@ -402,16 +407,15 @@ Bitmap CQvCardsCtrl::composeDenser(int artScale, QSize deviceSize, QRgb corner)
     // pixel; any other size is the art's card brought to it.
     if (deviceSize == images.cardSize) return cardcompose::composeCard(card, deviceSize, corner, images);
 
-    const qint64 customKey =
-        cardcompose::showsCustomBack(card, images) ? images.customBack->image().cacheKey() : 0;
+    const qint64 customKey = cardcompose::showsCustomBack(card, images) ? images.customBack->image().cacheKey() : 0;
     ResampledCard& kept = m_resampled;
-    if (!kept.bitmap.isNull() && kept.suit == m_cardSuit && kept.value == m_cardValue
-        && kept.cardBack == m_cardBack && kept.customBack == customKey && kept.corner == corner
-        && kept.artScale == artScale && kept.size == deviceSize)
+    if (!kept.bitmap.isNull() && kept.suit == m_cardSuit && kept.value == m_cardValue && kept.cardBack == m_cardBack
+        && kept.customBack == customKey && kept.corner == corner && kept.artScale == artScale
+        && kept.size == deviceSize)
         return kept.bitmap;
     const Bitmap composed = cardcompose::composeCard(card, images.cardSize, corner, images);
-    kept = {m_cardSuit, m_cardValue, m_cardBack, customKey, corner, artScale, deviceSize,
-            cardcompose::resampleCard(composed, deviceSize)};
+    kept = {m_cardSuit, m_cardValue, m_cardBack, customKey,
+            corner,     artScale,    deviceSize, cardcompose::resampleCard(composed, deviceSize)};
     return kept.bitmap;
 }
 

@@ -6,7 +6,7 @@
 #include "cardctl/server/qvbasectrl.h"
 
 #include "platform/automation/picture.h"
-#include "platform/control/objectsafety.h"
+#include "platform/control/server/objectsafety.h"
 #include "platform/graphics/maskedblit.h"
 
 #include <array>
@@ -27,8 +27,8 @@ public:
     platform::HRESULT GetClassID(platform::CLSID* clsid) override;
     platform::HRESULT GetMiscStatus(std::uint32_t* status) override;
 
-    // The AboutBox method: the maker's about dialog on a temporary card.
-    void AboutBox();
+    // A new card for the about box to run on (AboutBox).
+    platform::ComPtr<CQvBaseCtrl> AboutControl() const override;
 
 protected:
     ~CQvCardsCtrl() override;

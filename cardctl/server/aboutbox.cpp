@@ -2,10 +2,8 @@
 
 #include "cardsproppage.h"
 #include "qvbasectrl.h"
-
-#include "cardctl/control/cardsctrl.h"
-#include "cardctl/control/qvcardsids.h"
-#include "cardctl/control/qvcardslog.h"
+#include "qvcardsids.h"
+#include "qvcardslog.h"
 
 #include "platform/maker/zolrt60/qvaboutdlg.h"
 #include "platform/module/library.h"
@@ -31,12 +29,13 @@ public:
     NestingScope& operator=(const NestingScope&) = delete;
 };
 
-// A card control that is never placed in a container: it has no window and
-// no container to tell of the dialog. Null when it cannot be made.
-ComPtr<CQvCardsCtrl> temporaryControl()
+// A control of the class of `like` that is never placed in a container: it
+// has no window and no container to tell of the dialog. Null when it cannot
+// be made.
+ComPtr<CQvBaseCtrl> temporaryControl(const CQvBaseCtrl& like)
 {
     try {
-        return makeComObject<CQvCardsCtrl>();
+        return like.AboutControl();
     } catch (const std::bad_alloc&) {
         qCWarning(lcQvCards) << "no memory for the about box's card";
         return nullptr;
@@ -55,11 +54,11 @@ int CQvBaseCtrl::ShowAboutDialog()
     // path only, so that no file in the current or search folder can be
     // loaded as code in its place.
     bool loadedHere = false;
-    ModuleHandle resources = findLoadedModule(QString::fromLatin1(AboutResourceModuleName));
+    ModuleHandle resources = findLoadedModule(QString::fromLatin1(aboutResourceModuleName));
     if (!resources) {
         const std::filesystem::path own = moduleFileName(module.instance());
         if (!own.empty()) {
-            resources = loadLibrary(own.parent_path() / AboutResourceFileName);
+            resources = loadLibrary(own.parent_path() / aboutResourceFileName);
             loadedHere = bool(resources);
         }
     }
@@ -80,7 +79,7 @@ int CQvBaseCtrl::ShowAboutDialog()
     return result;
 }
 
-void CQvCardsCtrl::AboutBox()
+void CQvBaseCtrl::AboutBox()
 {
     if (AboutNesting != 0) {
         // Another about-box request is running: a further dialog on this
@@ -92,9 +91,9 @@ void CQvCardsCtrl::AboutBox()
     int result = 0;
     {
         NestingScope nesting;
-        if (ComPtr<CQvCardsCtrl> temporary = temporaryControl()) result = temporary->ShowAboutDialog();
+        if (ComPtr<CQvBaseCtrl> temporary = temporaryControl(*this)) result = temporary->ShowAboutDialog();
     }
-    if (result == AboutResultPrimaryVerb) {
+    if (result == aboutResultPrimaryVerb) {
         if (ComPtr<IOleObject> self = ComPtr<IUnknown>(controllingUnknown()).query<IOleObject>())
             self->DoVerb(OLEIVERB_PRIMARY, nullptr, 0, nullptr, nullptr);
     }
@@ -106,7 +105,14 @@ void CCardsPropPage::OnAbout()
     // of the library: its state is made current here.
     ModuleStateScope scope(m_module);
     NestingScope nesting;
-    if (ComPtr<CQvCardsCtrl> temporary = temporaryControl()) temporary->AboutBox();
+    // The temporary card is of the class of the card the page edits.
+    for (const ComPtr<IDispatch>& object : GetObjectArray()) {
+        if (const auto* card = dynamic_cast<const CQvBaseCtrl*>(object.get())) {
+            if (ComPtr<CQvBaseCtrl> temporary = temporaryControl(*card)) temporary->AboutBox();
+            return;
+        }
+    }
+    qCWarning(lcQvCards) << "the page edits no card to show the about box for";
 }
 
 } // namespace qvcards

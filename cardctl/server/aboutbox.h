@@ -7,7 +7,9 @@
 // it runs.
 //
 // The three operations are members of their classes and live in aboutbox.cpp:
-// CQvCardsCtrl::AboutBox, CCardsPropPage::OnAbout and CQvBaseCtrl::ShowAboutDialog.
+// CQvBaseCtrl::AboutBox (the card control's AboutBox method),
+// CCardsPropPage::OnAbout and CQvBaseCtrl::ShowAboutDialog. The temporary
+// card they run on is made by the card control (CQvBaseCtrl::AboutControl).
 
 namespace qvcards {
 
@@ -17,7 +19,7 @@ namespace qvcards {
 extern int AboutNesting;
 
 // The resource library's module name, and its file beside this library.
-inline constexpr const char* AboutResourceModuleName = "ZOLRES32";
-inline constexpr const char* AboutResourceFileName = "libzolres32.so";
+inline constexpr const char* aboutResourceModuleName = "ZOLRES32";
+inline constexpr const char* aboutResourceFileName = "libzolres32.so";
 
 } // namespace qvcards

@@ -1,6 +1,6 @@
 #include "cardsproppage.h"
 
-#include "cardctl/control/qvcardsids.h"
+#include "qvcardsids.h"
 
 #include "platform/module/modulestate.h"
 
@@ -24,8 +24,7 @@ constexpr std::size_t entryBufferSize = 256;
 } // namespace
 
 CCardsPropPage::CCardsPropPage()
-    : COlePropertyPage(IDD_PROPPAGE_QVCARDS, IDS_QVCARDS_PPG_CAPTION),
-      m_module(currentModuleState())
+    : COlePropertyPage(IDD_PROPPAGE_QVCARDS, IDS_QVCARDS_PPG_CAPTION), m_module(currentModuleState())
 {
 }
 
@@ -63,7 +62,8 @@ void CCardsPropPage::FillEnumCombos()
         const char* name;
         int list;
     };
-    static constexpr Target targets[] = {{"enumSuit", IDC_SUIT}, {"enumCardBack", IDC_CARDBACK}, {"enumValue", IDC_VALUE}};
+    static constexpr Target targets[] = {
+        {"enumSuit", IDC_SUIT}, {"enumCardBack", IDC_CARDBACK}, {"enumValue", IDC_VALUE}};
 
     int handled = 0;
     const std::uint32_t count = lib->GetTypeInfoCount();

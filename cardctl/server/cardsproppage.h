@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/automation/typelib.h"
-#include "platform/control/propertypage.h"
+#include "platform/control/pages/propertypage.h"
 #include "platform/module/modulestate.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "qvbasectrl.h"
 
-#include "cardctl/control/metafileimage.h"
-#include "cardctl/control/mousepointer.h"
+#include "metafileimage.h"
+#include "mousepointer.h"
 
 #include "platform/control/systempointer.h"
 #include "platform/graphics/bitmap.h"
@@ -36,12 +36,14 @@ bool isNavigationKey(std::uintptr_t virtualKey)
     case 0x2D: // VK_INSERT
     case 0x2E: // VK_DELETE
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
-std::uint16_t lowWord(std::intptr_t v) { return std::uint16_t(v & 0xFFFF); }
+std::uint16_t lowWord(std::intptr_t v)
+{
+    return std::uint16_t(v & 0xFFFF);
+}
 
 int displayDepth()
 {
@@ -88,19 +90,13 @@ void CQvBaseCtrl::NotifyPointerChanged()
 bool CQvBaseCtrl::OnWindowMessage(const WindowMessage& message, LRESULT* result)
 {
     switch (message.message) {
-    case WM_SETCURSOR:
-        return OnSetCursor(message, result);
-    case OCM_NOTIFY:
-        *result = OnReflectedNotify(message.wParam, message.lParam);
-        return true;
+    case WM_SETCURSOR: return OnSetCursor(message, result);
+    case OCM_NOTIFY: *result = OnReflectedNotify(message.wParam, message.lParam); return true;
     case OCM_CTLCOLORBTN:
     case OCM_CTLCOLOREDIT:
     case OCM_CTLCOLORSCROLLBAR:
-    case OCM_CTLCOLORSTATIC:
-        *result = OnReflectedColor(message.wParam);
-        return true;
-    default:
-        return COleControl::OnWindowMessage(message, result);
+    case OCM_CTLCOLORSTATIC: *result = OnReflectedColor(message.wParam); return true;
+    default: return COleControl::OnWindowMessage(message, result);
     }
 }
 
@@ -168,8 +164,8 @@ LRESULT CQvBaseCtrl::OnReflectedColor(std::uintptr_t wParam)
     if (auto* request = reinterpret_cast<ReflectedColorRequest*>(wParam)) {
         Variant fore;
         const OLE_COLOR foreColor = GetAmbientProperty(DISPID_AMBIENT_FORECOLOR, VT_I4, fore)
-                                        ? OLE_COLOR(std::uint32_t(fore.i4()))
-                                        : systemColorReference(COLOR_WINDOWTEXT);
+            ? OLE_COLOR(std::uint32_t(fore.i4()))
+            : systemColorReference(COLOR_WINDOWTEXT);
         request->background = TranslateColor(GetBackColor());
         request->text = TranslateColor(foreColor);
     }

@@ -42,6 +42,13 @@ public:
 
     // Runs the maker's about dialog for this control and returns its modal result.
     int ShowAboutDialog();
+    // The AboutBox method: the maker's about dialog on a temporary control
+    // of this one's class, or on this one while another request runs
+    // (aboutbox.cpp).
+    void AboutBox();
+    // A new control of this one's class, for the about box to run on; the
+    // derived control makes it. Null here: the base is never created alone.
+    virtual platform::ComPtr<CQvBaseCtrl> AboutControl() const { return nullptr; }
 
 protected:
     CQvBaseCtrl();

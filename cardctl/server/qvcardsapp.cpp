@@ -1,11 +1,9 @@
 #include "qvcardsapp.h"
 
 #include "cardsproppage.h"
+#include "qvcardsids.h"
 
-#include "cardctl/control/cardsctrl.h"
-#include "cardctl/control/qvcardsids.h"
-
-#include "platform/control/registration.h"
+#include "platform/control/server/registration.h"
 #include "platform/registry/classregistry.h"
 #include "platform/registry/privateprofile.h"
 
@@ -18,8 +16,8 @@ namespace {
 constexpr std::size_t helpDirSize = 260;
 } // namespace
 
-CQvCardsCtrlFactory::CQvCardsCtrlFactory(ModuleState& module)
-    : COleObjectFactory(module, CLSID_QvCardDeck, runtimeClass<CQvCardsCtrl>(), QString::fromLatin1(ControlProgId))
+CQvCardsCtrlFactory::CQvCardsCtrlFactory(ModuleState& module, RuntimeClass cardControl)
+    : COleObjectFactory(module, CLSID_QvCardDeck, std::move(cardControl), QString::fromLatin1(controlProgId))
 {
 }
 
@@ -27,12 +25,12 @@ bool CQvCardsCtrlFactory::UpdateRegistry(bool doRegister)
 {
     if (!doRegister) return AfxOleUnregisterClass(classId(), progId());
     return AfxOleRegisterControlClass(moduleState().instance(), classId(), progId(), IDS_QVCARDS, IDB_QVCARDS,
-                                      afxRegApartmentThreading, ControlMiscStatus, LIBID_Qvcd200Lib,
-                                      LibVersionMajor, LibVersionMinor);
+                                      afxRegApartmentThreading, controlMiscStatus, LIBID_Qvcd200Lib, libVersionMajor,
+                                      libVersionMinor);
 }
 
 CCardsPropPageFactory::CCardsPropPageFactory(ModuleState& module)
-    : COleObjectFactory(module, CLSID_CardsPropPage, runtimeClass<CCardsPropPage>(), QString::fromLatin1(PageProgId))
+    : COleObjectFactory(module, CLSID_CardsPropPage, runtimeClass<CCardsPropPage>(), QString::fromLatin1(pageProgId))
 {
 }
 
@@ -49,13 +47,12 @@ HRESULT RegisterServer(ModuleState& module)
     // none of it.
     RegistryTransaction whole;
     char helpDir[helpDirSize] = {};
-    privateProfileString(QStringLiteral("Files"), QString::fromLatin1(HelpFileName), QString(), helpDir, sizeof helpDir,
+    privateProfileString(QStringLiteral("Files"), QString::fromLatin1(helpFileName), QString(), helpDir, sizeof helpDir,
                          QStringLiteral("WINHELP.INI"));
     HRESULT result = S_OK;
     if (!AfxOleRegisterTypeLib(module.instance(), LIBID_Qvcd200Lib, QString(), QString::fromLocal8Bit(helpDir)))
         result = SELFREG_E_TYPELIB;
-    else if (!COleObjectFactory::UpdateRegistryAll(module, true))
-        result = SELFREG_E_CLASS;
+    else if (!COleObjectFactory::UpdateRegistryAll(module, true)) result = SELFREG_E_CLASS;
     // Entries that could not be written were not written at all, the type
     // library's first.
     if (!whole.commit()) return SELFREG_E_TYPELIB;
@@ -66,10 +63,8 @@ HRESULT UnregisterServer(ModuleState& module)
 {
     RegistryTransaction whole;
     HRESULT result = S_OK;
-    if (!AfxOleUnregisterTypeLib(LIBID_Qvcd200Lib, 0, 0, 0))
-        result = SELFREG_E_TYPELIB;
-    else if (!COleObjectFactory::UpdateRegistryAll(module, false))
-        result = SELFREG_E_CLASS;
+    if (!AfxOleUnregisterTypeLib(LIBID_Qvcd200Lib, 0, 0, 0)) result = SELFREG_E_TYPELIB;
+    else if (!COleObjectFactory::UpdateRegistryAll(module, false)) result = SELFREG_E_CLASS;
     if (!whole.commit()) return SELFREG_E_TYPELIB;
     return result;
 }

@@ -1,15 +1,17 @@
 #pragma once
 
-#include "platform/control/controlmodule.h"
-#include "platform/control/objectfactory.h"
+#include "platform/control/server/controlmodule.h"
+#include "platform/control/server/objectfactory.h"
 
 namespace qvcards {
 
-// The control's class object: creates CQvCardsCtrl objects for the class id
-// {42674AEA-...} and registers the control class under "QVCARDS.QvCardsCtrl.1".
+// The control's class object: creates card controls (CQvCardsCtrl, whose
+// runtime class the library's module hands it) for the class id
+// CLSID_QvCardDeck and registers the control class under
+// "QVCARDS.QvCardsCtrl.1".
 class CQvCardsCtrlFactory final : public platform::COleObjectFactory {
 public:
-    explicit CQvCardsCtrlFactory(platform::ModuleState& module);
+    CQvCardsCtrlFactory(platform::ModuleState& module, platform::RuntimeClass cardControl);
     bool UpdateRegistry(bool doRegister) override;
 };
 

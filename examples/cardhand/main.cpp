@@ -29,10 +29,10 @@ void print(const QString& line)
 void click(QvCard* card)
 {
     const QPointF at = card->rect().center();
-    QMouseEvent press(QEvent::MouseButtonPress, at, card->mapToGlobal(at), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, card->mapToGlobal(at), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, at, card->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, card->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QApplication::sendEvent(card, &press);
     QApplication::sendEvent(card, &release);
 }
@@ -73,8 +73,8 @@ int main(int argc, char** argv)
     // The middle of the third card on the screen, in the screen's own pixels
     // (the window's are larger at a scale factor), for a click from outside.
     QTimer::singleShot(500, [&cards] {
-        const QPointF centre = cards[2]->mapToGlobal(QPointF(cards[2]->rect().center()))
-                               * cards[2]->devicePixelRatioF();
+        const QPointF centre =
+            cards[2]->mapToGlobal(QPointF(cards[2]->rect().center())) * cards[2]->devicePixelRatioF();
         print(QStringLiteral("ready %1 %2").arg(qRound(centre.x())).arg(qRound(centre.y())));
     });
     const int n = option(args, "--click");

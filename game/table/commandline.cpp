@@ -11,11 +11,14 @@ namespace {
 
 // Qt's own options that QApplication understands, with one or two leading
 // dashes; those that take a value take it as the next argument or after "=".
+// Laid out by hand: the options in columns.
+// clang-format off
 constexpr std::array qtOptionsWithValue{"platform",   "platformpluginpath", "platformtheme", "plugin",
                                         "qwindowgeometry", "geometry",     "qwindowicon",   "icon",
                                         "qwindowtitle", "title",           "session",       "style",
                                         "stylesheet", "display",           "name",          "visual",
                                         "qmljsdebugger"};
+// clang-format on
 constexpr std::array qtFlags{"reverse", "nograb", "dograb", "widgetcount", "sync"};
 
 template <std::size_t N>

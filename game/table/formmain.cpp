@@ -12,15 +12,10 @@
 #include "game/windows/formoptions.h"
 #include "ui_formmain.h"
 
-#include "platform/dialogs/modalboxes.h"
 #include "platform/graphics/layoutscale.h"
 #include "platform/hosting/controlwidget.h"
-#include "platform/multimedia/multimediaplayer.h"
 #include "platform/multimedia/playbackwait.h"
 #include "platform/runtime/numbertext.h"
-#include "platform/runtime/programfolder.h"
-#include "platform/runtime/randomsource.h"
-#include "platform/runtime/timeofday.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -35,14 +30,13 @@
 #include <fontconfig/fontconfig.h>
 
 #include <future>
+#include <utility>
 
 using platform::Money_Text;
 using platform::Number_Text;
 using vorbix::setFillColor;
 using vorbix::setTextColor;
 namespace rules = vorbix::rules;
-
-const QString FormMain::cardClassId = vorbix::cardClassId;
 
 namespace {
 
@@ -62,8 +56,7 @@ FormMain::FormMain(QWidget* parent) : FormMain(Services{}, parent) {}
 FormMain::FormMain(Services services, QWidget* parent)
     : QMainWindow(parent),
       ui_(std::make_unique<Ui::FormMain>()),
-      player_(services.player ? std::move(services.player) : std::make_unique<platform::MultimediaPlayer>()),
-      soundFolder_(services.soundFolder.isEmpty() ? platform::programFolder() : services.soundFolder)
+      services_(vorbix::withRealServices(std::move(services)))
 {
     // Decoding the pictures needs no widget and is the longest such step, so
     // it runs on another thread while the window's controls are built.
@@ -114,8 +107,9 @@ void FormMain::setUpWindow(const vorbix::TablePictures& pictures)
 
 void FormMain::setUpCards()
 {
-    cards_.create(ui_->centralwidget, {nullptr, ui_->Card_1, ui_->Card_2, ui_->Card_3, ui_->Card_4, ui_->Card_5,
-                                       ui_->Card_6, ui_->Card_7, ui_->Card_8});
+    cards_.create(ui_->centralwidget,
+                  {nullptr, ui_->Card_1, ui_->Card_2, ui_->Card_3, ui_->Card_4, ui_->Card_5, ui_->Card_6, ui_->Card_7,
+                   ui_->Card_8});
     for (int index = 1; index <= 8; ++index)
         connect(Card(index), &platform::ControlWidget::clicked, this, [this, index] { Card_Click(index); });
 }
@@ -161,18 +155,47 @@ void FormMain::Form_Load()
     Dealing = 0;
     Deal_Step = vorbix::StepBeforeFirstRound;
 
-    player_->setNotify(false);
-    player_->setWait(true);
-    player_->setShareable(false);
-    player_->setDeviceType(QStringLiteral("WaveAudio"));
-    player_->setFileName(soundPath(QString::fromLatin1(vorbix::cueFileName(vorbix::CueBetAccepted))));
-    player_->setCommand(QStringLiteral("Open"));
+    services_.player->setNotify(false);
+    services_.player->setWait(true);
+    services_.player->setShareable(false);
+    services_.player->setDeviceType(QStringLiteral("WaveAudio"));
+    services_.player->setFileName(soundPath(QString::fromLatin1(vorbix::cueFileName(vorbix::CueBetAccepted))));
+    // Opening the sound starts the sound device, which the first frame does
+    // not need: it opens once the window's first frame is painted (event).
+    soundWaiting_ = true;
+}
+
+bool FormMain::event(QEvent* event)
+{
+    if (event->type() == QEvent::Paint && soundWaiting_) QTimer::singleShot(0, this, &FormMain::openWaitingSound);
+    return QMainWindow::event(event);
+}
+
+void FormMain::openWaitingSound()
+{
+    if (!std::exchange(soundWaiting_, false)) return;
+    services_.player->setCommand(QStringLiteral("Open"));
 }
 
 void FormMain::setMoneyBoxes()
 {
+    showWon();
+    showCash();
+    showWager();
+}
+
+void FormMain::showWon()
+{
     ui_->Text1->setText(Money_Text(Won));
+}
+
+void FormMain::showCash()
+{
     ui_->Text2->setText(Money_Text(Cash));
+}
+
+void FormMain::showWager()
+{
     ui_->Text3->setText(Money_Text(Wager));
 }
 
@@ -196,7 +219,7 @@ int FormMain::cardSuit(int index) const
 int FormMain::Get_a_Card()
 {
     for (;;) {
-        const rules::CardFace drawn = rules::cardOfDraw(platform::randomSource().next());
+        const rules::CardFace drawn = rules::cardOfDraw(services_.random->next());
         Card_Suit = drawn.suit;
         std::array<rules::CardFace, 9> table{};
         for (int index = 1; index <= 8; ++index)
@@ -216,7 +239,7 @@ void FormMain::setBettingEnabled(bool on)
 void FormMain::Deal()
 {
     setBettingEnabled(false);
-    platform::randomSource().reseed(platform::timeOfDay().secondsSinceMidnight());
+    services_.random->reseed(services_.clock->secondsSinceMidnight());
     cards_.setAllVisible(false);
     Dealing = 1;
 }
@@ -224,7 +247,7 @@ void FormMain::Deal()
 void FormMain::messageBox(const QString& text, const QString& title)
 {
     Sound_Play(vorbix::CueMessage);
-    platform::modalBoxes().messageBox(text, title);
+    services_.boxes->messageBox(text, title);
 }
 
 void FormMain::Command3_Click()
@@ -254,10 +277,8 @@ void FormMain::Timer1_Timer()
 {
     if (Dealing == 0) return;
     if (const std::optional<vorbix::CardDeal> deal = vorbix::cardDealtAt(Deal_Step)) {
-        if (deal->faceUp)
-            dealFaceUp(deal->card);
-        else
-            dealFaceDown(deal->card);
+        if (deal->faceUp) dealFaceUp(deal->card);
+        else dealFaceDown(deal->card);
         Deal_Step = deal->next;
         return;
     }
@@ -304,14 +325,14 @@ void FormMain::Command2_Click()
         return;
     }
     Wager = 2 * Wager;
-    ui_->Text3->setText(Money_Text(Wager));
+    showWager();
     Deal_Step = vorbix::StepPlayerFirstBack;
 }
 
 void FormMain::Command1_Click()
 {
     Cash = Cash - rules::surrenderCharge(Wager);
-    ui_->Text3->setText(Money_Text(Wager));
+    showWager();
     Deal_Step = vorbix::StepCloseRound;
 }
 
@@ -331,7 +352,7 @@ void FormMain::Do_Score()
         Cash = Cash - settlement.loss;
     }
     Wager = settlement.wagerAfter;
-    ui_->Text3->setText(Money_Text(Wager));
+    showWager();
     Deal_Step = vorbix::StepCloseRound;
 }
 
@@ -368,12 +389,12 @@ void FormMain::VScroll1_Change()
         return;
     }
     Wager = rules::wagerAtPosition(ui_->VScroll1->value());
-    ui_->Text3->setText(Money_Text(Wager));
+    showWager();
 }
 
 void FormMain::Command4_Click()
 {
-    const QString answer = platform::modalBoxes().inputBox(
+    const QString answer = services_.boxes->inputBox(
         tr("You have unlimited funds available through the ATM. (How's that for a fantasy?)  Please "
            "indicate how much cash you want to withdraw."),
         tr(atmTitle), Number_Text(100).trimmed());
@@ -384,7 +405,7 @@ void FormMain::Command4_Click()
     }
     ATM_Debt = withdrawal->debt;
     Cash = withdrawal->cash;
-    ui_->Text2->setText(Money_Text(Cash));
+    showCash();
 }
 
 void FormMain::cashOut()
@@ -392,7 +413,7 @@ void FormMain::cashOut()
     Sound_Play(vorbix::CueMessage);
     //: %1 is the cash taken home and %2 the debt to the ATM, as the game writes
     //: numbers (" 150", with the blank of a positive number), after "$".
-    platform::modalBoxes().messageBox(
+    services_.boxes->messageBox(
         tr("Changing Up and Cashing Out.  You're taking home $%1 dollars.  [Keep in mind you owe $%2 dollars to your "
            "ATM when you get home.]  Thanks for playing 'Vorbix!'.  Click OK to start a new game.")
             .arg(Number_Text(Cash), Number_Text(ATM_Debt)),
@@ -423,21 +444,23 @@ QString FormMain::soundPath(const QString& fileName) const
 {
     // The player reads "\" as a path separator; a doubled separator (a
     // program at the root) reads as one.
-    return soundFolder_ + QLatin1Char('\\') + fileName;
+    return services_.soundFolder + QLatin1Char('\\') + fileName;
 }
 
 void FormMain::Sound_Play(qint16 s)
 {
+    // A cue opens its own sound; the start sound no longer waits to be opened.
+    soundWaiting_ = false;
     if (const char* file = vorbix::cueFileName(s)) {
-        player_->setCommand(QStringLiteral("Close"));
-        player_->setFileName(soundPath(QString::fromLatin1(file)));
-        player_->setCommand(QStringLiteral("Open"));
-        player_->setCommand(QStringLiteral("Play"));
+        services_.player->setCommand(QStringLiteral("Close"));
+        services_.player->setFileName(soundPath(QString::fromLatin1(file)));
+        services_.player->setCommand(QStringLiteral("Open"));
+        services_.player->setCommand(QStringLiteral("Play"));
     }
     if (!vorbix::cueWaitsForItsEnd(s)) return;
     // The bet and dealing cues hold the thread until their sound has ended,
     // which paces the dealing; the wait sleeps between its looks.
-    platform::waitUntilEqual(*player_);
+    platform::waitUntilEqual(*services_.player);
 }
 
 void FormMain::Menu_Options_Click()
@@ -509,7 +532,8 @@ void FormMain::Form_Unload(int& /*Cancel*/)
 {
     delete aboutWindow_;
     delete optionsWindow_;
-    player_->setCommand(QStringLiteral("Close"));
+    soundWaiting_ = false;
+    services_.player->setCommand(QStringLiteral("Close"));
 }
 
 void FormMain::closeEvent(QCloseEvent* event)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "game/table/tablecards.h"
+#include "game/table/tableservices.h"
 #include "game/windows/tablelook.h"
-#include "platform/multimedia/multimediaplayer.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -68,23 +68,19 @@ class FormMain : public QMainWindow, public vorbix::TableLook {
     Q_OBJECT
 
 public:
-    // What the table needs from outside, replaceable by tests: the sound
-    // player (by default on SDL audio) and the folder that holds the wave
-    // files (by default the program's folder).
-    struct Services {
-        std::unique_ptr<platform::MultimediaPlayer> player;
-        QString soundFolder;
-    };
-
-    // The card control's class id (vorbix::cardClassId).
-    static const QString cardClassId;
+    // What the table needs from outside: the sound player and the wave
+    // files' folder, the random source, the clock and the modal boxes
+    // (tableservices.h). Tests and benchmarks give their own; what is left
+    // empty is the real one.
+    using Services = vorbix::TableServices;
 
     explicit FormMain(QWidget* parent = nullptr);
     explicit FormMain(Services services, QWidget* parent = nullptr);
     ~FormMain() override;
 
     // The program's start-up: sets the money, shows the window, turns the
-    // cards face down and prepares the sound player.
+    // cards face down and prepares the sound player, whose start sound is
+    // opened once the window's first frame is painted.
     void Form_Load();
 
     // The game's state. Amounts are plain numbers in double precision; the
@@ -129,7 +125,7 @@ public:
     platform::ControlWidget* Card(int index) const { return cards_.at(index); }
     QLabel* Label2(int index) const { return label2_.at(index); }
     QFrame* Line1(int index) const { return line1_.at(index); }
-    platform::MultimediaPlayer& WAVPlayer() const { return *player_; }
+    platform::MultimediaPlayer& WAVPlayer() const { return *services_.player; }
     QTimer Timer1;
     QTimer Timer2;
 
@@ -148,6 +144,7 @@ public:
     int cardSuit(int index) const;
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -155,18 +152,22 @@ private:
     void setUpWindow(const vorbix::TablePictures& pictures);
     void setUpCards();
     void connectHandlers();
-    // Writes Won, Cash and Wager into the WON, CASH and WAGER boxes, in that order.
+    // Writes Won, Cash and Wager into the WON, CASH and WAGER boxes, in that
+    // order; each of the three writes one box.
     void setMoneyBoxes();
+    void showWon();
+    void showCash();
+    void showWager();
     void messageBox(const QString& text, const QString& title);
     void dealFaceUp(int index);
     void dealFaceDown(int index);
     void setBettingEnabled(bool on);
     QString soundPath(const QString& fileName) const;
+    void openWaitingSound();
     void cashOut();
 
     std::unique_ptr<Ui::FormMain> ui_;
-    std::unique_ptr<platform::MultimediaPlayer> player_;
-    QString soundFolder_;
+    Services services_;
     vorbix::TableCards cards_;
     std::array<QLabel*, 12> label2_{};
     std::array<QFrame*, 2> line1_{};
@@ -175,4 +176,6 @@ private:
     vorbix::WagerBar* wagerBar_ = nullptr;
     QPointer<QDialog> aboutWindow_;
     QPointer<QDialog> optionsWindow_;
+    // Form_Load has prepared the player, whose sound opens after the first frame.
+    bool soundWaiting_ = false;
 };

@@ -17,17 +17,10 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     const CommandLine line = readCommandLine(arguments, &translations);
     switch (line.action) {
-    case CommandLine::Action::ShowHelp:
-        std::fputs(helpText(&translations).toLocal8Bit().constData(), stdout);
-        return 0;
-    case CommandLine::Action::ShowVersion:
-        std::fputs(versionText().toLocal8Bit().constData(), stdout);
-        return 0;
-    case CommandLine::Action::Refuse:
-        std::fprintf(stderr, "%s\n", line.error.toLocal8Bit().constData());
-        return 2;
-    case CommandLine::Action::Play:
-        break;
+    case CommandLine::Action::ShowHelp: std::fputs(helpText(&translations).toLocal8Bit().constData(), stdout); return 0;
+    case CommandLine::Action::ShowVersion: std::fputs(versionText().toLocal8Bit().constData(), stdout); return 0;
+    case CommandLine::Action::Refuse: std::fprintf(stderr, "%s\n", line.error.toLocal8Bit().constData()); return 2;
+    case CommandLine::Action::Play: break;
     }
 
     QApplication app(argc, argv);

@@ -26,10 +26,8 @@ void TableCards::create(QWidget* parent, const std::array<QWidget*, 9>& places)
 {
     QFile file(cardBytesResource);
     QByteArray stored;
-    if (file.open(QIODevice::ReadOnly))
-        stored = file.readAll();
-    else
-        qCWarning(lcTable) << "the table cards' stored data is missing";
+    if (file.open(QIODevice::ReadOnly)) stored = file.readAll();
+    else qCWarning(lcTable) << "the table cards' stored data is missing";
 
     // The eight cards are of one class, looked up once for all of them.
     const platform::ClassObjectHold cardClass(cardClassId);

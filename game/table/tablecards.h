@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/windows/cardclass.h"
+
 #include <QString>
 
 #include <array>
@@ -11,9 +13,6 @@ class ControlWidget;
 } // namespace platform
 
 namespace vorbix {
-
-// The card control's class id; the table never links the card library.
-inline const QString cardClassId = QStringLiteral("{42674AEA-87BE-101C-ABBC-00AA00A25549}");
 
 // Loads the card control's library, so that creating the cards later finds
 // it loaded. A failure shows again, with its reason, when the cards are

@@ -79,9 +79,7 @@ QIcon windowIcon(const TablePictures& pictures)
 }
 
 TablePainter::TablePainter(QWidget* surface, DensePicture picture)
-    : QObject(surface),
-      surface_(surface),
-      picture_(std::move(picture))
+    : QObject(surface), surface_(surface), picture_(std::move(picture))
 {
     surface->installEventFilter(this);
 }

@@ -52,10 +52,8 @@ Settlement settle(bool vorbixRound, double wager, int player, int dealer)
     // In a vorbix round the wager is twice the bet placed; equal vorbix cards
     // move no money either way.
     if (settlement.playerWins) {
-        if (!vorbixRound)
-            settlement.won = wager;
-        else if (player != dealer)
-            settlement.won = wager / 2;
+        if (!vorbixRound) settlement.won = wager;
+        else if (player != dealer) settlement.won = wager / 2;
     } else if (!vorbixRound || player != dealer) {
         settlement.loss = wager;
     }

@@ -43,7 +43,8 @@ public:
         if (!ok) return;
         QPointer<QScrollBar> bar = this->bar();
         QMetaObject::invokeMethod(
-            bar, [bar, wanted] {
+            bar,
+            [bar, wanted] {
                 if (bar && bar->isEnabled()) bar->setValue(wanted);
             },
             Qt::QueuedConnection);
@@ -70,10 +71,8 @@ bool isStepKey(int key)
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
     case Qt::Key_Home:
-    case Qt::Key_End:
-        return true;
-    default:
-        return false;
+    case Qt::Key_End: return true;
+    default: return false;
     }
 }
 

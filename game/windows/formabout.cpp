@@ -22,11 +22,11 @@ constexpr QRect Command1Twips(105, 3300, 2400, 360);
 constexpr QRect Label2Twips(2655, 2760, 2040, 900);
 
 // The rule line whose colour the window's text takes.
-constexpr int RuleLineIndex = 1;
+constexpr int ruleLineIndex = 1;
 
 // The panel's margins around its lines, in pixels at the layout scale 1.
-constexpr int PanelMarginX = 2;
-constexpr int PanelMarginY = 4;
+constexpr int panelMarginX = 2;
+constexpr int panelMarginY = 4;
 
 QLabel* panelLine(const QString& text, const QFont& font, QWidget* panel)
 {
@@ -42,8 +42,7 @@ QLabel* panelLine(const QString& text, const QFont& font, QWidget* panel)
 } // namespace
 
 FormAbout::FormAbout(TableLook& table, QWidget* parent)
-    : SideWindow(tr("About Vorbix!"), ClientTwips, parent)
-    , table_(table)
+    : SideWindow(tr("About Vorbix!"), ClientTwips, parent), table_(table)
 {
     picture2_ = new PictureBox(this);
     picture2_->setObjectName(QStringLiteral("Picture2"));
@@ -57,8 +56,8 @@ FormAbout::FormAbout(TableLook& table, QWidget* parent)
     white.setColor(QPalette::Window, Qt::white);
     picture3_->setPalette(white);
     auto* lines = new QVBoxLayout(picture3_);
-    const int marginX = platform::scaledPixels(PanelMarginX);
-    const int marginY = platform::scaledPixels(PanelMarginY);
+    const int marginX = platform::scaledPixels(panelMarginX);
+    const int marginY = platform::scaledPixels(panelMarginY);
     lines->setContentsMargins(marginX, marginY, marginX, marginY);
     lines->setSpacing(0);
     lines->addWidget(panelLine(tr("Vorbix! by Zolvane"), designFont(9, true, this), picture3_));
@@ -93,7 +92,7 @@ void FormAbout::Form_Load()
     update();
 
     QPalette palette = label2_->palette();
-    palette.setColor(QPalette::WindowText, table_.label2Color(RuleLineIndex));
+    palette.setColor(QPalette::WindowText, table_.label2Color(ruleLineIndex));
     label2_->setPalette(palette);
 }
 
@@ -105,7 +104,7 @@ void FormAbout::Command1_Click()
 void FormAbout::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor::fromRgb(StoredBackColor));
+    painter.fillRect(rect(), QColor::fromRgb(storedBackColor));
     picture_.draw(painter, QPoint(0, 0), platform::layoutScale());
 }
 

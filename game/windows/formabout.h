@@ -20,7 +20,7 @@ class FormAbout : public SideWindow {
 
 public:
     // The window's own background colour, under the table's picture.
-    static constexpr QRgb StoredBackColor = 0xFF008080;
+    static constexpr QRgb storedBackColor = 0xFF008080;
 
     // Loads the window; its load handler runs before this returns.
     explicit FormAbout(TableLook& table, QWidget* parent = nullptr);

@@ -1,9 +1,10 @@
 #include "formoptions.h"
-#include "optionsaccessibility.h"
 
+#include "cardclass.h"
+#include "optionsaccessibility.h"
 #include "picturebox.h"
-#include "tablelook.h"
 #include "tabcontrol.h"
+#include "tablelook.h"
 #include "windowslog.h"
 
 #include "platform/graphics/layoutscale.h"
@@ -24,15 +25,27 @@ constexpr QRect SSTab1Twips(90, 105, 8250, 3570);
 constexpr QRect Command1Twips(6765, 3525, 1485, 375);
 
 // Four tabs to a row; tabs 520 HIMETRIC high, 20 pixels at 96 pixels an inch.
-constexpr int TabsPerRow = 4;
-constexpr int TabHeightPixels = 20;
+constexpr int tabsPerRow = 4;
+constexpr int tabHeightPixels = 20;
 
-constexpr int CardWidthTwips = 1065;
-constexpr int CardHeightTwips = 1425;
+constexpr int cardWidthTwips = 1065;
+constexpr int cardHeightTwips = 1425;
 // Two rows of seven; card 9 sits 15 twips right of its column.
-constexpr std::array<QPoint, FormOptions::CardCount> CardTwips = {{
-    {165, 180}, {1305, 180}, {2445, 180}, {3585, 180}, {4725, 180}, {5865, 180}, {7005, 180},
-    {165, 1680}, {1305, 1680}, {2460, 1680}, {3585, 1680}, {4725, 1680}, {5865, 1680}, {7005, 1680},
+constexpr std::array<QPoint, FormOptions::cardCount> cardTwips = {{
+    {165, 180},
+    {1305, 180},
+    {2445, 180},
+    {3585, 180},
+    {4725, 180},
+    {5865, 180},
+    {7005, 180},
+    {165, 1680},
+    {1305, 1680},
+    {2460, 1680},
+    {3585, 1680},
+    {4725, 1680},
+    {5865, 1680},
+    {7005, 1680},
 }};
 
 struct PictureSlot {
@@ -40,39 +53,38 @@ struct PictureSlot {
     const char* file;
 };
 // By index: from left to right the boxes read 0, 3, 1, 2.
-constexpr std::array<PictureSlot, FormOptions::PictureCount> PictureSlots = {{
+constexpr std::array<PictureSlot, FormOptions::pictureCount> pictureSlots = {{
     {120, "bitmap/table-cloth.bmp"},
     {4140, "bitmap/table-marble.bmp"},
     {6150, "bitmap/table-wood.bmp"},
     {2130, "bitmap/table-brick.bmp"},
 }};
-constexpr int PictureTopTwips = 195;
-constexpr int PictureWidthTwips = 1935;
-constexpr int PictureHeightTwips = 2925;
+constexpr int pictureTopTwips = 195;
+constexpr int pictureWidthTwips = 1935;
+constexpr int pictureHeightTwips = 2925;
 
 // Table cards Card(1) to Card(8), and the rule texts Label2(0) to Label2(11).
-constexpr int TableCardCount = 8;
-constexpr int Label2Count = 12;
+constexpr int tableCardCount = 8;
+constexpr int label2Count = 12;
 
 } // namespace
 
 FormOptions::FormOptions(TableLook& table, QWidget* parent)
-    : SideWindow(tr(" Options..."), ClientTwips, parent)
-    , table_(table)
+    : SideWindow(tr(" Options..."), ClientTwips, parent), table_(table)
 {
-    ssTab1_ = new TabControl(TabsPerRow, platform::scaledPixels(TabHeightPixels), this);
+    ssTab1_ = new TabControl(tabsPerRow, platform::scaledPixels(tabHeightPixels), this);
     ssTab1_->setObjectName(QStringLiteral("SSTab1"));
     ssTab1_->setGeometry(pixelsFromTwips(SSTab1Twips));
     QWidget* cardStyle = ssTab1_->addPage(tr("Card Style"));
     QWidget* background = ssTab1_->addPage(tr("Background"));
 
-    for (int i = 0; i < CardCount; ++i) {
+    for (int i = 0; i < cardCount; ++i) {
         auto* card = new platform::ControlWidget(cardStyle);
         card->setObjectName(QStringLiteral("QvCardDeck1"));
         card->setIndex(i);
-        if (!card->setControl(QString::fromLatin1(CardClassId), storedCard(i)))
+        if (!card->setControl(cardClassId, storedCard(i)))
             qCWarning(lcWindows) << "cannot create card control" << i << ":" << card->lastError().description;
-        ssTab1_->place(card, pixelsFromTwips(QRect(CardTwips[i], QSize(CardWidthTwips, CardHeightTwips))));
+        ssTab1_->place(card, pixelsFromTwips(QRect(cardTwips[i], QSize(cardWidthTwips, cardHeightTwips))));
         connect(card, &platform::ControlWidget::clicked, this,
                 [this, card] { QvCardDeck1_Click(static_cast<std::int16_t>(card->index())); });
         connect(card, &platform::ControlWidget::controlEvent, this,
@@ -84,13 +96,14 @@ FormOptions::FormOptions(TableLook& table, QWidget* parent)
         qvCardDeck1_[i] = card;
     }
 
-    for (int i = 0; i < PictureCount; ++i) {
+    for (int i = 0; i < pictureCount; ++i) {
         auto* box = new PictureBox(background);
         box->setObjectName(QStringLiteral("Picture1"));
         box->setIndex(i);
         box->setPicture(tablePicture(i));
-        ssTab1_->place(box, pixelsFromTwips(QRect(PictureSlots[i].leftTwips, PictureTopTwips, PictureWidthTwips,
-                                                  PictureHeightTwips)));
+        ssTab1_->place(
+            box,
+            pixelsFromTwips(QRect(pictureSlots[i].leftTwips, pictureTopTwips, pictureWidthTwips, pictureHeightTwips)));
         box->setFocusPolicy(Qt::StrongFocus);
         connect(box, &PictureBox::clicked, this,
                 [this, box] { Picture1_Click(static_cast<std::int16_t>(box->index())); });
@@ -120,18 +133,18 @@ FormOptions::~FormOptions() = default;
 
 platform::ControlWidget* FormOptions::QvCardDeck1(int index) const
 {
-    return index >= 0 && index < CardCount ? qvCardDeck1_[index] : nullptr;
+    return index >= 0 && index < cardCount ? qvCardDeck1_[index] : nullptr;
 }
 
 PictureBox* FormOptions::Picture1(int index) const
 {
-    return index >= 0 && index < PictureCount ? picture1_[index] : nullptr;
+    return index >= 0 && index < pictureCount ? picture1_[index] : nullptr;
 }
 
 DensePicture FormOptions::tablePicture(int index)
 {
-    if (index < 0 || index >= PictureCount) return {};
-    return loadDensePicture(QString::fromLatin1(PictureSlots[static_cast<std::size_t>(index)].file),
+    if (index < 0 || index >= pictureCount) return {};
+    return loadDensePicture(QString::fromLatin1(pictureSlots[static_cast<std::size_t>(index)].file),
                             QStringLiteral("jpg"));
 }
 
@@ -155,32 +168,27 @@ void FormOptions::QvCardDeck1_Click(std::int16_t Index)
 {
     // A card that shows its back shows the new one at once; a face-up card
     // shows it when next turned down. Back 13 is each card's own custom back.
-    for (int number = 1; number <= TableCardCount; ++number) {
-        if (platform::ControlWidget* card = table_.card(number))
-            card->setProperty("CardBack", static_cast<int>(Index));
+    for (int number = 1; number <= tableCardCount; ++number) {
+        if (platform::ControlWidget* card = table_.card(number)) card->setProperty("CardBack", static_cast<int>(Index));
     }
 }
 
 void FormOptions::QvCardDeck1_KeyPress(std::int16_t Index, std::int16_t& KeyAscii)
 {
     // Space or Enter on a focused back chooses it, as a click does.
-    if (KeyAscii == 13 || KeyAscii == 32)
-        QvCardDeck1_Click(Index);
+    if (KeyAscii == 13 || KeyAscii == 32) QvCardDeck1_Click(Index);
 }
 
 void FormOptions::Picture1_Click(std::int16_t Index)
 {
     const PictureBox* box = Picture1(Index);
-    if (!box)
-        return;
+    if (!box) return;
     table_.setBackgroundPicture(box->picture());
 
     // The rules and captions stay readable: white on the dark cloth, marble
     // and brick, black on the light wood (which sets white first, then black).
-    if (Index == Cloth || Index == Marble || Index == Wood || Index == Brick)
-        setRuleTextColor(Qt::white);
-    if (Index == Wood)
-        setRuleTextColor(Qt::black);
+    if (Index == Cloth || Index == Marble || Index == Wood || Index == Brick) setRuleTextColor(Qt::white);
+    if (Index == Wood) setRuleTextColor(Qt::black);
 }
 
 void FormOptions::Command1_Click()
@@ -191,8 +199,7 @@ void FormOptions::Command1_Click()
 void FormOptions::setRuleTextColor(const QColor& color)
 {
     table_.setLabel1Color(color);
-    for (int index = 0; index < Label2Count; ++index)
-        table_.setLabel2Color(index, color);
+    for (int index = 0; index < label2Count; ++index) table_.setLabel2Color(index, color);
     table_.setLine2Color(color);
 }
 

@@ -34,10 +34,8 @@ class FormOptions : public SideWindow {
     Q_OBJECT
 
 public:
-    // The card control's class, QVCARDS.QvCardsCtrl.1.
-    static constexpr const char* CardClassId = "{42674AEA-87BE-101C-ABBC-00AA00A25549}";
-    static constexpr int CardCount = 14;
-    static constexpr int PictureCount = 4;
+    static constexpr int cardCount = 14;
+    static constexpr int pictureCount = 4;
     // Indices of Picture1 and of the table pictures they hold.
     enum Background : std::int16_t { Cloth = 0, Marble = 1, Wood = 2, Brick = 3 };
 
@@ -68,8 +66,8 @@ private:
 
     TableLook& table_;
     TabControl* ssTab1_ = nullptr;
-    std::array<platform::ControlWidget*, CardCount> qvCardDeck1_{};
-    std::array<PictureBox*, PictureCount> picture1_{};
+    std::array<platform::ControlWidget*, cardCount> qvCardDeck1_{};
+    std::array<PictureBox*, pictureCount> picture1_{};
     QPushButton* command1_ = nullptr;
 };
 

@@ -30,7 +30,7 @@ const char* optionsBackName(int index)
         QT_TRANSLATE_NOOP("OptionsAccessibility", "Hand"),
         QT_TRANSLATE_NOOP("OptionsAccessibility", "Custom"),
     };
-    return index >= 0 && index < FormOptions::CardCount ? names[index] : nullptr;
+    return index >= 0 && index < FormOptions::cardCount ? names[index] : nullptr;
 }
 
 const char* optionsPictureName(int index)
@@ -41,7 +41,7 @@ const char* optionsPictureName(int index)
         QT_TRANSLATE_NOOP("OptionsAccessibility", "Light brown wood"),
         QT_TRANSLATE_NOOP("OptionsAccessibility", "Dark red brick wall"),
     };
-    return index >= 0 && index < FormOptions::PictureCount ? names[index] : nullptr;
+    return index >= 0 && index < FormOptions::pictureCount ? names[index] : nullptr;
 }
 
 namespace {
@@ -93,10 +93,10 @@ void nameOptionsForReaders(FormOptions& window)
     }();
     Q_UNUSED(installed);
 
-    for (int i = 0; i < FormOptions::CardCount; ++i)
+    for (int i = 0; i < FormOptions::cardCount; ++i)
         if (platform::ControlWidget* card = window.QvCardDeck1(i))
             card->setAccessibleName(QCoreApplication::translate("OptionsAccessibility", optionsBackName(i)));
-    for (int i = 0; i < FormOptions::PictureCount; ++i)
+    for (int i = 0; i < FormOptions::pictureCount; ++i)
         if (PictureBox* box = window.Picture1(i))
             box->setAccessibleName(QCoreApplication::translate("OptionsAccessibility", optionsPictureName(i)));
 }

@@ -16,8 +16,7 @@ constexpr int focusMarkInset = 2;
 
 } // namespace
 
-PictureBox::PictureBox(QWidget* parent)
-    : QFrame(parent)
+PictureBox::PictureBox(QWidget* parent) : QFrame(parent)
 {
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     setAutoFillBackground(true);
@@ -32,8 +31,7 @@ void PictureBox::setPicture(const DensePicture& picture)
 void PictureBox::paintEvent(QPaintEvent* event)
 {
     QFrame::paintEvent(event);
-    if (picture_.isNull() && !hasFocus())
-        return;
+    if (picture_.isNull() && !hasFocus()) return;
     QPainter painter(this);
     const QRect inner = contentsRect();
     painter.setClipRect(inner);
@@ -45,33 +43,29 @@ void PictureBox::paintEvent(QPaintEvent* event)
 
 void PictureBox::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
-        pressed_ = true;
+    if (event->button() == Qt::LeftButton) pressed_ = true;
     QFrame::mousePressEvent(event);
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* event)
 {
     const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    if (event->button() == Qt::LeftButton)
-        pressed_ = false;
+    if (event->button() == Qt::LeftButton) pressed_ = false;
     QFrame::mouseReleaseEvent(event);
-    if (click)
-        emit clicked();
+    if (click) emit clicked();
 }
 
 void PictureBox::keyPressEvent(QKeyEvent* event)
 {
     const bool space = event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier;
     const bool enter = (event->key() == Qt::Key_Return && event->modifiers() == Qt::NoModifier)
-                       || (event->key() == Qt::Key_Enter && (event->modifiers() & ~Qt::KeypadModifier) == 0);
+        || (event->key() == Qt::Key_Enter && (event->modifiers() & ~Qt::KeypadModifier) == 0);
     if (!space && !enter) {
         QFrame::keyPressEvent(event);
         return;
     }
     event->accept();
-    if (!event->isAutoRepeat())
-        emit clicked();
+    if (!event->isAutoRepeat()) emit clicked();
 }
 
 void PictureBox::focusInEvent(QFocusEvent* event)

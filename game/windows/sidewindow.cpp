@@ -40,8 +40,7 @@ QImage SideWindow::loadPicture(const QString& path)
 {
     const QString resource = QStringLiteral(":/vorbix_windows/") + path;
     QImage image(resource);
-    if (image.isNull())
-        qCWarning(lcWindows) << "missing picture" << resource;
+    if (image.isNull()) qCWarning(lcWindows) << "missing picture" << resource;
     return image;
 }
 
@@ -67,7 +66,7 @@ void SideWindow::keyPressEvent(QKeyEvent* event)
     // A button that is neither the default nor a default candidate leaves
     // Enter to its window.
     const bool enter = (event->key() == Qt::Key_Return && event->modifiers() == Qt::NoModifier)
-                       || (event->key() == Qt::Key_Enter && (event->modifiers() & ~Qt::KeypadModifier) == 0);
+        || (event->key() == Qt::Key_Enter && (event->modifiers() & ~Qt::KeypadModifier) == 0);
     auto* button = qobject_cast<QPushButton*>(focusWidget());
     if (enter && button && button->isEnabled() && button->isVisible()) {
         button->click();

@@ -15,10 +15,7 @@ namespace {
 class FixedTabBar : public QTabBar {
 public:
     FixedTabBar(int tabsPerRow, int tabHeight, QWidget* control)
-        : QTabBar(control)
-        , control_(control)
-        , tabsPerRow_(tabsPerRow)
-        , tabHeight_(tabHeight)
+        : QTabBar(control), control_(control), tabsPerRow_(tabsPerRow), tabHeight_(tabHeight)
     {
         setExpanding(false);
         setElideMode(Qt::ElideRight);
@@ -38,8 +35,7 @@ private:
 
 } // namespace
 
-TabControl::TabControl(int tabsPerRow, int tabHeight, QWidget* parent)
-    : QTabWidget(parent)
+TabControl::TabControl(int tabsPerRow, int tabHeight, QWidget* parent) : QTabWidget(parent)
 {
     setTabBar(new FixedTabBar(tabsPerRow, tabHeight, this));
     setTabPosition(QTabWidget::South);
@@ -95,8 +91,7 @@ void TabControl::placeControls()
     QPoint pageOrigin;
     if (const auto* stack = findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly))
         pageOrigin = stack->geometry().topLeft() + stack->contentsRect().topLeft();
-    for (const Placed& p : placed_)
-        p.control->setGeometry(p.rect.translated(-pageOrigin));
+    for (const Placed& p : placed_) p.control->setGeometry(p.rect.translated(-pageOrigin));
 }
 
 } // namespace vorbix

@@ -101,10 +101,10 @@ HRESULT ArchiveReader::readBytes(std::uint32_t size, QByteArray& out, std::uint3
     if (size > limit || size > remaining()) return note(ARCHIVE_E_READ);
     // Read in pieces, so a stream that claims more than it delivers cannot
     // make us allocate for what never comes.
-    constexpr std::uint32_t kPiece = 1u << 16;
+    constexpr std::uint32_t piece = 1u << 16;
     QByteArray block;
     while (std::uint32_t(block.size()) < size) {
-        const std::uint32_t want = std::min(kPiece, size - std::uint32_t(block.size()));
+        const std::uint32_t want = std::min(piece, size - std::uint32_t(block.size()));
         const qsizetype at = block.size();
         block.resize(at + want);
         std::uint32_t got = 0;

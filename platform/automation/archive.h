@@ -35,7 +35,6 @@ public:
     HRESULT writeBytes(QByteArrayView data);
 
     HRESULT status() const { return status_; }
-    void clearStatus() { status_ = S_OK; }
     IStream* stream() const { return stream_.get(); }
 
 private:
@@ -51,7 +50,7 @@ private:
 class ArchiveReader {
 public:
     // Largest block readBytes() hands out unless told otherwise.
-    static constexpr std::uint32_t kDefaultBlockLimit = 64u << 20;
+    static constexpr std::uint32_t defaultBlockLimit = 64u << 20;
 
     explicit ArchiveReader(IStream* stream) : stream_(stream) {}
 
@@ -64,13 +63,12 @@ public:
     HRESULT readBytes(void* buffer, std::uint32_t size);
     // A block of `size` bytes. A size beyond `limit` or beyond what the
     // stream has left is ARCHIVE_E_READ before anything is allocated or read.
-    HRESULT readBytes(std::uint32_t size, QByteArray& out, std::uint32_t limit = kDefaultBlockLimit);
+    HRESULT readBytes(std::uint32_t size, QByteArray& out, std::uint32_t limit = defaultBlockLimit);
 
     // Bytes between the position and the end of the stream.
     std::uint64_t remaining() const;
 
     HRESULT status() const { return status_; }
-    void clearStatus() { status_ = S_OK; }
     IStream* stream() const { return stream_.get(); }
 
 private:

@@ -89,9 +89,9 @@ private:
 
     struct Connection {
         std::uint32_t cookie = 0;
-        ComPtr<IUnknown> sink;                // as the sink answered the outgoing interface
-        ComPtr<IDispatch> dispatch;           // for event interfaces
-        ComPtr<IPropertyNotifySink> notify;   // for IPropertyNotifySink
+        ComPtr<IUnknown> sink;              // as the sink answered the outgoing interface
+        ComPtr<IDispatch> dispatch;         // for event interfaces
+        ComPtr<IPropertyNotifySink> notify; // for IPropertyNotifySink
     };
     bool connected(std::uint32_t cookie) const;
 

@@ -4,8 +4,7 @@ namespace platform {
 
 namespace {
 
-HRESULT invoke(IDispatch* object, DISPID id, std::uint16_t flags, DispParams& params, Variant* result,
-               ExcepInfo* excep)
+HRESULT invoke(IDispatch* object, DISPID id, std::uint16_t flags, DispParams& params, Variant* result, ExcepInfo* excep)
 {
     if (excep) *excep = ExcepInfo{};
     if (!object) return E_POINTER;

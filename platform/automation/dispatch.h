@@ -71,8 +71,7 @@ struct IDispatch : IUnknown {
     // Ids of a member name (case-insensitive); unknown names give DISP_E_UNKNOWNNAME and DISPID_UNKNOWN.
     virtual HRESULT GetIDsOfNames(const QString& name, DISPID* id) = 0;
     // A raised automation error ends the call with DISP_E_EXCEPTION and fills `excep`.
-    virtual HRESULT Invoke(DISPID id, std::uint16_t flags, DispParams& params, Variant* result,
-                           ExcepInfo* excep) = 0;
+    virtual HRESULT Invoke(DISPID id, std::uint16_t flags, DispParams& params, Variant* result, ExcepInfo* excep) = 0;
 
 protected:
     ~IDispatch() = default;

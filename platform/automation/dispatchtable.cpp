@@ -126,8 +126,7 @@ HRESULT invokeMember(const DispatchMember& m, std::uint16_t flags, DispParams& p
 
     if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) {
         if (argc != 1) return DISP_E_BADPARAMCOUNT;
-        if (!m.put)
-            return raised(excep, m.readOnlyError, QStringLiteral("'%1' is read-only").arg(m.name), -1);
+        if (!m.put) return raised(excep, m.readOnlyError, QStringLiteral("'%1' is read-only").arg(m.name), -1);
         // The routine sees the member's own type, whatever the caller sent.
         Variant value;
         if (m.type == VT_EMPTY) {
@@ -141,8 +140,7 @@ HRESULT invokeMember(const DispatchMember& m, std::uint16_t flags, DispParams& p
     }
     if (flags & (DISPATCH_PROPERTYGET | DISPATCH_METHOD)) {
         if (argc != 0) return DISP_E_BADPARAMCOUNT;
-        if (!m.get)
-            return raised(excep, CTL_E_GETNOTSUPPORTED, QStringLiteral("'%1' cannot be read").arg(m.name), -1);
+        if (!m.get) return raised(excep, CTL_E_GETNOTSUPPORTED, QStringLiteral("'%1' cannot be read").arg(m.name), -1);
         Variant r = m.get();
         if (result) *result = std::move(r);
         return S_OK;

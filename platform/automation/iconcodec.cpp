@@ -6,9 +6,9 @@ namespace platform {
 
 namespace {
 
-constexpr qsizetype kDirHeader = 6;
-constexpr qsizetype kDirEntry = 16;
-constexpr qsizetype kInfoHeader = 40;
+constexpr qsizetype dirHeader = 6;
+constexpr qsizetype dirEntry = 16;
+constexpr qsizetype infoHeader = 40;
 
 std::uint32_t u32(QByteArrayView d, qsizetype at)
 {
@@ -32,7 +32,10 @@ void put32(QByteArray& out, std::uint32_t v)
     put16(out, v >> 16);
 }
 
-qint64 maskStride(qint64 width) { return (width + 31) / 32 * 4; }
+qint64 maskStride(qint64 width)
+{
+    return (width + 31) / 32 * 4;
+}
 
 struct Entry {
     qint64 width = 0;
@@ -45,16 +48,15 @@ bool readEntry(QByteArrayView data, qsizetype at, Entry& e)
 {
     const qint64 bytes = u32(data, at + 8);
     const qint64 offset = u32(data, at + 12);
-    if (offset > data.size() || bytes > data.size() - offset || bytes < kInfoHeader) return false;
-    if (u32(data, offset) != kInfoHeader) return false;
+    if (offset > data.size() || bytes > data.size() - offset || bytes < infoHeader) return false;
+    if (u32(data, offset) != infoHeader) return false;
     const qint64 width = static_cast<std::int32_t>(u32(data, offset + 4));
     const qint64 doubleHeight = static_cast<std::int32_t>(u32(data, offset + 8));
     if (u16(data, offset + 12) != 1 || u16(data, offset + 14) != 32 || u32(data, offset + 16) != 0) return false;
-    if (width < 1 || width > kMaxIconSide || doubleHeight < 2 || doubleHeight % 2 != 0
-        || doubleHeight / 2 > kMaxIconSide)
+    if (width < 1 || width > maxIconSide || doubleHeight < 2 || doubleHeight % 2 != 0 || doubleHeight / 2 > maxIconSide)
         return false;
     const qint64 height = doubleHeight / 2;
-    if (kInfoHeader + width * height * 4 + maskStride(width) * height > bytes) return false;
+    if (infoHeader + width * height * 4 + maskStride(width) * height > bytes) return false;
     e = {width, height, qsizetype(offset)};
     return true;
 }
@@ -63,23 +65,23 @@ bool readEntry(QByteArrayView data, qsizetype at, Entry& e)
 
 QImage decodeIcon(QByteArrayView data)
 {
-    if (data.size() < kDirHeader) return {};
+    if (data.size() < dirHeader) return {};
     const int type = u16(data, 2);
     const qsizetype count = u16(data, 4);
     if (u16(data, 0) != 0 || (type != 1 && type != 2) || count == 0) return {};
-    if (data.size() < kDirHeader + kDirEntry * count) return {};
+    if (data.size() < dirHeader + dirEntry * count) return {};
 
     Entry best;
     for (qsizetype i = 0; i < count; ++i) {
         Entry e;
-        if (readEntry(data, kDirHeader + kDirEntry * i, e) && e.width * e.height > best.width * best.height) best = e;
+        if (readEntry(data, dirHeader + dirEntry * i, e) && e.width * e.height > best.width * best.height) best = e;
     }
     if (best.width == 0) return {};
 
     const int w = int(best.width), h = int(best.height);
     QImage image(w, h, QImage::Format_ARGB32);
     if (image.isNull()) return {};
-    const auto* pixels = reinterpret_cast<const unsigned char*>(data.data()) + best.dib + kInfoHeader;
+    const auto* pixels = reinterpret_cast<const unsigned char*>(data.data()) + best.dib + infoHeader;
     const unsigned char* mask = pixels + qsizetype(w) * h * 4;
     const qint64 stride = maskStride(w);
     bool anyAlpha = false;
@@ -107,14 +109,14 @@ QImage decodeIcon(QByteArrayView data)
 
 QByteArray encodeIcon(const QImage& source)
 {
-    if (source.isNull() || source.width() > kMaxIconSide || source.height() > kMaxIconSide) return {};
+    if (source.isNull() || source.width() > maxIconSide || source.height() > maxIconSide) return {};
     const QImage image = source.convertToFormat(QImage::Format_ARGB32);
     const int w = image.width(), h = image.height();
     const qint64 stride = maskStride(w);
-    const qint64 imageBytes = kInfoHeader + qint64(w) * h * 4 + stride * h;
+    const qint64 imageBytes = infoHeader + qint64(w) * h * 4 + stride * h;
 
     QByteArray out;
-    out.reserve(qsizetype(kDirHeader + kDirEntry + imageBytes));
+    out.reserve(qsizetype(dirHeader + dirEntry + imageBytes));
     put16(out, 0);
     put16(out, 1); // an icon
     put16(out, 1); // one image
@@ -125,15 +127,15 @@ QByteArray encodeIcon(const QImage& source)
     put16(out, 1);  // planes
     put16(out, 32); // bits per pixel
     put32(out, std::uint32_t(imageBytes));
-    put32(out, std::uint32_t(kDirHeader + kDirEntry));
+    put32(out, std::uint32_t(dirHeader + dirEntry));
 
-    put32(out, kInfoHeader);
+    put32(out, infoHeader);
     put32(out, std::uint32_t(w));
     put32(out, std::uint32_t(2 * h)); // colour image and mask, one above the other
     put16(out, 1);
     put16(out, 32);
     put32(out, 0); // uncompressed
-    put32(out, std::uint32_t(imageBytes - kInfoHeader));
+    put32(out, std::uint32_t(imageBytes - infoHeader));
     put32(out, 0);
     put32(out, 0);
     put32(out, 0);

@@ -11,7 +11,7 @@
 namespace platform {
 
 // Largest icon side, as the icon directory can state it.
-constexpr int kMaxIconSide = 256;
+constexpr int maxIconSide = 256;
 
 // The largest 32-bit image of an icon file image, as ARGB32; null for
 // anything else (damaged, truncated, other bit counts, PNG-compressed
@@ -19,7 +19,7 @@ constexpr int kMaxIconSide = 256;
 QImage decodeIcon(QByteArrayView data);
 
 // An icon file image holding `image` as its one 32-bit image; empty for a
-// null image or one larger than kMaxIconSide on a side.
+// null image or one larger than maxIconSide on a side.
 QByteArray encodeIcon(const QImage& image);
 
 } // namespace platform

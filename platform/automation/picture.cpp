@@ -9,9 +9,9 @@
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/bmpcodec.h"
 #include "platform/graphics/himetric.h"
-#include "platform/graphics/metafilecodec.h"
-#include "platform/graphics/metafilechecker.h"
-#include "platform/graphics/metafileplayer.h"
+#include "platform/graphics/metafile/metafilechecker.h"
+#include "platform/graphics/metafile/metafilecodec.h"
+#include "platform/graphics/metafile/metafileplayer.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -30,29 +30,29 @@ namespace platform {
 
 namespace {
 
-constexpr char kMagic[4] = {'l', 't', '\0', '\0'};
+constexpr char pictureMagic[4] = {'l', 't', '\0', '\0'};
 // Pictures stored by controls are a few hundred kilobytes at most; a length
 // beyond this is damage, and reading it would only waste memory.
-constexpr std::uint32_t kMaxSavedSize = 64u << 20;
+constexpr std::uint32_t maxSavedSize = 64u << 20;
 // The tags of the metafiles this platform once stored as Qt's private
 // recording of a QPicture; such data is no longer read.
-constexpr char kQPictureMetafileTag[4] = {'Q', 'V', 'W', 'M'};
-constexpr char kQPictureEnhMetafileTag[4] = {'Q', 'V', 'E', 'M'};
+constexpr char qPictureMetafileTag[4] = {'Q', 'V', 'W', 'M'};
+constexpr char qPictureEnhMetafileTag[4] = {'Q', 'V', 'E', 'M'};
 
-constexpr DISPID kDispidType = 3;
-constexpr DISPID kDispidWidth = 4;
-constexpr DISPID kDispidHeight = 5;
+constexpr DISPID dispidType = 3;
+constexpr DISPID dispidWidth = 4;
+constexpr DISPID dispidHeight = 5;
 
 // Pictures state their size in HIMETRIC (1/100 mm); pixels count at 96 per inch.
 std::int32_t himetricOf(int pixels)
 {
-    return pixelsToHimetric(pixels, kDefaultDotsPerInch);
+    return pixelsToHimetric(pixels, defaultDotsPerInch);
 }
 
 // An icon file's directory: a 6-byte header, then one 16-byte entry per image.
-constexpr qsizetype kIconDirHeader = 6;
-constexpr qsizetype kIconDirEntry = 16;
-constexpr qsizetype kIconEntryImageAt = 12; // where in an entry the image's offset is
+constexpr qsizetype iconDirHeader = 6;
+constexpr qsizetype iconDirEntry = 16;
+constexpr qsizetype iconEntryImageAt = 12; // where in an entry the image's offset is
 
 bool isIconData(QByteArrayView d)
 {
@@ -64,10 +64,10 @@ struct Content {
     PictureType kind = PICTYPE_NONE;
     Bitmap bitmap;
     QList<QRgb> palette;
-    QByteArray bmpFile; // what a bitmap saves: the file it came from, or made on first save
-    QImage icon;        // ARGB32
+    QByteArray bmpFile;                      // what a bitmap saves: the file it came from, or made on first save
+    QImage icon;                             // ARGB32
     std::shared_ptr<const Metafile> drawing; // checked; never changed once made
-    QByteArray storedDrawing; // what a metafile saves: the bytes it came from, or made on first save
+    QByteArray storedDrawing;                // what a metafile saves: the bytes it came from, or made on first save
 
     QSize pixelSize() const
     {
@@ -132,8 +132,8 @@ public:
     bool find(const QByteArray& data, Content& out)
     {
         std::lock_guard lock(mutex_);
-        const auto found = std::find_if(entries_.begin(), entries_.end(),
-                                        [&](const Entry& entry) { return entry.data == data; });
+        const auto found =
+            std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) { return entry.data == data; });
         if (found == entries_.end()) return false;
         out = found->content;
         // The most recently used last.
@@ -146,9 +146,9 @@ public:
         if (content.kind != PICTYPE_BITMAP && content.kind != PICTYPE_ICON) return;
         const QSize size = content.pixelSize();
         const qint64 cost = data.size() + qint64(size.width()) * size.height() * qint64(sizeof(QRgb));
-        if (cost > kMaxEntryCost) return;
+        if (cost > maxEntryCost) return;
         std::lock_guard lock(mutex_);
-        while (!entries_.empty() && (entries_.size() >= kMaxEntries || cost_ + cost > kMaxCost)) {
+        while (!entries_.empty() && (entries_.size() >= maxEntries || cost_ + cost > maxCost)) {
             cost_ -= entries_.front().cost;
             entries_.erase(entries_.begin());
         }
@@ -158,9 +158,9 @@ public:
 
 private:
     // A card back is some 50 KB stored and decoded; a few such pictures fit.
-    static constexpr std::size_t kMaxEntries = 8;
-    static constexpr qint64 kMaxCost = 2 << 20;
-    static constexpr qint64 kMaxEntryCost = kMaxCost / 4;
+    static constexpr std::size_t maxEntries = 8;
+    static constexpr qint64 maxCost = 2 << 20;
+    static constexpr qint64 maxEntryCost = maxCost / 4;
 
     struct Entry {
         QByteArray data;
@@ -196,8 +196,8 @@ HRESULT decodeContent(const QByteArray& data, Content& out)
     }
     if (isStoredMetafile(data)) return metafileContent(data, out);
     if (data.size() >= 4
-        && (std::memcmp(data.constData(), kQPictureMetafileTag, 4) == 0
-            || std::memcmp(data.constData(), kQPictureEnhMetafileTag, 4) == 0)) {
+        && (std::memcmp(data.constData(), qPictureMetafileTag, 4) == 0
+            || std::memcmp(data.constData(), qPictureEnhMetafileTag, 4) == 0)) {
         qCWarning(lcAutomation) << "a metafile stored as a QPicture recording, the platform's earlier form, is no "
                                    "longer read; the picture is left empty";
     }
@@ -217,10 +217,10 @@ public:
             m.get = std::move(get);
             t.add(std::move(m));
         };
-        readOnly(table_, QStringLiteral("Type"), kDispidType, VT_I2, [this] { return Variant::fromI2(content_.kind); });
-        readOnly(table_, QStringLiteral("Width"), kDispidWidth, VT_I4,
+        readOnly(table_, QStringLiteral("Type"), dispidType, VT_I2, [this] { return Variant::fromI2(content_.kind); });
+        readOnly(table_, QStringLiteral("Width"), dispidWidth, VT_I4,
                  [this] { return Variant::fromI4(himetricOf(content_.pixelSize().width())); });
-        readOnly(table_, QStringLiteral("Height"), kDispidHeight, VT_I4,
+        readOnly(table_, QStringLiteral("Height"), dispidHeight, VT_I4,
                  [this] { return Variant::fromI4(himetricOf(content_.pixelSize().height())); });
     }
 
@@ -348,9 +348,9 @@ HRESULT StdPicture::Save(IStream* stream, bool)
     if (!stream) return E_POINTER;
     const QByteArray content = savedContent();
     if (content.isEmpty() && content_.kind != PICTYPE_NONE) return E_FAIL;
-    if (std::uint64_t(content.size()) > kMaxSavedSize) return STG_E_MEDIUMFULL;
+    if (std::uint64_t(content.size()) > maxSavedSize) return STG_E_MEDIUMFULL;
     ArchiveWriter out(stream);
-    out.writeBytes(kMagic, 4);
+    out.writeBytes(pictureMagic, 4);
     out.writeU32(std::uint32_t(content.size()));
     out.writeBytes(content);
     return out.status();
@@ -363,10 +363,10 @@ HRESULT StdPicture::Load(IStream* stream)
     ArchiveReader in(stream);
     char magic[4];
     std::uint32_t length = 0;
-    if (failed(in.readBytes(magic, 4)) || std::memcmp(magic, kMagic, 4) != 0 || failed(in.readU32(length)))
+    if (failed(in.readBytes(magic, 4)) || std::memcmp(magic, pictureMagic, 4) != 0 || failed(in.readU32(length)))
         return ARCHIVE_E_READ;
     QByteArray data;
-    if (failed(in.readBytes(length, data, kMaxSavedSize))) return ARCHIVE_E_READ;
+    if (failed(in.readBytes(length, data, maxSavedSize))) return ARCHIVE_E_READ;
     Content loaded;
     const HRESULT hr = decodeContent(data, loaded);
     if (failed(hr)) return hr;
@@ -407,7 +407,7 @@ ComPtr<IPicture> createBitmapPicture(const QImage& image)
 
 ComPtr<IPicture> createIconPicture(const QImage& icon)
 {
-    if (icon.isNull() || icon.width() > kMaxIconSide || icon.height() > kMaxIconSide) return {};
+    if (icon.isNull() || icon.width() > maxIconSide || icon.height() > maxIconSide) return {};
     Content c;
     c.kind = PICTYPE_ICON;
     c.icon = icon.convertToFormat(QImage::Format_ARGB32);
@@ -447,7 +447,7 @@ ComPtr<IPicture> loadPictureFile(const QString& path, QString* error)
     };
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return fail(file.errorString());
-    if (file.size() > qint64(kMaxSavedSize)) return fail(QStringLiteral("the file is too large for a picture"));
+    if (file.size() > qint64(maxSavedSize)) return fail(QStringLiteral("the file is too large for a picture"));
     return loadPictureData(file.readAll(), QFileInfo(path).suffix().toLatin1(), error);
 }
 
@@ -457,12 +457,13 @@ ComPtr<IPicture> loadPictureData(const QByteArray& data, const QByteArray& forma
         if (error) *error = why;
         return ComPtr<IPicture>();
     };
-    if (data.size() > qint64(kMaxSavedSize)) return fail(QStringLiteral("the file is too large for a picture"));
+    if (data.size() > qint64(maxSavedSize)) return fail(QStringLiteral("the file is too large for a picture"));
 
     if (data.startsWith("BM")) {
         BmpImage image;
         const BmpError e = loadBmp(data, image);
-        if (e != BmpError::None) return fail(QStringLiteral("not a readable bitmap (%1)").arg(QLatin1String(bmpErrorText(e))));
+        if (e != BmpError::None)
+            return fail(QStringLiteral("not a readable bitmap (%1)").arg(QLatin1String(bmpErrorText(e))));
         return createBitmapPicture(data);
     }
     if (isIconData(data)) {
@@ -475,11 +476,11 @@ ComPtr<IPicture> loadPictureData(const QByteArray& data, const QByteArray& forma
             QBuffer buffer;
             buffer.setData(data);
             QImageReader reader(&buffer, "ico");
-            const qsizetype fit = (data.size() - kIconDirHeader) / kIconDirEntry;
+            const qsizetype fit = (data.size() - iconDirHeader) / iconDirEntry;
             const int count = int(std::min<qsizetype>(reader.imageCount(), fit));
             for (int i = 0; i < count; ++i) {
-                const qsizetype imageAt = qFromLittleEndian<quint32>(data.constData() + kIconDirHeader
-                                                                     + i * kIconDirEntry + kIconEntryImageAt);
+                const qsizetype imageAt =
+                    qFromLittleEndian<quint32>(data.constData() + iconDirHeader + i * iconDirEntry + iconEntryImageAt);
                 if (imageAt >= data.size() || !reader.jumpToImage(i)) continue;
                 const QImage next = reader.read();
                 if (next.width() * qint64(next.height()) > icon.width() * qint64(icon.height())) icon = next;
@@ -487,7 +488,7 @@ ComPtr<IPicture> loadPictureData(const QByteArray& data, const QByteArray& forma
         }
         if (icon.isNull()) return fail(QStringLiteral("not a readable icon"));
         if (auto picture = createIconPicture(icon)) return picture;
-        return fail(QStringLiteral("the icon is larger than %1 pixels").arg(kMaxIconSide));
+        return fail(QStringLiteral("the icon is larger than %1 pixels").arg(maxIconSide));
     }
     QBuffer buffer;
     buffer.setData(data);

@@ -11,7 +11,7 @@ namespace {
 
 // A memory stream never grows beyond this: a stray seek far past the end
 // followed by a write must not turn into a huge allocation.
-constexpr std::uint64_t kMaxMemoryStreamSize = std::uint64_t(1) << 30;
+constexpr std::uint64_t maxMemoryStreamSize = std::uint64_t(1) << 30;
 
 class MemoryStream final : public ComObject<IStream> {
 public:
@@ -36,7 +36,7 @@ public:
         if (size == 0) return S_OK;
         if (!buffer) return E_POINTER;
         const std::uint64_t end = position_ + size;
-        if (end > kMaxMemoryStreamSize) return STG_E_MEDIUMFULL;
+        if (end > maxMemoryStreamSize) return STG_E_MEDIUMFULL;
         if (end > std::uint64_t(data_.size())) data_.resize(qsizetype(end), '\0');
         std::memcpy(data_.data() + position_, buffer, size);
         position_ = end;
@@ -71,7 +71,7 @@ QByteArray streamBytes(IStream* stream)
 {
     if (!stream) return {};
     const std::uint64_t position = stream->Position();
-    const std::uint64_t size = std::min(stream->Size(), kMaxMemoryStreamSize);
+    const std::uint64_t size = std::min(stream->Size(), maxMemoryStreamSize);
     QByteArray out;
     if (failed(stream->Seek(0))) return {};
     out.resize(qsizetype(size));

@@ -210,10 +210,10 @@ HRESULT loadTypeLibFromData(const QByteArray& description, ITypeLib** lib)
     if (!lib) return E_POINTER;
     *lib = nullptr;
     try {
-        QString why;
-        auto data = typelib::readDescription(description, &why);
+        QString error;
+        auto data = typelib::readDescription(description, &error);
         if (!data) {
-            qCDebug(lcAutomation) << "type library description rejected:" << why;
+            qCDebug(lcAutomation) << "type library description rejected:" << error;
             return TYPE_E_INVDATAREAD;
         }
         *lib = makeComObject<TypeLibrary>(std::move(data)).detach();
@@ -237,10 +237,10 @@ HRESULT loadTypeLib(const QString& path, ITypeLib** lib)
         // absolute path only, never through a search path.
         file.close();
         if (QFileInfo(path).isRelative()) return TYPE_E_CANTLOADLIBRARY;
-        QString why;
-        const ModuleHandle module = loadLibrary(QFile::encodeName(path).toStdString(), &why);
+        QString error;
+        const ModuleHandle module = loadLibrary(QFile::encodeName(path).toStdString(), &error);
         if (!module) {
-            qCDebug(lcAutomation) << "cannot load" << path << ":" << why;
+            qCDebug(lcAutomation) << "cannot load" << path << ":" << error;
             return TYPE_E_CANTLOADLIBRARY;
         }
         const auto resource = loadResource(module, ResourceKind::TypeLibrary, 1);
@@ -250,7 +250,7 @@ HRESULT loadTypeLib(const QString& path, ITypeLib** lib)
         if (!resource) return TYPE_E_CANTLOADLIBRARY;
         return loadTypeLibFromData(description, lib);
     }
-    if (file.size() > typelib::kMaxDescriptionSize) return TYPE_E_INVDATAREAD;
+    if (file.size() > typelib::maxDescriptionSize) return TYPE_E_INVDATAREAD;
     return loadTypeLibFromData(file.readAll(), lib);
 }
 

@@ -12,11 +12,11 @@ namespace platform::typelib {
 
 namespace {
 
-constexpr const char* kFormatName = "qvplatform-typelib";
-constexpr int kFormatVersion = 1;
+constexpr const char* formatName = "qvplatform-typelib";
+constexpr int supportedFormatVersion = 1;
 // Enumeration constants carry no ids of their own in the description; they
 // are numbered from here in their order, as their member ids.
-constexpr DISPID kFirstConstantId = 0x40000000;
+constexpr DISPID firstConstantId = 0x40000000;
 
 class Invalid {
 public:
@@ -150,32 +150,32 @@ std::uint16_t flagsOf(const QJsonObject& o, std::initializer_list<FlagName> name
     return flags;
 }
 
-const std::initializer_list<FlagName> kLibFlags = {
+const std::initializer_list<FlagName> libFlags = {
     {"restricted", LIBFLAG_FRESTRICTED}, {"control", LIBFLAG_FCONTROL}, {"hidden", LIBFLAG_FHIDDEN}};
 
-const std::initializer_list<FlagName> kTypeFlags = {{"appobject", TYPEFLAG_FAPPOBJECT},
-                                                    {"creatable", TYPEFLAG_FCANCREATE},
-                                                    {"licensed", TYPEFLAG_FLICENSED},
-                                                    {"hidden", TYPEFLAG_FHIDDEN},
-                                                    {"control", TYPEFLAG_FCONTROL},
-                                                    {"dual", TYPEFLAG_FDUAL},
-                                                    {"nonextensible", TYPEFLAG_FNONEXTENSIBLE},
-                                                    {"oleautomation", TYPEFLAG_FOLEAUTOMATION},
-                                                    {"restricted", TYPEFLAG_FRESTRICTED},
-                                                    {"dispatchable", TYPEFLAG_FDISPATCHABLE}};
+const std::initializer_list<FlagName> typeFlags = {{"appobject", TYPEFLAG_FAPPOBJECT},
+                                                   {"creatable", TYPEFLAG_FCANCREATE},
+                                                   {"licensed", TYPEFLAG_FLICENSED},
+                                                   {"hidden", TYPEFLAG_FHIDDEN},
+                                                   {"control", TYPEFLAG_FCONTROL},
+                                                   {"dual", TYPEFLAG_FDUAL},
+                                                   {"nonextensible", TYPEFLAG_FNONEXTENSIBLE},
+                                                   {"oleautomation", TYPEFLAG_FOLEAUTOMATION},
+                                                   {"restricted", TYPEFLAG_FRESTRICTED},
+                                                   {"dispatchable", TYPEFLAG_FDISPATCHABLE}};
 
-const std::initializer_list<FlagName> kMemberFlags = {{"readonly", MEMBERFLAG_READONLY},
-                                                      {"bindable", MEMBERFLAG_BINDABLE},
-                                                      {"requestedit", MEMBERFLAG_REQUESTEDIT},
-                                                      {"hidden", MEMBERFLAG_HIDDEN},
-                                                      {"defaultbind", MEMBERFLAG_DEFAULTBIND}};
+const std::initializer_list<FlagName> memberFlags = {{"readonly", MEMBERFLAG_READONLY},
+                                                     {"bindable", MEMBERFLAG_BINDABLE},
+                                                     {"requestedit", MEMBERFLAG_REQUESTEDIT},
+                                                     {"hidden", MEMBERFLAG_HIDDEN},
+                                                     {"defaultbind", MEMBERFLAG_DEFAULTBIND}};
 
 struct BaseType {
     const char* name;
     VarType type;
 };
 
-const BaseType kBaseTypes[] = {
+const BaseType baseTypes[] = {
     {"void", VT_EMPTY},        {"short", VT_I2},    {"I2", VT_I2},
     {"long", VT_I4},           {"I4", VT_I4},       {"BOOL", VT_BOOL},
     {"VARIANT_BOOL", VT_BOOL}, {"BSTR", VT_BSTR},   {"byte", VT_UI1},
@@ -184,7 +184,7 @@ const BaseType kBaseTypes[] = {
 };
 
 // The platform's standard named types and the value type each is carried as.
-const BaseType kStandardTypes[] = {
+const BaseType standardTypes[] = {
     {"Picture", VT_DISPATCH},
     {"IPictureDisp", VT_DISPATCH},
     {"Font", VT_DISPATCH},
@@ -232,7 +232,7 @@ void typeOf(const QJsonObject& o, const char* key, const char* nameKey, bool req
     if (!v.isString() || text.isEmpty())
         invalid(where + QLatin1Char('.') + QLatin1String(key) + QStringLiteral(": missing"));
     typeName = optionalString(o, nameKey, where);
-    for (const BaseType& b : kBaseTypes) {
+    for (const BaseType& b : baseTypes) {
         if (text == QLatin1String(b.name)) {
             type = b.type;
             return;
@@ -241,19 +241,16 @@ void typeOf(const QJsonObject& o, const char* key, const char* nameKey, bool req
     if (!typeName.isEmpty())
         invalid(where + QStringLiteral(": a type name goes with a base type, not with \"%1\"").arg(text));
     typeName = text;
-    for (const BaseType& b : kStandardTypes) {
+    for (const BaseType& b : standardTypes) {
         if (text == QLatin1String(b.name)) {
             type = b.type;
             return;
         }
     }
     const auto kind = names.kindOf(text);
-    if (kind == TKIND_ENUM)
-        type = VT_I4;
-    else if (kind == TKIND_DISPATCH)
-        type = VT_DISPATCH;
-    else
-        invalid(where + QStringLiteral(": unknown type \"%1\"").arg(text));
+    if (kind == TKIND_ENUM) type = VT_I4;
+    else if (kind == TKIND_DISPATCH) type = VT_DISPATCH;
+    else invalid(where + QStringLiteral(": unknown type \"%1\"").arg(text));
 }
 
 void commonMember(const QJsonObject& o, MemberData& m, const QString& where)
@@ -261,7 +258,7 @@ void commonMember(const QJsonObject& o, MemberData& m, const QString& where)
     m.name = requiredString(o, "name", where);
     m.helpString = optionalString(o, "helpString", where);
     m.helpContext = static_cast<std::uint32_t>(optionalInteger(o, "helpContext", 0, 0xFFFFFFFF, 0, where));
-    m.flags = flagsOf(o, kMemberFlags, where);
+    m.flags = flagsOf(o, memberFlags, where);
 }
 
 void readEnum(const QJsonObject& o, TypeData& t, const QString& where)
@@ -277,7 +274,7 @@ void readEnum(const QJsonObject& o, TypeData& t, const QString& where)
         m.value = static_cast<std::int32_t>(integerOf(value, std::numeric_limits<std::int32_t>::min(),
                                                       std::numeric_limits<std::int32_t>::max(),
                                                       at + QStringLiteral(".value")));
-        m.id = kFirstConstantId + DISPID(i);
+        m.id = firstConstantId + DISPID(i);
         m.type = VT_I4;
         t.vars.push_back(std::move(m));
     }
@@ -367,10 +364,11 @@ std::shared_ptr<const LibraryData> parseDescription(const QByteArray& text)
         invalid(QStringLiteral("not JSON: %1 at %2").arg(error.errorString()).arg(error.offset));
     if (!doc.isObject()) invalid(QStringLiteral("not a JSON object"));
     const QJsonObject root = doc.object();
-    if (root.value(QLatin1String("format")).toString() != QLatin1String(kFormatName))
-        invalid(QStringLiteral("format: not \"%1\"").arg(QLatin1String(kFormatName)));
-    if (optionalInteger(root, "formatVersion", 1, 0xFFFF, kFormatVersion, QStringLiteral("root")) != kFormatVersion)
-        invalid(QStringLiteral("formatVersion: not %1").arg(kFormatVersion));
+    if (root.value(QLatin1String("format")).toString() != QLatin1String(formatName))
+        invalid(QStringLiteral("format: not \"%1\"").arg(QLatin1String(formatName)));
+    if (optionalInteger(root, "formatVersion", 1, 0xFFFF, supportedFormatVersion, QStringLiteral("root"))
+        != supportedFormatVersion)
+        invalid(QStringLiteral("formatVersion: not %1").arg(supportedFormatVersion));
 
     auto lib = std::make_shared<LibraryData>();
     const QString lw = QStringLiteral("library");
@@ -380,7 +378,7 @@ std::shared_ptr<const LibraryData> parseDescription(const QByteArray& text)
     versionOf(lo.value(QLatin1String("version")), lib->attr.wMajorVerNum, lib->attr.wMinorVerNum,
               lw + QStringLiteral(".version"));
     lib->attr.lcid = static_cast<LCID>(optionalInteger(lo, "lcid", 0, 0xFFFFFFFF, 0, lw));
-    lib->attr.wLibFlags = flagsOf(lo, kLibFlags, lw);
+    lib->attr.wLibFlags = flagsOf(lo, libFlags, lw);
     lib->helpString = optionalString(lo, "helpString", lw);
     lib->helpFile = optionalString(lo, "helpFile", lw);
     lib->helpContext = static_cast<std::uint32_t>(optionalInteger(lo, "helpContext", 0, 0xFFFFFFFF, 0, lw));
@@ -396,14 +394,10 @@ std::shared_ptr<const LibraryData> parseDescription(const QByteArray& text)
         const QString name = requiredString(to, "name", at);
         const QString kind = requiredString(to, "kind", at);
         TypeKind k;
-        if (kind == QLatin1String("enum"))
-            k = TKIND_ENUM;
-        else if (kind == QLatin1String("dispinterface"))
-            k = TKIND_DISPATCH;
-        else if (kind == QLatin1String("coclass"))
-            k = TKIND_COCLASS;
-        else
-            invalid(at + QStringLiteral(".kind: unknown kind \"%1\"").arg(kind));
+        if (kind == QLatin1String("enum")) k = TKIND_ENUM;
+        else if (kind == QLatin1String("dispinterface")) k = TKIND_DISPATCH;
+        else if (kind == QLatin1String("coclass")) k = TKIND_COCLASS;
+        else invalid(at + QStringLiteral(".kind: unknown kind \"%1\"").arg(kind));
         if (names.kindOf(name)) invalid(at + QStringLiteral(": type \"%1\" declared twice").arg(name));
         names.kinds.emplace_back(name, k);
     }
@@ -415,11 +409,9 @@ std::shared_ptr<const LibraryData> parseDescription(const QByteArray& text)
         t.name = names.kinds[std::size_t(i)].first;
         t.kind = names.kinds[std::size_t(i)].second;
         const QJsonValue guid = to.value(QLatin1String("guid"));
-        if (!guid.isUndefined())
-            t.guid = guidOf(guid, at + QStringLiteral(".guid"));
-        else if (t.kind != TKIND_ENUM)
-            invalid(at + QStringLiteral(".guid: missing"));
-        t.flags = flagsOf(to, kTypeFlags, at);
+        if (!guid.isUndefined()) t.guid = guidOf(guid, at + QStringLiteral(".guid"));
+        else if (t.kind != TKIND_ENUM) invalid(at + QStringLiteral(".guid: missing"));
+        t.flags = flagsOf(to, typeFlags, at);
         t.helpString = optionalString(to, "helpString", at);
         t.helpContext = static_cast<std::uint32_t>(optionalInteger(to, "helpContext", 0, 0xFFFFFFFF, 0, at));
         if (to.contains(QLatin1String("version")))
@@ -441,12 +433,12 @@ std::shared_ptr<const LibraryData> parseDescription(const QByteArray& text)
 
 } // namespace
 
-std::shared_ptr<const LibraryData> readDescription(const QByteArray& text, QString* why)
+std::shared_ptr<const LibraryData> readDescription(const QByteArray& text, QString* error)
 {
     try {
         return parseDescription(text);
     } catch (const Invalid& e) {
-        if (why) *why = e.why();
+        if (error) *error = e.why();
         return nullptr;
     }
 }

@@ -16,7 +16,7 @@
 namespace platform::typelib {
 
 // Descriptions are a few kilobytes; a file far larger than that is not one.
-constexpr qint64 kMaxDescriptionSize = 16 << 20;
+constexpr qint64 maxDescriptionSize = 16 << 20;
 
 struct MemberData {
     QString name;
@@ -59,8 +59,8 @@ struct LibraryData {
 };
 
 // Reads a description. Anything missing, of the wrong kind, out of range or
-// inconsistent rejects the whole of it: null, with the reason in `why`, so a
+// inconsistent rejects the whole of it: null, with the reason in `error`, so a
 // host never sees half a library.
-std::shared_ptr<const LibraryData> readDescription(const QByteArray& text, QString* why);
+std::shared_ptr<const LibraryData> readDescription(const QByteArray& text, QString* error);
 
 } // namespace platform::typelib

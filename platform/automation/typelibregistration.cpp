@@ -41,7 +41,7 @@ bool parseVersionKey(const QString& key, std::uint16_t& major, std::uint16_t& mi
     return true;
 }
 
-const QString kPlatformKey = QStringLiteral("linux");
+const QString platformKey = QStringLiteral("linux");
 
 // Removes the interface entries that point at one version of a library.
 void removeInterfaces(ClassRegistry& registry, const QString& libid, const QString& version)
@@ -71,8 +71,8 @@ HRESULT registerTypeLib(ClassRegistry& registry, ITypeLib* lib, const QString& f
     bool ok = registry.setDefaultValue(base, doc.docString.isEmpty() ? doc.name : doc.docString);
     ok = ok && registry.setDefaultValue(base + QStringLiteral("\\FLAGS"), QString::number(attr.wLibFlags));
     ok = ok
-         && registry.setDefaultValue(
-             base + QLatin1Char('\\') + QString::number(attr.lcid, 16) + QLatin1Char('\\') + kPlatformKey, fullPath);
+        && registry.setDefaultValue(
+            base + QLatin1Char('\\') + QString::number(attr.lcid, 16) + QLatin1Char('\\') + platformKey, fullPath);
     ok = ok && registry.setDefaultValue(base + QStringLiteral("\\HELPDIR"), helpDir);
 
     for (std::uint32_t i = 0; ok && i < lib->GetTypeInfoCount(); ++i) {
@@ -84,8 +84,8 @@ HRESULT registerTypeLib(ClassRegistry& registry, ITypeLib* lib, const QString& f
         info->GetDocumentation(DISPID_UNKNOWN, &td);
         const QString key = QStringLiteral("Interface\\") + guidText(ta.guid);
         ok = registry.setDefaultValue(key, td.name)
-             && registry.setDefaultValue(key + QStringLiteral("\\TypeLib"), libid)
-             && registry.setValue(key + QStringLiteral("\\TypeLib"), QStringLiteral("Version"), version);
+            && registry.setDefaultValue(key + QStringLiteral("\\TypeLib"), libid)
+            && registry.setValue(key + QStringLiteral("\\TypeLib"), QStringLiteral("Version"), version);
     }
     return ok ? S_OK : TYPE_E_REGISTRYACCESS;
 }
@@ -153,15 +153,15 @@ HRESULT loadRegTypeLib(ClassRegistry& registry, const Guid& libid, std::uint16_t
         if (isNumber) candidates << sub;
     }
     for (const QString& c : candidates) {
-        const auto path = registry.value(base + QLatin1Char('\\') + c + QLatin1Char('\\') + kPlatformKey);
+        const auto path = registry.value(base + QLatin1Char('\\') + c + QLatin1Char('\\') + platformKey);
         if (!path || path->isEmpty()) continue;
         // A registered file is read, or loaded as code, only where nobody but
         // its owner or root could have put it or could change it.
-        QString why;
-        const LibraryTrust trust = checkRegisteredLibrary(QFile::encodeName(*path).toStdString(), &why);
+        QString error;
+        const LibraryTrust trust = checkRegisteredLibrary(QFile::encodeName(*path).toStdString(), &error);
         if (trust == LibraryTrust::Unsafe)
-            qCWarning(lcAutomation).noquote() << QStringLiteral("the registered type library %1 is not loaded: %2")
-                                                     .arg(*path, why);
+            qCWarning(lcAutomation).noquote()
+                << QStringLiteral("the registered type library %1 is not loaded: %2").arg(*path, error);
         if (trust != LibraryTrust::Trusted) return TYPE_E_CANTLOADLIBRARY;
         return loadTypeLib(*path, lib);
     }

@@ -31,14 +31,9 @@ HRESULT integerTo(VarType to, std::int64_t v, Variant& out)
         if (v < 0 || v > 255) return DISP_E_OVERFLOW;
         out = Variant::fromUI1(static_cast<std::uint8_t>(v));
         return S_OK;
-    case VT_BOOL:
-        out = Variant::fromBool(v != 0);
-        return S_OK;
-    case VT_BSTR:
-        out = Variant::fromString(QString::number(v));
-        return S_OK;
-    default:
-        return DISP_E_TYPEMISMATCH;
+    case VT_BOOL: out = Variant::fromBool(v != 0); return S_OK;
+    case VT_BSTR: out = Variant::fromString(QString::number(v)); return S_OK;
+    default: return DISP_E_TYPEMISMATCH;
     }
 }
 
@@ -77,13 +72,34 @@ Variant Variant::make(VarType type, Storage value)
     return r;
 }
 
-Variant Variant::fromI2(std::int16_t v) { return make(VT_I2, std::int64_t(v)); }
-Variant Variant::fromI4(std::int32_t v) { return make(VT_I4, std::int64_t(v)); }
-Variant Variant::fromBool(bool v) { return make(VT_BOOL, std::int64_t(v ? VARIANT_TRUE : VARIANT_FALSE)); }
-Variant Variant::fromUI1(std::uint8_t v) { return make(VT_UI1, std::int64_t(v)); }
-Variant Variant::fromString(QString v) { return make(VT_BSTR, std::move(v)); }
-Variant Variant::fromError(std::int32_t scode) { return make(VT_ERROR, std::int64_t(scode)); }
-Variant Variant::fromI2Ref(std::int16_t* target) { return make(static_cast<VarType>(VT_I2 | VT_BYREF), target); }
+Variant Variant::fromI2(std::int16_t v)
+{
+    return make(VT_I2, std::int64_t(v));
+}
+Variant Variant::fromI4(std::int32_t v)
+{
+    return make(VT_I4, std::int64_t(v));
+}
+Variant Variant::fromBool(bool v)
+{
+    return make(VT_BOOL, std::int64_t(v ? VARIANT_TRUE : VARIANT_FALSE));
+}
+Variant Variant::fromUI1(std::uint8_t v)
+{
+    return make(VT_UI1, std::int64_t(v));
+}
+Variant Variant::fromString(QString v)
+{
+    return make(VT_BSTR, std::move(v));
+}
+Variant Variant::fromError(std::int32_t scode)
+{
+    return make(VT_ERROR, std::int64_t(scode));
+}
+Variant Variant::fromI2Ref(std::int16_t* target)
+{
+    return make(static_cast<VarType>(VT_I2 | VT_BYREF), target);
+}
 
 Variant Variant::fromDispatch(IDispatch* v)
 {

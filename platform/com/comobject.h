@@ -15,10 +15,8 @@ template <class Interface>
 constexpr bool implementsIid(const IID& iid)
 {
     if (iid == Interface::iid) return true;
-    if constexpr (std::is_void_v<typename Interface::Base>)
-        return false;
-    else
-        return implementsIid<typename Interface::Base>(iid);
+    if constexpr (std::is_void_v<typename Interface::Base>) return false;
+    else return implementsIid<typename Interface::Base>(iid);
 }
 } // namespace detail
 
@@ -36,10 +34,11 @@ public:
         if (!object) return E_POINTER;
         *object = nullptr;
         void* found = nullptr;
-        if (iid == IUnknown::iid)
-            found = identity();
+        if (iid == IUnknown::iid) found = identity();
         else
-            ((found = found ? found : (detail::implementsIid<Interfaces>(iid) ? static_cast<Interfaces*>(this) : nullptr)), ...);
+            ((found =
+                  found ? found : (detail::implementsIid<Interfaces>(iid) ? static_cast<Interfaces*>(this) : nullptr)),
+             ...);
         if (!found) found = queryOther(iid);
         if (!found) return E_NOINTERFACE;
         static_cast<IUnknown*>(found)->AddRef();

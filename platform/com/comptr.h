@@ -18,11 +18,16 @@ public:
     ComPtr() = default;
     ComPtr(std::nullptr_t) {}
     // Shares the object: adds a reference of its own.
-    explicit ComPtr(T* p) : p_(p) { if (p_) p_->AddRef(); }
+    explicit ComPtr(T* p) : p_(p)
+    {
+        if (p_) p_->AddRef();
+    }
     ComPtr(const ComPtr& other) : ComPtr(other.p_) {}
     ComPtr(ComPtr&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
     template <class U>
-    ComPtr(const ComPtr<U>& other) : ComPtr(static_cast<T*>(other.get())) {}
+    ComPtr(const ComPtr<U>& other) : ComPtr(static_cast<T*>(other.get()))
+    {
+    }
     ~ComPtr() { reset(); }
 
     ComPtr& operator=(const ComPtr& other)
@@ -91,15 +96,6 @@ public:
         ComPtr<U> r;
         if (p_) p_->QueryInterface(U::iid, r.putVoid());
         return r;
-    }
-    template <class U>
-    HRESULT queryInto(ComPtr<U>& out) const
-    {
-        if (!p_) {
-            out = nullptr;
-            return E_POINTER;
-        }
-        return p_->QueryInterface(U::iid, out.putVoid());
     }
 
     friend bool operator==(const ComPtr& a, const ComPtr& b) { return a.p_ == b.p_; }

@@ -56,8 +56,8 @@ constexpr bool readHex(std::string_view text, std::size_t pos, std::size_t digit
 constexpr std::optional<Guid> Guid::parse(std::string_view text)
 {
     // {12345678-1234-1234-1234-123456789012}
-    if (text.size() != 38 || text[0] != '{' || text[37] != '}' || text[9] != '-' || text[14] != '-'
-        || text[19] != '-' || text[24] != '-')
+    if (text.size() != 38 || text[0] != '{' || text[37] != '}' || text[9] != '-' || text[14] != '-' || text[19] != '-'
+        || text[24] != '-')
         return std::nullopt;
     Guid g;
     std::uint64_t v = 0;

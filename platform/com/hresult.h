@@ -9,9 +9,18 @@ namespace platform {
 // error messages are written in terms of them.
 using HRESULT = std::int32_t;
 
-constexpr HRESULT hresultFrom(std::uint32_t code) { return static_cast<HRESULT>(code); }
-constexpr bool succeeded(HRESULT hr) { return hr >= 0; }
-constexpr bool failed(HRESULT hr) { return hr < 0; }
+constexpr HRESULT hresultFrom(std::uint32_t code)
+{
+    return static_cast<HRESULT>(code);
+}
+constexpr bool succeeded(HRESULT hr)
+{
+    return hr >= 0;
+}
+constexpr bool failed(HRESULT hr)
+{
+    return hr < 0;
+}
 
 constexpr HRESULT S_OK = 0;
 constexpr HRESULT S_FALSE = 1;
@@ -78,7 +87,10 @@ constexpr HRESULT DV_E_DVASPECT = hresultFrom(0x8004006B);
 constexpr HRESULT VIEW_E_DRAW = hresultFrom(0x80040140);
 
 // Automation errors raised by controls: 0x800A0000 | error number.
-constexpr HRESULT controlError(std::uint16_t number) { return hresultFrom(0x800A0000u | number); }
+constexpr HRESULT controlError(std::uint16_t number)
+{
+    return hresultFrom(0x800A0000u | number);
+}
 constexpr HRESULT CTL_E_PERMISSIONDENIED = controlError(70);
 constexpr HRESULT CTL_E_INVALIDPROPERTYVALUE = controlError(380);
 constexpr HRESULT CTL_E_SETNOTSUPPORTEDATRUNTIME = controlError(382);

@@ -1,8 +1,8 @@
 #include "controlwindow.h"
 
-#include "controllog.h"
 #include "olecontrol.h"
 
+#include "platform/control/server/controllog.h"
 #include "platform/graphics/focusmark.h"
 
 #include <QCoreApplication>
@@ -25,12 +25,9 @@ bool isDialogKey(const QKeyEvent& key)
 {
     switch (key.key()) {
     case Qt::Key_Return:
-    case Qt::Key_Escape:
-        return key.modifiers() == Qt::NoModifier;
-    case Qt::Key_Enter:
-        return (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    default:
-        return false;
+    case Qt::Key_Escape: return key.modifiers() == Qt::NoModifier;
+    case Qt::Key_Enter: return (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    default: return false;
     }
 }
 
@@ -66,10 +63,8 @@ void ControlWindow::detachControl()
 {
     control_ = nullptr;
     hide();
-    if (eventDepth_ > 0)
-        deleteLater();
-    else
-        delete this;
+    if (eventDepth_ > 0) deleteLater();
+    else delete this;
 }
 
 bool ControlWindow::event(QEvent* event)
@@ -112,8 +107,7 @@ bool ControlWindow::handleEvent(QEvent* event)
         bool taken;
         if (pendingKey_.valid && pendingKey_.key == key->key() && pendingKey_.modifiers == key->modifiers())
             taken = pendingKey_.taken;
-        else
-            taken = control_->windowPreTranslateKey(*key, true);
+        else taken = control_->windowPreTranslateKey(*key, true);
         pendingKey_.valid = false;
         if (taken) {
             event->accept();
@@ -122,7 +116,7 @@ bool ControlWindow::handleEvent(QEvent* event)
         // Tab and Backtab move the focus through the container, as its own
         // key handling would; every other key becomes the control's.
         const bool focusKey = (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
-                              && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
         if (focusKey) return QWidget::event(event);
         if (isDialogKey(*key) && offerToContainer(*key)) {
             containerKey_ = key->key();
@@ -133,9 +127,7 @@ bool ControlWindow::handleEvent(QEvent* event)
         event->accept();
         return true;
     }
-    case QEvent::FocusIn:
-        update();
-        return QWidget::event(event);
+    case QEvent::FocusIn: update(); return QWidget::event(event);
     case QEvent::FocusOut:
         // A key the container took while the focus was here is done with:
         // whatever release comes later belongs to the control again.
@@ -177,14 +169,9 @@ bool ControlWindow::handleEvent(QEvent* event)
     case QEvent::Enter:
         if (isEnabled()) control_->windowPointerEntered();
         return QWidget::event(event);
-    case QEvent::PaletteChange:
-        control_->SendWindowMessage({WM_PALETTECHANGED, 0, 0});
-        return QWidget::event(event);
-    case QEvent::WindowActivate:
-        control_->SendWindowMessage({WM_QUERYNEWPALETTE, 0, 0});
-        return QWidget::event(event);
-    default:
-        return QWidget::event(event);
+    case QEvent::PaletteChange: control_->SendWindowMessage({WM_PALETTECHANGED, 0, 0}); return QWidget::event(event);
+    case QEvent::WindowActivate: control_->SendWindowMessage({WM_QUERYNEWPALETTE, 0, 0}); return QWidget::event(event);
+    default: return QWidget::event(event);
     }
 }
 

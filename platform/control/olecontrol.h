@@ -3,8 +3,8 @@
 #include "platform/automation/connection.h"
 #include "platform/automation/dispatchtable.h"
 #include "platform/com/comobject.h"
-#include "platform/control/objectfactory.h"
 #include "platform/control/propexchange.h"
+#include "platform/control/server/objectfactory.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/himetric.h"
 #include "platform/ole/oleinterfaces.h"
@@ -43,6 +43,11 @@ constexpr std::int32_t HTNOWHERE = 0;
 // when there is no screen.
 QSizeF screenDotsPerInch();
 
+// Whether a positive extent in HIMETRIC units is no larger than a bitmap may
+// be, in pixels at 96 pixels per inch: the control is painted through images
+// of its size.
+bool extentFitsBitmaps(QSize himetric);
+
 // The control base: the object a host creates, talks to through the control
 // interfaces, shows in its window and persists.
 //
@@ -74,10 +79,9 @@ QSizeF screenDotsPerInch();
 // fields answer directly (GetClientSite, SetExtent, GetExtent, GetWindow,
 // IsDirty, FreezeEvents), as do the derived control's GetClassID and
 // GetMiscStatus, which answer constants.
-class COleControl
-    : public ComObject<IDispatch, IConnectionPointContainer, IOleObject, IOleInPlaceObject,
-                       IOleInPlaceObjectWindowless, IOleInPlaceActiveObject, IViewObject, IPersistStreamInit,
-                       IOleControl, ISpecifyPropertyPages, IProvideClassInfo> {
+class COleControl : public ComObject<IDispatch, IConnectionPointContainer, IOleObject, IOleInPlaceObject,
+                                     IOleInPlaceObjectWindowless, IOleInPlaceActiveObject, IViewObject,
+                                     IPersistStreamInit, IOleControl, ISpecifyPropertyPages, IProvideClassInfo> {
 public:
     // IDispatch
     HRESULT GetTypeInfoCount(std::uint32_t* count) override;
@@ -173,8 +177,6 @@ public:
     bool SetControlSize(int cx, int cy);
     // The control's size in pixels, from its extent.
     void GetControlSize(int* cx, int* cy) const;
-    // Where the container last placed the control (its position rectangle).
-    QRect positionRect() const { return position_; }
 
     // Repaints the control (or a part of it, in control coordinates) soon:
     // its window when it has one, else its place in the container's window.
@@ -213,9 +215,6 @@ public:
     // The handle the stock hWnd property reads: a number unique to the
     // window among the process's control windows; 0 without a window.
     std::int32_t GetHwnd() const;
-    bool IsInPlaceActive() const { return GetControlWindow() != nullptr || windowless_; }
-    // Active in place without a window: the container draws the control.
-    bool IsWindowless() const { return windowless_; }
 
     // Makes `cursor` the pointer shown over the control's window (the
     // current pointer), or over its place in a container that draws it;
@@ -237,9 +236,6 @@ public:
 
     // The version number the last load found (ExchangeVersion).
     std::uint32_t GetVersionLoaded() const { return versionLoaded_; }
-
-    // The client site the host gave, or null.
-    IOleClientSite* clientSite() const { return site_.get(); }
 
     // The control's own identity, for embedded interfaces and connections.
     IUnknown* controllingUnknown() { return identity(); }

@@ -75,19 +75,21 @@ void COleControl::windowMousePress(QMouseEvent& event, bool doubleClick)
         leftPressedInside_ = true;
         leftAfterDoubleClick_ = false;
     }
-    FireEvent(DISPID_MOUSEDOWN, {Variant::fromI2(mouseButtonsFromQt(event.button())), Variant::fromI2(shift),
-                                 Variant::fromI4(pos.x()), Variant::fromI4(pos.y())});
+    FireEvent(DISPID_MOUSEDOWN,
+              {Variant::fromI2(mouseButtonsFromQt(event.button())), Variant::fromI2(shift), Variant::fromI4(pos.x()),
+               Variant::fromI4(pos.y())});
 }
 
 void COleControl::windowMouseRelease(QMouseEvent& event)
 {
     const QPoint pos = event.position().toPoint();
-    FireEvent(DISPID_MOUSEUP, {Variant::fromI2(mouseButtonsFromQt(event.button())),
-                               Variant::fromI2(shiftStateFromQt(event.modifiers())), Variant::fromI4(pos.x()),
-                               Variant::fromI4(pos.y())});
+    FireEvent(DISPID_MOUSEUP,
+              {Variant::fromI2(mouseButtonsFromQt(event.button())),
+               Variant::fromI2(shiftStateFromQt(event.modifiers())), Variant::fromI4(pos.x()),
+               Variant::fromI4(pos.y())});
     if (event.button() != Qt::LeftButton) return;
-    const bool click = leftPressedInside_ && !leftAfterDoubleClick_ && (window_ || windowless_)
-                       && controlRect().contains(pos);
+    const bool click =
+        leftPressedInside_ && !leftAfterDoubleClick_ && (window_ || windowless_) && controlRect().contains(pos);
     leftPressedInside_ = false;
     leftAfterDoubleClick_ = false;
     if (click) FireEvent(DISPID_CLICK);
@@ -97,9 +99,10 @@ void COleControl::windowMouseMove(QMouseEvent& event)
 {
     windowPointerEntered();
     const QPoint pos = event.position().toPoint();
-    FireEvent(DISPID_MOUSEMOVE, {Variant::fromI2(mouseButtonsFromQt(event.buttons())),
-                                 Variant::fromI2(shiftStateFromQt(event.modifiers())), Variant::fromI4(pos.x()),
-                                 Variant::fromI4(pos.y())});
+    FireEvent(DISPID_MOUSEMOVE,
+              {Variant::fromI2(mouseButtonsFromQt(event.buttons())),
+               Variant::fromI2(shiftStateFromQt(event.modifiers())), Variant::fromI4(pos.x()),
+               Variant::fromI4(pos.y())});
 }
 
 void COleControl::windowPointerEntered()

@@ -1,6 +1,6 @@
 #include "propexchange.h"
 
-#include "controllog.h"
+#include "platform/control/server/controllog.h"
 
 #include <QByteArray>
 
@@ -22,8 +22,7 @@ CPropExchange::CPropExchange(PropExchangeMode mode, IStream* stream) : mode_(mod
 CPropExchange::Outcome CPropExchange::exchangeBytes(void* data, std::uint32_t size)
 {
     switch (mode_) {
-    case PropExchangeMode::Reset:
-        return Outcome::Defaulted;
+    case PropExchangeMode::Reset: return Outcome::Defaulted;
     case PropExchangeMode::Save: {
         if (failed(status_)) return Outcome::Failed;
         const HRESULT hr = writer_->writeBytes(data, size);
@@ -73,8 +72,7 @@ bool CPropExchange::exchangeUInt16(std::uint16_t& value, std::uint16_t defaultVa
     std::uint8_t bytes[2] = {std::uint8_t(value), std::uint8_t(value >> 8)};
     const Outcome outcome = exchangeBytes(bytes, 2);
     if (outcome == Outcome::Failed) return false;
-    if (IsLoading())
-        value = outcome == Outcome::Exchanged ? std::uint16_t(bytes[0] | bytes[1] << 8) : defaultValue;
+    if (IsLoading()) value = outcome == Outcome::Exchanged ? std::uint16_t(bytes[0] | bytes[1] << 8) : defaultValue;
     return true;
 }
 
@@ -86,7 +84,7 @@ bool CPropExchange::exchangeUInt32(std::uint32_t& value, std::uint32_t defaultVa
     if (outcome == Outcome::Failed) return false;
     if (IsLoading())
         value = outcome == Outcome::Exchanged ? std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8
-                                                    | std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[3]) << 24
+                | std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[3]) << 24
                                               : defaultValue;
     return true;
 }
@@ -96,7 +94,6 @@ bool CPropExchange::ExchangeVersion(std::uint32_t& versionLoaded, std::uint32_t 
     std::uint32_t version = convert ? versionDefault : versionLoaded;
     if (!exchangeUInt32(version, versionDefault)) return false;
     if (IsLoading()) versionLoaded = version;
-    version_ = version;
     return true;
 }
 
@@ -133,11 +130,6 @@ bool PX_Long(CPropExchange& px, const char*, std::int32_t& value, std::int32_t d
     return true;
 }
 
-bool PX_ULong(CPropExchange& px, const char*, std::uint32_t& value, std::uint32_t defaultValue)
-{
-    return px.exchangeUInt32(value, defaultValue);
-}
-
 QByteArray guidBytes(const Guid& guid)
 {
     QByteArray bytes;
@@ -151,8 +143,8 @@ QByteArray guidBytes(const Guid& guid)
 
 namespace {
 
-constexpr std::uint8_t kPictureAbsent = 0xFF;
-constexpr std::uint8_t kPicturePresent = 0x00;
+constexpr std::uint8_t pictureAbsent = 0xFF;
+constexpr std::uint8_t picturePresent = 0x00;
 
 Guid guidFromBytes(const std::uint8_t* b)
 {
@@ -174,7 +166,7 @@ Guid guidFromBytes(const std::uint8_t* b)
 bool savePicture(CPropExchange& px, const char* name, IPicture* picture)
 {
     if (!picture) {
-        std::uint8_t flag = kPictureAbsent;
+        std::uint8_t flag = pictureAbsent;
         return px.exchangeBytes(&flag, 1) == CPropExchange::Outcome::Exchanged;
     }
     ComPtr<IPersistStream> persist;
@@ -190,7 +182,7 @@ bool savePicture(CPropExchange& px, const char* name, IPicture* picture)
         px.noteFailure(idResult);
         return false;
     }
-    std::uint8_t flag = kPicturePresent;
+    std::uint8_t flag = picturePresent;
     if (px.exchangeBytes(&flag, 1) != CPropExchange::Outcome::Exchanged) return false;
     QByteArray id = guidBytes(clsid);
     if (px.exchangeBytes(id.data(), std::uint32_t(id.size())) != CPropExchange::Outcome::Exchanged) return false;
@@ -212,8 +204,8 @@ bool loadPicture(CPropExchange& px, const char* name, PictureHolder& holder)
     case CPropExchange::Outcome::Defaulted: return true;
     case CPropExchange::Outcome::Exchanged: break;
     }
-    if (flag == kPictureAbsent) return true;
-    if (flag != kPicturePresent) {
+    if (flag == pictureAbsent) return true;
+    if (flag != picturePresent) {
         qCWarning(lcControl) << "picture property" << name << "has an unknown flag" << flag;
         return false;
     }
@@ -243,13 +235,9 @@ bool loadPicture(CPropExchange& px, const char* name, PictureHolder& holder)
 bool PX_Picture(CPropExchange& px, const char* name, PictureHolder& holder)
 {
     switch (px.mode()) {
-    case PropExchangeMode::Reset:
-        holder.setPicture(nullptr);
-        return true;
-    case PropExchangeMode::Save:
-        return savePicture(px, name, holder.picture());
-    case PropExchangeMode::Load:
-        return loadPicture(px, name, holder);
+    case PropExchangeMode::Reset: holder.setPicture(nullptr); return true;
+    case PropExchangeMode::Save: return savePicture(px, name, holder.picture());
+    case PropExchangeMode::Load: return loadPicture(px, name, holder);
     }
     return false;
 }

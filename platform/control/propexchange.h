@@ -43,8 +43,6 @@ public:
     // data of an older version is saved in the current form, and
     // `versionLoaded` otherwise; resetting gives `versionDefault`.
     bool ExchangeVersion(std::uint32_t& versionLoaded, std::uint32_t versionDefault, bool convert = true);
-    // The version exchanged last (the one loaded, when loading); 0 before any.
-    std::uint32_t GetVersion() const { return version_; }
 
     // The first failure of the underlying stream (a read or write that the
     // stream itself refused, or an object that could not save its own form
@@ -90,7 +88,6 @@ private:
     IStream* stream_;
     std::optional<ArchiveReader> reader_;
     std::optional<ArchiveWriter> writer_;
-    std::uint32_t version_ = 0;
     HRESULT status_ = S_OK;
     bool ended_ = false;
 };
@@ -106,7 +103,6 @@ bool PX_Bool(CPropExchange& px, const char* name, bool& value, bool defaultValue
 bool PX_Bool(CPropExchange& px, const char* name, std::int32_t& value, std::int32_t defaultValue);
 bool PX_Short(CPropExchange& px, const char* name, std::int16_t& value, std::int16_t defaultValue);
 bool PX_Long(CPropExchange& px, const char* name, std::int32_t& value, std::int32_t defaultValue);
-bool PX_ULong(CPropExchange& px, const char* name, std::uint32_t& value, std::uint32_t defaultValue);
 
 // A picture property. A picture object, an empty one included, is saved as
 // the byte 0x00, the picture's class id (16 bytes in the component model's

@@ -9,7 +9,7 @@ namespace platform {
 namespace {
 
 // Keys whose code is not their ASCII value, in Qt key order.
-constexpr std::pair<int, std::uint16_t> kKeyTable[] = {
+constexpr std::pair<int, std::uint16_t> keyTable[] = {
     {Qt::Key_Space, VK_SPACE},
     {Qt::Key_Exclam, '1'},
     {Qt::Key_QuoteDbl, VK_OEM_7},
@@ -94,12 +94,11 @@ std::uint16_t virtualKeyFromQt(int key, Qt::KeyboardModifiers modifiers)
 {
     if (modifiers & Qt::KeypadModifier)
         if (const auto code = keypadKey(key)) return code;
-    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
-        return std::uint16_t(key);
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) return std::uint16_t(key);
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return std::uint16_t(VK_F1 + (key - Qt::Key_F1));
     const auto found =
-        std::find_if(std::begin(kKeyTable), std::end(kKeyTable), [key](const auto& e) { return e.first == key; });
-    return found != std::end(kKeyTable) ? found->second : 0;
+        std::find_if(std::begin(keyTable), std::end(keyTable), [key](const auto& e) { return e.first == key; });
+    return found != std::end(keyTable) ? found->second : 0;
 }
 
 std::int16_t shiftStateFromQt(Qt::KeyboardModifiers modifiers)

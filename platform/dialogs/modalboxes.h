@@ -19,26 +19,4 @@ public:
     virtual QString inputBox(const QString& prompt, const QString& title, const QString& defaultAnswer) = 0;
 };
 
-// The process's current boxes: the ones installed last, or else the Qt boxes.
-// Used on the user-interface thread only.
-ModalBoxes& modalBoxes();
-
-// Makes `boxes` the current ones without taking ownership; null goes back to
-// the Qt boxes. Returns the boxes installed before (null for the Qt boxes).
-ModalBoxes* installModalBoxes(ModalBoxes* boxes);
-
-// Installs boxes for the lifetime of this object and then puts back the ones
-// before, so a test cannot leave a dangling answerer behind.
-class ModalBoxesOverride {
-public:
-    explicit ModalBoxesOverride(ModalBoxes& boxes) : previous_(installModalBoxes(&boxes)) {}
-    ~ModalBoxesOverride() { installModalBoxes(previous_); }
-
-    ModalBoxesOverride(const ModalBoxesOverride&) = delete;
-    ModalBoxesOverride& operator=(const ModalBoxesOverride&) = delete;
-
-private:
-    ModalBoxes* previous_;
-};
-
 } // namespace platform

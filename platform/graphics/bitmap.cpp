@@ -6,15 +6,14 @@ namespace platform {
 
 bool Bitmap::sizeAllowed(qint64 width, qint64 height)
 {
-    return width > 0 && height > 0 && width <= kMaxDimension && height <= kMaxDimension
-        && width * height <= kMaxPixels;
+    return width > 0 && height > 0 && width <= maxDimension && height <= maxDimension && width * height <= maxPixels;
 }
 
 Bitmap::Bitmap(int width, int height)
 {
     if (!sizeAllowed(width, height)) return;
     image_ = QImage(width, height, QImage::Format_RGB32);
-    if (!image_.isNull()) image_.fill(kOpaque);
+    if (!image_.isNull()) image_.fill(opaqueAlpha);
 }
 
 Bitmap Bitmap::forOverwrite(int width, int height)
@@ -41,12 +40,12 @@ QRgb Bitmap::pixel(int x, int y) const
 void Bitmap::setPixel(int x, int y, QRgb color)
 {
     if (!image_.valid(x, y)) return;
-    scanLine(y)[x] = color | kOpaque;
+    scanLine(y)[x] = color | opaqueAlpha;
 }
 
 void Bitmap::fill(QRgb color)
 {
-    if (!isNull()) image_.fill(color | kOpaque);
+    if (!isNull()) image_.fill(color | opaqueAlpha);
 }
 
 } // namespace platform

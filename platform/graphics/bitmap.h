@@ -17,8 +17,8 @@ public:
     // Largest width or height, and largest pixel count, that a bitmap may have.
     // Every image the game and the card control draw is far smaller; the limits
     // keep a bad size from turning into a huge allocation.
-    static constexpr int kMaxDimension = 16384;
-    static constexpr qint64 kMaxPixels = qint64(16) * 1024 * 1024;
+    static constexpr int maxDimension = 16384;
+    static constexpr qint64 maxPixels = qint64(16) * 1024 * 1024;
     // Whether a width and height lie within those limits (and are positive).
     // Everything that sizes pixels from outside data (a stored extent, a
     // picture's stated size, a host's resize request) asks this first, so no

@@ -26,8 +26,8 @@ struct AxisMap {
     }
 };
 
-AxisMap mapAxis(int destinationStart, int destinationLength, int destinationLimit, int sourceStart,
-                int sourceLength, int sourceLimit)
+AxisMap mapAxis(int destinationStart, int destinationLength, int destinationLimit, int sourceStart, int sourceLength,
+                int sourceLimit)
 {
     AxisMap map;
     const std::int64_t from = std::max<std::int64_t>(0, -std::int64_t(destinationStart));
@@ -64,7 +64,7 @@ void applyWithoutSource(Bitmap& target, const QRect& rect, RasterOp rop, QRgb pa
 QRect safeRect(int x, int y, int width, int height)
 {
     const auto clamp = [](std::int64_t v) {
-        return static_cast<int>(std::clamp<std::int64_t>(v, -1, Bitmap::kMaxDimension + 1));
+        return static_cast<int>(std::clamp<std::int64_t>(v, -1, Bitmap::maxDimension + 1));
     };
     const int left = clamp(x), top = clamp(y);
     const int right = clamp(std::int64_t(x) + width), bottom = clamp(std::int64_t(y) + height);
@@ -82,16 +82,16 @@ bool fillRect(Surface& destination, const QRect& rect, Brush brush)
     const std::int64_t width = std::int64_t(rect.right()) - rect.left() + 1;
     const std::int64_t height = std::int64_t(rect.bottom()) - rect.top() + 1;
     if (width <= 0 || height <= 0) return true;
-    const QRect clipped(QPoint(std::max(rect.left(), 0), std::max(rect.top(), 0)),
-                                QPoint(std::min(rect.right(), target->width() - 1),
-                                       std::min(rect.bottom(), target->height() - 1)));
+    const QRect clipped(
+        QPoint(std::max(rect.left(), 0), std::max(rect.top(), 0)),
+        QPoint(std::min(rect.right(), target->width() - 1), std::min(rect.bottom(), target->height() - 1)));
     for (int y = clipped.top(); y <= clipped.bottom(); ++y)
         std::fill_n(target->scanLine(y) + clipped.left(), clipped.width(), brush.color());
     return true;
 }
 
-bool bitBlt(Surface& destination, int x, int y, int width, int height, const Surface* source, int sourceX,
-            int sourceY, RasterOp rop, RopEvaluation evaluation)
+bool bitBlt(Surface& destination, int x, int y, int width, int height, const Surface* source, int sourceX, int sourceY,
+            RasterOp rop, RopEvaluation evaluation)
 {
     return stretchBlt(destination, x, y, width, height, source, sourceX, sourceY, width, height, rop, evaluation);
 }
@@ -149,8 +149,7 @@ bool stretchBlt(Surface& destination, int x, int y, int width, int height, const
             }
             input = sampled.data();
         }
-        combineRow(rop, pattern, input, target->scanLine(rows.first + r) + columns.first, columns.count(),
-                   evaluation);
+        combineRow(rop, pattern, input, target->scanLine(rows.first + r) + columns.first, columns.count(), evaluation);
     }
     return true;
 }

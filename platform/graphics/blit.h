@@ -25,8 +25,8 @@ bool fillRect(Surface& destination, const QRect& rect, Brush brush);
 // `source` may be null for codes that do not use it (BLACKNESS, PATINVERT, ...).
 // Source and destination may be the same bitmap: the source is read as it was
 // before the call.
-bool bitBlt(Surface& destination, int x, int y, int width, int height, const Surface* source, int sourceX,
-            int sourceY, RasterOp rop, RopEvaluation evaluation = RopEvaluation::Fast);
+bool bitBlt(Surface& destination, int x, int y, int width, int height, const Surface* source, int sourceX, int sourceY,
+            RasterOp rop, RopEvaluation evaluation = RopEvaluation::Fast);
 
 // Like bitBlt, but the source block (sourceWidth × sourceHeight) is scaled to the
 // destination block. Per axis, destination pixel i covers source pixels

@@ -18,8 +18,8 @@ namespace {
 // Why an image was rejected, for whoever debugs a damaged resource.
 Q_LOGGING_CATEGORY(lcBmp, "platform.graphics", QtWarningMsg)
 
-constexpr qsizetype kFileHeaderSize = 14;
-constexpr std::uint32_t kInfoHeaderSize = 40;
+constexpr qsizetype fileHeaderSize = 14;
+constexpr std::uint32_t infoHeaderSize = 40;
 
 // Little-endian fields; callers check the offsets against the data first.
 std::uint32_t readU32(QByteArrayView data, qsizetype at)
@@ -32,7 +32,10 @@ std::uint16_t readU16(QByteArrayView data, qsizetype at)
     const auto* p = reinterpret_cast<const unsigned char*>(data.data()) + at;
     return static_cast<std::uint16_t>(p[0] | p[1] << 8);
 }
-std::int32_t readI32(QByteArrayView data, qsizetype at) { return static_cast<std::int32_t>(readU32(data, at)); }
+std::int32_t readI32(QByteArrayView data, qsizetype at)
+{
+    return static_cast<std::int32_t>(readU32(data, at));
+}
 
 void appendU16(QByteArray& out, std::uint32_t v)
 {
@@ -52,7 +55,10 @@ BmpError reject(BmpError error, const char* why)
 }
 
 // Bytes per stored row: rows are padded to a multiple of four bytes.
-qint64 rowStride(qint64 width, int bitsPerPixel) { return (width * bitsPerPixel + 31) / 32 * 4; }
+qint64 rowStride(qint64 width, int bitsPerPixel)
+{
+    return (width * bitsPerPixel + 31) / 32 * 4;
+}
 
 // The header, colour table and row bytes of an image with the given geometry.
 QByteArray writeBmp(const Bitmap& bitmap, int bitsPerPixel, std::span<const QRgb> palette, BmpLayout layout,
@@ -60,8 +66,8 @@ QByteArray writeBmp(const Bitmap& bitmap, int bitsPerPixel, std::span<const QRgb
 {
     const qint64 stride = rowStride(bitmap.width(), bitsPerPixel);
     const qint64 pixelBytes = stride * bitmap.height();
-    const qint64 headerBytes = (layout == BmpLayout::File ? kFileHeaderSize : 0) + kInfoHeaderSize
-        + 4 * qint64(palette.size());
+    const qint64 headerBytes =
+        (layout == BmpLayout::File ? fileHeaderSize : 0) + infoHeaderSize + 4 * qint64(palette.size());
 
     QByteArray out;
     out.reserve(headerBytes + pixelBytes);
@@ -71,7 +77,7 @@ QByteArray writeBmp(const Bitmap& bitmap, int bitsPerPixel, std::span<const QRgb
         appendU32(out, 0); // two reserved words
         appendU32(out, std::uint32_t(headerBytes));
     }
-    appendU32(out, kInfoHeaderSize);
+    appendU32(out, infoHeaderSize);
     appendU32(out, std::uint32_t(bitmap.width()));
     appendU32(out, std::uint32_t(bitmap.height())); // positive: bottom-up
     appendU16(out, 1);                              // planes
@@ -82,7 +88,7 @@ QByteArray writeBmp(const Bitmap& bitmap, int bitsPerPixel, std::span<const QRgb
     appendU32(out, 0); // vertical resolution
     const bool fullTable = palette.size() == (std::size_t(1) << bitsPerPixel);
     appendU32(out, fullTable ? 0 : std::uint32_t(palette.size())); // colours used
-    appendU32(out, 0);                                               // colours important
+    appendU32(out, 0);                                             // colours important
     for (const QRgb c : palette) {
         out.append(char(qBlue(c)));
         out.append(char(qGreen(c)));
@@ -216,7 +222,7 @@ BmpError parse(QByteArrayView data, Layout& layout)
 {
     const qsizetype size = data.size();
     const bool fileHeader = size >= 2 && data[0] == 'B' && data[1] == 'M';
-    const qsizetype info = fileHeader ? kFileHeaderSize : 0;
+    const qsizetype info = fileHeader ? fileHeaderSize : 0;
     if (size < info + 4) return reject(BmpError::Truncated, "no info header");
 
     // The later header versions start with the same 40 bytes; their extra
@@ -242,7 +248,7 @@ BmpError parse(QByteArrayView data, Layout& layout)
 
     const bool topDown = storedHeight < 0;
     const qint64 height = topDown ? -storedHeight : storedHeight;
-    if (width > Bitmap::kMaxDimension || height > Bitmap::kMaxDimension || width * height > Bitmap::kMaxPixels)
+    if (width > Bitmap::maxDimension || height > Bitmap::maxDimension || width * height > Bitmap::maxPixels)
         return reject(BmpError::TooLarge, "dimensions beyond the limits");
 
     // Palettized images index a table of up to 2^bits entries (all of them when
@@ -288,8 +294,8 @@ BmpError decode(QByteArrayView data, const Layout& layout, const QRect& region, 
     const auto* pixels = reinterpret_cast<const unsigned char*>(data.data()) + layout.pixelsAt;
     // Image row y is stored at row (topDown ? y : height - 1 - y).
     auto rowIn = [&](qint64 y) { return pixels + (layout.topDown ? y : layout.height - 1 - y) * layout.stride; };
-    const RowsOf rows{rowIn, region.left(), region.width(), region.top(), region.height(),
-                    [&](qint64 y) { return bitmap.scanLine(static_cast<int>(y)); }};
+    const RowsOf rows{rowIn,        region.left(),   region.width(),
+                      region.top(), region.height(), [&](qint64 y) { return bitmap.scanLine(static_cast<int>(y)); }};
     bool inTable = true;
     switch (layout.bitsPerPixel) {
     case 1: inTable = decodePalettized<1>(rows, layout.palette); break;
@@ -354,8 +360,7 @@ QByteArray saveBmp(const Bitmap& bitmap, BmpLayout layout)
     });
 }
 
-QByteArray savePalettizedBmp(const Bitmap& bitmap, int bitsPerPixel, std::span<const QRgb> palette,
-                             BmpLayout layout)
+QByteArray savePalettizedBmp(const Bitmap& bitmap, int bitsPerPixel, std::span<const QRgb> palette, BmpLayout layout)
 {
     if (bitmap.isNull()) return {};
     if (bitsPerPixel != 1 && bitsPerPixel != 4 && bitsPerPixel != 8) return {};
@@ -363,13 +368,13 @@ QByteArray savePalettizedBmp(const Bitmap& bitmap, int bitsPerPixel, std::span<c
 
     // Colours compare on their 24 colour bits; the first entry of a colour wins.
     QHash<QRgb, unsigned> indexOf;
-    for (std::size_t i = palette.size(); i-- > 0;) indexOf.insert(palette[i] | kOpaque, unsigned(i));
+    for (std::size_t i = palette.size(); i-- > 0;) indexOf.insert(palette[i] | opaqueAlpha, unsigned(i));
 
     const int width = bitmap.width();
     const int perByte = 8 / bitsPerPixel;
     return writeBmp(bitmap, bitsPerPixel, palette, layout, [&](const QRgb* in, unsigned char* out) {
         for (int x = 0; x < width; ++x) {
-            const auto found = indexOf.constFind(in[x] | kOpaque);
+            const auto found = indexOf.constFind(in[x] | opaqueAlpha);
             if (found == indexOf.cend()) return false;
             const int shift = 8 - bitsPerPixel * (1 + x % perByte);
             out[x / perByte] = static_cast<unsigned char>(out[x / perByte] | found.value() << shift);

@@ -12,7 +12,7 @@ class Brush {
 public:
     // White, like the brush a fresh drawing surface starts with.
     constexpr Brush() = default;
-    constexpr explicit Brush(QRgb color) : color_(color | kOpaque) {}
+    constexpr explicit Brush(QRgb color) : color_(color | opaqueAlpha) {}
 
     constexpr QRgb color() const { return color_; }
     friend constexpr bool operator==(Brush, Brush) = default;

@@ -26,7 +26,10 @@ constexpr QRgb colorRefToRgb(ColorRef color)
     const auto v = std::uint32_t(color);
     return 0xFF000000u | (v & 0xFF) << 16 | (v & 0xFF00) | (v >> 16 & 0xFF);
 }
-constexpr ColorRef rgbToColorRef(QRgb rgb) { return colorRef(qRed(rgb), qGreen(rgb), qBlue(rgb)); }
+constexpr ColorRef rgbToColorRef(QRgb rgb)
+{
+    return colorRef(qRed(rgb), qGreen(rgb), qBlue(rgb));
+}
 
 // A colour property's value: the high byte says how to read the rest.
 //   0x00 — a ColorRef (0x00BBGGRR);
@@ -35,11 +38,14 @@ constexpr ColorRef rgbToColorRef(QRgb rgb) { return colorRef(qRed(rgb), qGreen(r
 //   0x80 — a system colour, its index (0..30) in the low bits.
 using OleColor = std::uint32_t;
 
-constexpr OleColor systemColorReference(int index) { return 0x80000000u | std::uint32_t(index); }
+constexpr OleColor systemColorReference(int index)
+{
+    return 0x80000000u | std::uint32_t(index);
+}
 
 // The 16-colour palette: black, the eight dark colours, light grey, dark grey
 // and the bright ones, in the order 4-bit images use.
-extern const std::array<QRgb, 16> kDefaultPalette16;
+extern const std::array<QRgb, 16> defaultPalette16;
 
 // Resolves a colour property's value to the colour to paint with, as a QRgb
 // (0xFFRRGGBB). Fails with E_INVALIDARG, leaving *rgb unchanged, for an unknown

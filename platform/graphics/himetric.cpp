@@ -19,12 +19,12 @@ int roundedToInt(double value)
 
 int pixelsToHimetric(int pixels, double dotsPerInch)
 {
-    return roundedToInt(double(pixels) * kHimetricPerInch / dotsPerInch);
+    return roundedToInt(double(pixels) * himetricPerInch / dotsPerInch);
 }
 
 int himetricToPixels(int himetric, double dotsPerInch)
 {
-    return roundedToInt(double(himetric) * dotsPerInch / kHimetricPerInch);
+    return roundedToInt(double(himetric) * dotsPerInch / himetricPerInch);
 }
 
 } // namespace platform

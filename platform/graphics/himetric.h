@@ -4,10 +4,10 @@ namespace platform {
 
 // HIMETRIC units, 1/100 mm, in which controls state their extents and
 // pictures their sizes.
-constexpr int kHimetricPerInch = 2540;
+constexpr int himetricPerInch = 2540;
 // The resolution pixels count at where there is no screen to ask, and at
 // which pictures state their sizes: 71 x 95 pixels are 1879 x 2514 HIMETRIC.
-constexpr double kDefaultDotsPerInch = 96.0;
+constexpr double defaultDotsPerInch = 96.0;
 
 // The one conversion between pixels and HIMETRIC units at a resolution in
 // dots per inch: rounded to the nearest whole number, a half away from zero,

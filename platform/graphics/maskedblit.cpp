@@ -136,7 +136,10 @@ inline Pixels8 load8(const QRgb* p)
     return v;
 }
 
-inline void store8(QRgb* p, Pixels8 v) { std::memcpy(p, &v, sizeof v); }
+inline void store8(QRgb* p, Pixels8 v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
 
 inline Pixels4 load4(const QRgb* p)
 {
@@ -145,7 +148,10 @@ inline Pixels4 load4(const QRgb* p)
     return v;
 }
 
-inline void store4(QRgb* p, Pixels4 v) { std::memcpy(p, &v, sizeof v); }
+inline void store4(QRgb* p, Pixels4 v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
 
 // destination[i] = f(mask[i], source[i]) for `count` pixels, where f works on
 // single pixels and on Pixels4 alike.
@@ -199,7 +205,7 @@ struct MaskAndInvert {
     template <typename T>
     T operator()(T m, T s) const
     {
-        return ((pattern & m) ^ s) | kOpaque;
+        return ((pattern & m) ^ s) | opaqueAlpha;
     }
 };
 
@@ -209,7 +215,7 @@ struct PictureMaskSelect {
     template <typename T>
     T operator()(T m, T s) const
     {
-        return (s & ~m) | (pattern & m) | kOpaque;
+        return (s & ~m) | (pattern & m) | opaqueAlpha;
     }
 };
 
@@ -219,7 +225,7 @@ struct OnBlack {
     template <typename T>
     T operator()(T, T s) const
     {
-        return s | kOpaque;
+        return s | opaqueAlpha;
     }
 };
 
@@ -267,8 +273,8 @@ struct Rule {
 
 Rule maskAndInvertRule(QRgb pattern)
 {
-    return {maskAndInvertRow, maskAndInvertRowDoubled,
-            [](QRgb m, QRgb s, QRgb p) { return MaskAndInvert{p}(m, s); }, pattern};
+    return {maskAndInvertRow, maskAndInvertRowDoubled, [](QRgb m, QRgb s, QRgb p) { return MaskAndInvert{p}(m, s); },
+            pattern};
 }
 
 Rule pictureMaskSelectRule(QRgb pattern)
@@ -335,17 +341,13 @@ bool composeAligned(Bitmap& destination, const Bitmap& mask, const QRect& maskRe
             reinterpret_cast<const QRgb*>(pictureBase + (pictureRect.top() + sy) * pictureStride) + pictureRect.left();
         QRgb* target = factor == 1 || factor == 2 ? row : combined.data();
         const bool sparse = keys != nullptr;
-        if (factor == 2)
-            (sparse ? opaqueRowDoubled : rule.rowDoubled)(m, s, target, sourceWidth, rule.pattern);
-        else
-            (sparse ? opaqueRow : rule.row)(m, s, target, sourceWidth, rule.pattern);
+        if (factor == 2) (sparse ? opaqueRowDoubled : rule.rowDoubled)(m, s, target, sourceWidth, rule.pattern);
+        else (sparse ? opaqueRow : rule.row)(m, s, target, sourceWidth, rule.pattern);
         if (sparse) {
             for (const MaskPixels::Pixel& key : keys->row(sy)) {
                 const QRgb value = rule.pixel(key.value, s[key.x], rule.pattern);
-                if (factor == 2)
-                    target[2 * key.x] = target[2 * key.x + 1] = value;
-                else
-                    target[key.x] = value;
+                if (factor == 2) target[2 * key.x] = target[2 * key.x + 1] = value;
+                else target[key.x] = value;
             }
         }
         if (factor != 1 && factor != 2)
@@ -392,7 +394,7 @@ MaskPixels::MaskPixels(const Bitmap& mask, const QRect& region)
         rowStart_.push_back(int(pixels_.size()));
         const QRgb* line = mask.constScanLine(region.top() + y) + region.left();
         for (int x = 0; x < region.width(); ++x)
-            if (line[x] & ~kOpaque) pixels_.push_back({x, line[x]});
+            if (line[x] & ~opaqueAlpha) pixels_.push_back({x, line[x]});
     }
     rowStart_.push_back(int(pixels_.size()));
 }
@@ -406,8 +408,7 @@ bool composeMaskAndInvert(Bitmap& destination, QRgb pattern, const Bitmap& mask,
 bool composePictureMaskSelect(Bitmap& destination, QRgb pattern, const Bitmap& mask, const QRect& maskRect,
                               const Bitmap& picture, const QRect& pictureRect, const MaskPixels* maskPixels)
 {
-    return composeRows(destination, mask, maskRect, maskPixels, picture, pictureRect,
-                       pictureMaskSelectRule(pattern));
+    return composeRows(destination, mask, maskRect, maskPixels, picture, pictureRect, pictureMaskSelectRule(pattern));
 }
 
 } // namespace platform

@@ -66,7 +66,6 @@ bool composeMaskAndInvert(Bitmap& destination, QRgb pattern, const Bitmap& mask,
 // mask with DPSao and `pattern` as the brush: where the mask is white the
 // pattern colour, where it is black the picture.
 bool composePictureMaskSelect(Bitmap& destination, QRgb pattern, const Bitmap& mask, const QRect& maskRect,
-                              const Bitmap& picture, const QRect& pictureRect,
-                              const MaskPixels* maskPixels = nullptr);
+                              const Bitmap& picture, const QRect& pictureRect, const MaskPixels* maskPixels = nullptr);
 
 } // namespace platform

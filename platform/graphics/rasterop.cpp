@@ -6,14 +6,12 @@ namespace {
 
 void combineGeneral(RasterOp rop, QRgb pattern, const QRgb* source, QRgb* destination, int count)
 {
-    for (int i = 0; i < count; ++i)
-        destination[i] = applyRop(rop, pattern, source ? source[i] : 0, destination[i]);
+    for (int i = 0; i < count; ++i) destination[i] = applyRop(rop, pattern, source ? source[i] : 0, destination[i]);
 }
 
 } // namespace
 
-void combineRow(RasterOp rop, QRgb pattern, const QRgb* source, QRgb* destination, int count,
-                RopEvaluation evaluation)
+void combineRow(RasterOp rop, QRgb pattern, const QRgb* source, QRgb* destination, int count, RopEvaluation evaluation)
 {
     if (count <= 0) return;
     if (ropUsesSource(rop) && !source) return;
@@ -25,23 +23,21 @@ void combineRow(RasterOp rop, QRgb pattern, const QRgb* source, QRgb* destinatio
     // accept any encoding hint in the low word.
     switch (ropTable(rop)) {
     case ropTable(SRCCOPY):
-        for (int i = 0; i < count; ++i) destination[i] = source[i] | kOpaque;
+        for (int i = 0; i < count; ++i) destination[i] = source[i] | opaqueAlpha;
         break;
     case ropTable(SRCAND):
-        for (int i = 0; i < count; ++i) destination[i] = (destination[i] & source[i]) | kOpaque;
+        for (int i = 0; i < count; ++i) destination[i] = (destination[i] & source[i]) | opaqueAlpha;
         break;
     case ropTable(SRCINVERT):
-        for (int i = 0; i < count; ++i) destination[i] = (destination[i] ^ source[i]) | kOpaque;
+        for (int i = 0; i < count; ++i) destination[i] = (destination[i] ^ source[i]) | opaqueAlpha;
         break;
     case ropTable(DSna):
-        for (int i = 0; i < count; ++i) destination[i] = (destination[i] & ~source[i]) | kOpaque;
+        for (int i = 0; i < count; ++i) destination[i] = (destination[i] & ~source[i]) | opaqueAlpha;
         break;
     case ropTable(DPSao):
-        for (int i = 0; i < count; ++i) destination[i] = (destination[i] | (pattern & source[i])) | kOpaque;
+        for (int i = 0; i < count; ++i) destination[i] = (destination[i] | (pattern & source[i])) | opaqueAlpha;
         break;
-    default:
-        combineGeneral(rop, pattern, source, destination, count);
-        break;
+    default: combineGeneral(rop, pattern, source, destination, count); break;
     }
 }
 

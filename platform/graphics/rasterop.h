@@ -35,18 +35,30 @@ constexpr RasterOp DSna = 0x00220326;  // D & ~S
 constexpr RasterOp DPSao = 0x00EA02E9; // D | (P & S)
 
 // The truth-table byte of a code.
-constexpr std::uint8_t ropTable(RasterOp rop) { return static_cast<std::uint8_t>(rop >> 16); }
+constexpr std::uint8_t ropTable(RasterOp rop)
+{
+    return static_cast<std::uint8_t>(rop >> 16);
+}
 
 // Whether the result depends on the source, the pattern or the destination:
 // it does when flipping that input changes some entry of the truth table.
-constexpr bool ropUsesSource(RasterOp rop) { return ((ropTable(rop) >> 2) ^ ropTable(rop)) & 0x33; }
-constexpr bool ropUsesPattern(RasterOp rop) { return ((ropTable(rop) >> 4) ^ ropTable(rop)) & 0x0F; }
-constexpr bool ropUsesDestination(RasterOp rop) { return ((ropTable(rop) >> 1) ^ ropTable(rop)) & 0x55; }
+constexpr bool ropUsesSource(RasterOp rop)
+{
+    return ((ropTable(rop) >> 2) ^ ropTable(rop)) & 0x33;
+}
+constexpr bool ropUsesPattern(RasterOp rop)
+{
+    return ((ropTable(rop) >> 4) ^ ropTable(rop)) & 0x0F;
+}
+constexpr bool ropUsesDestination(RasterOp rop)
+{
+    return ((ropTable(rop) >> 1) ^ ropTable(rop)) & 0x55;
+}
 
 // Pixels are QImage::Format_RGB32 words (0xAARRGGBB). Raster operations act on
 // the 24 colour bits only; the alpha byte of every result is 0xFF, so an image
 // stays paintable by QPainter as it is.
-constexpr QRgb kOpaque = 0xFF000000u;
+constexpr QRgb opaqueAlpha = 0xFF000000u;
 
 // One pixel through the general evaluation: every truth-table entry that is 1
 // contributes the bits where (P, S, D) take exactly that combination.
@@ -61,7 +73,7 @@ constexpr QRgb applyRop(RasterOp rop, QRgb pattern, QRgb source, QRgb destinatio
         const QRgb d = (entry & 1) ? destination : ~destination;
         result |= p & s & d;
     }
-    return result | kOpaque;
+    return result | opaqueAlpha;
 }
 
 // How a row is combined: the dedicated loop where the code has one, or

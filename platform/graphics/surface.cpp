@@ -4,8 +4,14 @@
 
 namespace platform {
 
-Bitmap* Surface::selectBitmap(Bitmap* bitmap) { return std::exchange(bitmap_, bitmap); }
+Bitmap* Surface::selectBitmap(Bitmap* bitmap)
+{
+    return std::exchange(bitmap_, bitmap);
+}
 
-Brush Surface::selectBrush(Brush brush) { return std::exchange(brush_, brush); }
+Brush Surface::selectBrush(Brush brush)
+{
+    return std::exchange(brush_, brush);
+}
 
 } // namespace platform

@@ -8,7 +8,7 @@ namespace platform {
 
 namespace {
 
-constexpr std::array<QRgb, kSystemColorCount> kClassic = {
+constexpr std::array<QRgb, systemColorCount> classic = {
     0xFFC0C0C0, // scroll bar
     0xFF008080, // desktop
     0xFF000080, // active caption
@@ -44,23 +44,29 @@ constexpr std::array<QRgb, kSystemColorCount> kClassic = {
 
 // The process's table. Everything that reads or changes it runs on the
 // user-interface thread, so it takes no lock.
-std::array<QRgb, kSystemColorCount>& table()
+std::array<QRgb, systemColorCount>& table()
 {
-    static std::array<QRgb, kSystemColorCount> colors = kClassic;
+    static std::array<QRgb, systemColorCount> colors = classic;
     return colors;
 }
 
 } // namespace
 
-QRgb systemColor(int index) { return isSystemColorIndex(index) ? table()[index] : kOpaque; }
+QRgb systemColor(int index)
+{
+    return isSystemColorIndex(index) ? table()[index] : opaqueAlpha;
+}
 
 bool setSystemColor(int index, QRgb color)
 {
     if (!isSystemColorIndex(index)) return false;
-    table()[index] = color | kOpaque;
+    table()[index] = color | opaqueAlpha;
     return true;
 }
 
-void resetSystemColors() { table() = kClassic; }
+void resetSystemColors()
+{
+    table() = classic;
+}
 
 } // namespace platform

@@ -47,9 +47,12 @@ constexpr int COLOR_3DHIGHLIGHT = COLOR_BTNHIGHLIGHT;
 constexpr int COLOR_3DHILIGHT = COLOR_BTNHIGHLIGHT;
 constexpr int COLOR_BTNHILIGHT = COLOR_BTNHIGHLIGHT;
 
-constexpr int kSystemColorCount = 31;
+constexpr int systemColorCount = 31;
 
-constexpr bool isSystemColorIndex(int index) { return index >= 0 && index < kSystemColorCount; }
+constexpr bool isSystemColorIndex(int index)
+{
+    return index >= 0 && index < systemColorCount;
+}
 
 // The current value (0xFFRRGGBB); an index outside 0..30 gives black.
 QRgb systemColor(int index);

@@ -30,9 +30,9 @@ QString pathText(const std::filesystem::path& path)
     return QString::fromStdString(path.string());
 }
 
-void setWhy(QString* why, const QString& text)
+void setError(QString* error, const QString& text)
 {
-    if (why) *why = text;
+    if (error) *error = text;
 }
 
 bool isProgIdText(const QString& text)
@@ -106,11 +106,11 @@ LibraryTable& libraryTable()
 
 // The entry for a library, loading it on first use. A library already in the
 // table is recognised by its file's identity, without resolving its path again.
-HRESULT loadControlLibrary(const std::filesystem::path& path, LoadedLibrary* entry, QString* why)
+HRESULT loadControlLibrary(const std::filesystem::path& path, LoadedLibrary* entry, QString* error)
 {
     struct stat file {};
     if (stat(path.c_str(), &file) != 0) {
-        setWhy(why, QStringLiteral("the control library %1 does not exist").arg(pathText(path)));
+        setError(error, QStringLiteral("the control library %1 does not exist").arg(pathText(path)));
         return CO_E_DLLNOTFOUND;
     }
 
@@ -131,15 +131,18 @@ HRESULT loadControlLibrary(const std::filesystem::path& path, LoadedLibrary* ent
     QString loadError;
     const ModuleHandle module = loadLibrary(key, &loadError);
     if (!module) {
-        setWhy(why, QStringLiteral("the control library %1 cannot be loaded: %2").arg(pathText(key), loadError));
+        setError(error, QStringLiteral("the control library %1 cannot be loaded: %2").arg(pathText(key), loadError));
         return CO_E_ERRORINDLL;
     }
-    LoadedLibrary loaded{key, file.st_dev, file.st_ino, module,
+    LoadedLibrary loaded{key,
+                         file.st_dev,
+                         file.st_ino,
+                         module,
                          procAddressAs<DllGetClassObjectFn>(module, "DllGetClassObject"),
                          procAddressAs<DllCanUnloadNowFn>(module, "DllCanUnloadNow")};
     if (!loaded.getClassObject) {
         freeLibrary(module);
-        setWhy(why, QStringLiteral("the control library %1 exports no DllGetClassObject").arg(pathText(key)));
+        setError(error, QStringLiteral("the control library %1 exports no DllGetClassObject").arg(pathText(key)));
         return CO_E_ERRORINDLL;
     }
     qCDebug(lcHosting) << "loaded control library" << pathText(key);
@@ -203,15 +206,16 @@ struct StaleEntries {
         return std::find(entries.begin(), entries.end(), std::pair(clsid, library)) != entries.end();
     }
 
-    void add(const CLSID& clsid, const std::filesystem::path& stale, const QString& why,
+    void add(const CLSID& clsid, const std::filesystem::path& stale, const QString& reason,
              const std::filesystem::path& instead)
     {
         std::lock_guard lock(mutex);
         if (std::find(entries.begin(), entries.end(), std::pair(clsid, stale)) != entries.end()) return;
         entries.emplace_back(clsid, stale);
-        qCWarning(lcHosting).noquote()
-            << QStringLiteral("stale registry entry CLSID\\%1\\InprocServer32 = %2: %3; using %4")
-                   .arg(QString::fromStdString(clsid.toString()), pathText(stale), why, pathText(instead));
+        qCWarning(lcHosting).noquote() << QStringLiteral(
+                                              "stale registry entry CLSID\\%1\\InprocServer32 = %2: %3; using %4")
+                                              .arg(QString::fromStdString(clsid.toString()), pathText(stale), reason,
+                                                   pathText(instead));
     }
 };
 
@@ -225,21 +229,20 @@ StaleEntries& staleEntries()
 // only its owner or root can change (checkRegisteredLibrary). A missing file
 // gives CO_E_DLLNOTFOUND, one that others could have put there or could
 // replace E_ACCESSDENIED, never a load.
-HRESULT loadRegisteredLibrary(const std::filesystem::path& path, LoadedLibrary* entry, QString* why)
+HRESULT loadRegisteredLibrary(const std::filesystem::path& path, LoadedLibrary* entry, QString* error)
 {
-    QString checkWhy;
-    switch (checkRegisteredLibrary(path, &checkWhy)) {
-    case LibraryTrust::Trusted:
-        return loadControlLibrary(path, entry, why);
+    QString trustError;
+    switch (checkRegisteredLibrary(path, &trustError)) {
+    case LibraryTrust::Trusted: return loadControlLibrary(path, entry, error);
     case LibraryTrust::Missing:
-        setWhy(why, QStringLiteral("the control library %1 is not there: %2").arg(pathText(path), checkWhy));
+        setError(error, QStringLiteral("the control library %1 is not there: %2").arg(pathText(path), trustError));
         return CO_E_DLLNOTFOUND;
-    case LibraryTrust::Unsafe:
-        break;
+    case LibraryTrust::Unsafe: break;
     }
-    setWhy(why, QStringLiteral("the control library %1 is not loaded, as others than its owner could have put it "
-                               "there or could change it: %2")
-                    .arg(pathText(path), checkWhy));
+    setError(error,
+             QStringLiteral("the control library %1 is not loaded, as others than its owner could have put it "
+                            "there or could change it: %2")
+                 .arg(pathText(path), trustError));
     return E_ACCESSDENIED;
 }
 
@@ -249,52 +252,50 @@ HRESULT loadRegisteredLibrary(const std::filesystem::path& path, LoadedLibrary* 
 // could change it, is a stale entry: the manifests beside the program and
 // beside this library answer for the class instead, so that a program that
 // ships its controls still finds them.
-HRESULT loadLibraryOfClass(const CLSID& clsid, LoadedLibrary* library, QString* why)
+HRESULT loadLibraryOfClass(const CLSID& clsid, LoadedLibrary* library, QString* error)
 {
     ClassLocation location;
-    HRESULT hr = locateClass(clsid, &location, why);
+    HRESULT hr = locateClass(clsid, &location, error);
     if (failed(hr)) return hr;
-    QString loadWhy;
+    QString libraryError;
     if (location.source != ClassLocation::Source::Registry)
-        hr = loadControlLibrary(location.library, library, &loadWhy);
-    else if (staleEntries().contains(clsid, location.library))
-        hr = CO_E_DLLNOTFOUND;
-    else
-        hr = loadRegisteredLibrary(location.library, library, &loadWhy);
+        hr = loadControlLibrary(location.library, library, &libraryError);
+    else if (staleEntries().contains(clsid, location.library)) hr = CO_E_DLLNOTFOUND;
+    else hr = loadRegisteredLibrary(location.library, library, &libraryError);
     if (succeeded(hr) || location.source != ClassLocation::Source::Registry) {
-        if (failed(hr)) setWhy(why, loadWhy);
+        if (failed(hr)) setError(error, libraryError);
         return hr;
     }
     for (const auto& folder : registrationFreeFolders()) {
         ClassLocation beside;
         if (!findInManifests(folder, clsid, &beside) || beside.library == location.library) continue;
-        staleEntries().add(clsid, location.library, loadWhy, beside.library);
-        return loadControlLibrary(beside.library, library, why);
+        staleEntries().add(clsid, location.library, libraryError, beside.library);
+        return loadControlLibrary(beside.library, library, error);
     }
-    setWhy(why, loadWhy);
+    setError(error, libraryError);
     return hr;
 }
 
 } // namespace
 
-std::optional<ClassManifest> readClassManifest(const std::filesystem::path& file, QString* why)
+std::optional<ClassManifest> readClassManifest(const std::filesystem::path& file, QString* error)
 {
     QFile f(pathText(file));
     if (!f.open(QIODevice::ReadOnly)) {
-        setWhy(why, QStringLiteral("cannot open %1").arg(f.fileName()));
+        setError(error, QStringLiteral("cannot open %1").arg(f.fileName()));
         return std::nullopt;
     }
     if (f.size() > maxManifestSize) {
-        setWhy(why, QStringLiteral("%1 is too large to be a class manifest").arg(f.fileName()));
+        setError(error, QStringLiteral("%1 is too large to be a class manifest").arg(f.fileName()));
         return std::nullopt;
     }
-    return parseClassManifest(f.read(maxManifestSize + 1), f.fileName(), why);
+    return parseClassManifest(f.read(maxManifestSize + 1), f.fileName(), error);
 }
 
-std::optional<ClassManifest> parseClassManifest(QByteArrayView bytes, const QString& name, QString* why)
+std::optional<ClassManifest> parseClassManifest(QByteArrayView bytes, const QString& name, QString* error)
 {
     if (bytes.size() > maxManifestSize) {
-        setWhy(why, QStringLiteral("%1 is too large to be a class manifest").arg(name));
+        setError(error, QStringLiteral("%1 is too large to be a class manifest").arg(name));
         return std::nullopt;
     }
     const QString text = QString::fromUtf8(bytes);
@@ -307,7 +308,7 @@ std::optional<ClassManifest> parseClassManifest(QByteArrayView bytes, const QStr
         if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
         const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         auto malformed = [&] {
-            setWhy(why, QStringLiteral("%1, line %2: not a class manifest line").arg(name).arg(lineNumber));
+            setError(error, QStringLiteral("%1, line %2: not a class manifest line").arg(name).arg(lineNumber));
             return std::nullopt;
         };
         if (words.size() == 2 && words[0] == QLatin1String("class")) {
@@ -342,7 +343,7 @@ std::vector<std::filesystem::path> registrationFreeFolders()
 }
 
 HRESULT locateClass(const ClassRegistry& registry, const std::filesystem::path& manifestFolder, const CLSID& clsid,
-                    ClassLocation* location, QString* why)
+                    ClassLocation* location, QString* error)
 {
     if (!location) return E_POINTER;
     const QString clsidText = QString::fromStdString(clsid.toString());
@@ -351,9 +352,10 @@ HRESULT locateClass(const ClassRegistry& registry, const std::filesystem::path& 
     if (registered && !registered->isEmpty()) {
         const std::filesystem::path library = registered->toStdString();
         if (!library.is_absolute()) {
-            setWhy(why, QStringLiteral("class %1 is registered with the relative library path \"%2\"; only an "
-                                       "absolute path is loaded")
-                            .arg(clsidText, *registered));
+            setError(error,
+                     QStringLiteral("class %1 is registered with the relative library path \"%2\"; only an "
+                                    "absolute path is loaded")
+                         .arg(clsidText, *registered));
             return E_ACCESSDENIED;
         }
         *location = {library, ClassLocation::Source::Registry};
@@ -361,16 +363,16 @@ HRESULT locateClass(const ClassRegistry& registry, const std::filesystem::path& 
     }
 
     if (findInManifests(manifestFolder, clsid, location)) return S_OK;
-    setWhy(why, QStringLiteral("class %1 is not registered").arg(clsidText));
+    setError(error, QStringLiteral("class %1 is not registered").arg(clsidText));
     return REGDB_E_CLASSNOTREG;
 }
 
-HRESULT locateClass(const CLSID& clsid, ClassLocation* location, QString* why)
+HRESULT locateClass(const CLSID& clsid, ClassLocation* location, QString* error)
 {
     const ClassRegistry registry;
     HRESULT hr = REGDB_E_CLASSNOTREG;
     for (const auto& folder : registrationFreeFolders()) {
-        hr = locateClass(registry, folder, clsid, location, why);
+        hr = locateClass(registry, folder, clsid, location, error);
         if (hr != REGDB_E_CLASSNOTREG) return hr;
     }
     return hr;
@@ -415,7 +417,7 @@ HRESULT classIdFromString(const QString& clsidOrProgId, CLSID* clsid)
     return classIdFromProgId(text, clsid);
 }
 
-HRESULT getClassObject(const CLSID& clsid, const IID& iid, void** object, QString* why)
+HRESULT getClassObject(const CLSID& clsid, const IID& iid, void** object, QString* error)
 {
     if (!object) return E_POINTER;
     *object = nullptr;
@@ -423,44 +425,47 @@ HRESULT getClassObject(const CLSID& clsid, const IID& iid, void** object, QStrin
         const HRESULT hr = held->QueryInterface(iid, object);
         if (failed(hr)) {
             *object = nullptr;
-            setWhy(why, QStringLiteral("the held class object of %1 does not offer the interface asked for (0x%2)")
-                            .arg(QString::fromStdString(clsid.toString()))
-                            .arg(std::uint32_t(hr), 8, 16, QLatin1Char('0')));
+            setError(error,
+                     QStringLiteral("the held class object of %1 does not offer the interface asked for (0x%2)")
+                         .arg(QString::fromStdString(clsid.toString()))
+                         .arg(std::uint32_t(hr), 8, 16, QLatin1Char('0')));
         }
         return hr;
     }
     LoadedLibrary library;
-    HRESULT hr = loadLibraryOfClass(clsid, &library, why);
+    HRESULT hr = loadLibraryOfClass(clsid, &library, error);
     if (failed(hr)) return hr;
     hr = library.getClassObject(clsid, iid, object);
     if (failed(hr)) {
         *object = nullptr;
-        setWhy(why, QStringLiteral("%1 has no class object for %2 (0x%3)")
-                        .arg(pathText(library.path), QString::fromStdString(clsid.toString()))
-                        .arg(std::uint32_t(hr), 8, 16, QLatin1Char('0')));
+        setError(error,
+                 QStringLiteral("%1 has no class object for %2 (0x%3)")
+                     .arg(pathText(library.path), QString::fromStdString(clsid.toString()))
+                     .arg(std::uint32_t(hr), 8, 16, QLatin1Char('0')));
     }
     return hr;
 }
 
-HRESULT loadClassLibrary(const CLSID& clsid, QString* why)
+HRESULT loadClassLibrary(const CLSID& clsid, QString* error)
 {
     LoadedLibrary library;
-    return loadLibraryOfClass(clsid, &library, why);
+    return loadLibraryOfClass(clsid, &library, error);
 }
 
-HRESULT createInstance(const CLSID& clsid, const IID& iid, void** object, QString* why)
+HRESULT createInstance(const CLSID& clsid, const IID& iid, void** object, QString* error)
 {
     if (!object) return E_POINTER;
     *object = nullptr;
     ComPtr<IClassFactory> factory;
-    HRESULT hr = getClassObject(clsid, IClassFactory::iid, factory.putVoid(), why);
+    HRESULT hr = getClassObject(clsid, IClassFactory::iid, factory.putVoid(), error);
     if (failed(hr)) return hr;
     hr = factory->CreateInstance(nullptr, iid, object);
     if (failed(hr)) {
         *object = nullptr;
-        setWhy(why, QStringLiteral("the class object of %1 made no object (0x%2)")
-                        .arg(QString::fromStdString(clsid.toString()))
-                        .arg(std::uint32_t(hr), 8, 16, QLatin1Char('0')));
+        setError(error,
+                 QStringLiteral("the class object of %1 made no object (0x%2)")
+                     .arg(QString::fromStdString(clsid.toString()))
+                     .arg(std::uint32_t(hr), 8, 16, QLatin1Char('0')));
     }
     return hr;
 }
@@ -509,10 +514,8 @@ ClassObjectHold::ClassObjectHold(const QString& clsidOrProgId)
 {
     CLSID clsid;
     result_ = classIdFromString(clsidOrProgId, &clsid);
-    if (succeeded(result_))
-        hold(clsid);
-    else
-        error_ = QStringLiteral("no control class is known as \"%1\"").arg(clsidOrProgId);
+    if (succeeded(result_)) hold(clsid);
+    else error_ = QStringLiteral("no control class is known as \"%1\"").arg(clsidOrProgId);
 }
 
 void ClassObjectHold::hold(const CLSID& clsid)

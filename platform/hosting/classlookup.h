@@ -67,11 +67,11 @@ struct ClassManifest {
 // The file name ending that marks a class manifest.
 inline const QString classManifestSuffix = QStringLiteral(".classes");
 
-// Reads a manifest; nothing (with the reason in `why`) for a missing,
+// Reads a manifest; nothing (with the reason in `error`) for a missing,
 // oversized or malformed file.
-std::optional<ClassManifest> readClassManifest(const std::filesystem::path& file, QString* why = nullptr);
+std::optional<ClassManifest> readClassManifest(const std::filesystem::path& file, QString* error = nullptr);
 // Reads a manifest's bytes already in memory; `name` labels the reason.
-std::optional<ClassManifest> parseClassManifest(QByteArrayView bytes, const QString& name, QString* why = nullptr);
+std::optional<ClassManifest> parseClassManifest(QByteArrayView bytes, const QString& name, QString* error = nullptr);
 
 // Where a class's library was found.
 struct ClassLocation {
@@ -90,9 +90,9 @@ std::vector<std::filesystem::path> registrationFreeFolders();
 // Finds the library for a class: REGDB_E_CLASSNOTREG when neither the registry
 // nor a manifest knows the class, E_ACCESSDENIED when the registry names a
 // library by a relative path. Does not check that the file exists.
-HRESULT locateClass(const CLSID& clsid, ClassLocation* location, QString* why = nullptr);
+HRESULT locateClass(const CLSID& clsid, ClassLocation* location, QString* error = nullptr);
 HRESULT locateClass(const ClassRegistry& registry, const std::filesystem::path& manifestFolder, const CLSID& clsid,
-                    ClassLocation* location, QString* why = nullptr);
+                    ClassLocation* location, QString* error = nullptr);
 
 // A ProgID's class id; REGDB_E_CLASSNOTREG when neither the registry nor a
 // manifest knows it.
@@ -107,7 +107,7 @@ HRESULT classIdFromString(const QString& clsidOrProgId, CLSID* clsid);
 // the library file is missing, E_ACCESSDENIED when a registered one lies where
 // others could change it, CO_E_ERRORINDLL when the file cannot be loaded or
 // exports no DllGetClassObject, or with what DllGetClassObject answers.
-HRESULT getClassObject(const CLSID& clsid, const IID& iid, void** object, QString* why = nullptr);
+HRESULT getClassObject(const CLSID& clsid, const IID& iid, void** object, QString* error = nullptr);
 
 // Finds and loads the library that serves a class, as getClassObject does,
 // without asking it for anything: a host that is about to create controls of
@@ -115,15 +115,15 @@ HRESULT getClassObject(const CLSID& clsid, const IID& iid, void** object, QStrin
 // controls are still created through their class object as usual; they find
 // the library loaded. Fails as getClassObject does before it calls into the
 // library.
-HRESULT loadClassLibrary(const CLSID& clsid, QString* why = nullptr);
+HRESULT loadClassLibrary(const CLSID& clsid, QString* error = nullptr);
 
 // A new object of a class, through its class object, as `iid`.
-HRESULT createInstance(const CLSID& clsid, const IID& iid, void** object, QString* why = nullptr);
+HRESULT createInstance(const CLSID& clsid, const IID& iid, void** object, QString* error = nullptr);
 
 template <class T>
-HRESULT createInstance(const CLSID& clsid, ComPtr<T>& object, QString* why = nullptr)
+HRESULT createInstance(const CLSID& clsid, ComPtr<T>& object, QString* error = nullptr)
 {
-    return createInstance(clsid, T::iid, object.putVoid(), why);
+    return createInstance(clsid, T::iid, object.putVoid(), error);
 }
 
 // Asks each loaded control library whether it may be unloaded

@@ -11,8 +11,7 @@ class ControlContainer;
 // that interface or as IDispatch) and hands them to its host.
 class ControlEventSink final : public ComObject<IDispatch> {
 public:
-    ControlEventSink(ControlContainer* host, const IID& eventInterface)
-        : widget_(host), eventInterface_(eventInterface)
+    ControlEventSink(ControlContainer* host, const IID& eventInterface) : widget_(host), eventInterface_(eventInterface)
     {
     }
 

@@ -67,26 +67,18 @@ QtType qtTypeFor(VarType type, const QString& typeName)
 {
     const bool byRef = type & VT_BYREF;
     switch (VarType(type & ~VT_BYREF)) {
-    case VT_I2:
-        return byRef ? QtType{"short&", QMetaType::fromType<short>()} : typeOf<short>();
-    case VT_I4:
-        return typeName == QLatin1String("OLE_COLOR") ? typeOf<uint>() : typeOf<int>();
-    case VT_ERROR:
-        return typeOf<int>();
-    case VT_BOOL:
-        return typeOf<bool>();
-    case VT_UI1:
-        return typeOf<uchar>();
-    case VT_BSTR:
-        return typeOf<QString>();
+    case VT_I2: return byRef ? QtType{"short&", QMetaType::fromType<short>()} : typeOf<short>();
+    case VT_I4: return typeName == QLatin1String("OLE_COLOR") ? typeOf<uint>() : typeOf<int>();
+    case VT_ERROR: return typeOf<int>();
+    case VT_BOOL: return typeOf<bool>();
+    case VT_UI1: return typeOf<uchar>();
+    case VT_BSTR: return typeOf<QString>();
     case VT_DISPATCH:
         if (typeName == QLatin1String("Picture") || typeName == QLatin1String("IPictureDisp"))
             return typeOf<ComPtr<IPicture>>();
         return typeOf<ComPtr<IDispatch>>();
-    case VT_UNKNOWN:
-        return typeOf<ComPtr<IUnknown>>();
-    default:
-        return typeOf<QVariant>();
+    case VT_UNKNOWN: return typeOf<ComPtr<IUnknown>>();
+    default: return typeOf<QVariant>();
     }
 }
 
@@ -97,10 +89,11 @@ const ControlMetaObject* ControlMetaObject::find(const CLSID& clsid)
     return it == classes.end() ? nullptr : it->second;
 }
 
-const ControlMetaObject* ControlMetaObject::forClass(const CLSID& clsid, const ControlTypeInfo& info,
-                                                    const QMetaObject* superClass)
+const ControlMetaObject* ControlMetaObject::forClass(const CLSID& clsid, std::shared_ptr<const ControlTypeInfo> shared,
+                                                     const QMetaObject* superClass)
 {
     if (const ControlMetaObject* known = find(clsid)) return known;
+    const ControlTypeInfo& info = *shared;
     if (clsid.isNull() || (info.properties.empty() && info.methods.empty() && info.events.empty())) return nullptr;
 
     Placeholders& below = placeholders();
@@ -118,8 +111,8 @@ const ControlMetaObject* ControlMetaObject::forClass(const CLSID& clsid, const C
     }
 
     auto* result = new ControlMetaObject;
-    result->info_ = info;
-    const ControlTypeInfo& own = result->info_;
+    result->info_ = std::move(shared);
+    const ControlTypeInfo& own = *result->info_;
     if (below.lastClassMethods > 0) {
         MetaObjectBuilder spacer(superClass->className(), below.top);
         for (int i = 0; i < below.lastClassMethods; ++i) spacer.addPrivateSlot("_q_memberOfAnotherClass");
@@ -170,7 +163,8 @@ int ControlMetaObject::metacall(ControlWidget& widget, QMetaObject::Call call, i
     const int signalCount = int(signalList_.size());
     const int methodCount = signalCount + int(slotList_.size());
     const int propertyCount = int(properties_.size());
-    const bool methodCall = call == QMetaObject::InvokeMetaMethod || call == QMetaObject::RegisterMethodArgumentMetaType;
+    const bool methodCall =
+        call == QMetaObject::InvokeMetaMethod || call == QMetaObject::RegisterMethodArgumentMetaType;
     if (methodCall) id -= placeholderCount_;
     switch (call) {
     case QMetaObject::InvokeMetaMethod:
@@ -179,13 +173,11 @@ int ControlMetaObject::metacall(ControlWidget& widget, QMetaObject::Call call, i
                 << QStringLiteral("a call of a member of another control class than %1 reached a widget that now "
                                   "hosts a %1; it is not made (a connection made before the widget's control was "
                                   "replaced)")
-                       .arg(info_.className);
+                       .arg(info_->className);
             return id < 0 ? -1 : id - methodCount;
         }
-        if (id < signalCount)
-            QMetaObject::activate(&widget, metaObject(), id, argv);
-        else
-            callMethod(widget, slotList_[std::size_t(id - signalCount)], argv);
+        if (id < signalCount) QMetaObject::activate(&widget, metaObject(), id, argv);
+        else callMethod(widget, slotList_[std::size_t(id - signalCount)], argv);
         return -1;
     case QMetaObject::RegisterMethodArgumentMetaType:
         if (id < 0) {
@@ -193,12 +185,12 @@ int ControlMetaObject::metacall(ControlWidget& widget, QMetaObject::Call call, i
             return -1;
         }
         if (id < methodCount) {
-            const Member& m = id < signalCount ? signalList_[std::size_t(id)]
-                                               : slotList_[std::size_t(id - signalCount)];
+            const Member& m =
+                id < signalCount ? signalList_[std::size_t(id)] : slotList_[std::size_t(id - signalCount)];
             const int argument = *static_cast<int*>(argv[1]);
-            *static_cast<QMetaType*>(argv[0]) =
-                argument >= 0 && std::size_t(argument) < m.arguments.size() ? m.arguments[std::size_t(argument)]
-                                                                             : QMetaType();
+            *static_cast<QMetaType*>(argv[0]) = argument >= 0 && std::size_t(argument) < m.arguments.size()
+                ? m.arguments[std::size_t(argument)]
+                : QMetaType();
         }
         return id - methodCount;
     case QMetaObject::ReadProperty:
@@ -209,10 +201,8 @@ int ControlMetaObject::metacall(ControlWidget& widget, QMetaObject::Call call, i
         return id - propertyCount;
     case QMetaObject::ResetProperty:
     case QMetaObject::BindableProperty:
-    case QMetaObject::RegisterPropertyMetaType:
-        return id - propertyCount;
-    default:
-        return id;
+    case QMetaObject::RegisterPropertyMetaType: return id - propertyCount;
+    default: return id;
     }
 }
 

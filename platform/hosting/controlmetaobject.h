@@ -51,7 +51,7 @@ public:
     // members); null for a class whose description names no member, or when
     // the classes already made have used up the method indexes Qt can hold
     // (a warning says so; such a class is reached by name only).
-    static const ControlMetaObject* forClass(const CLSID& clsid, const ControlTypeInfo& info,
+    static const ControlMetaObject* forClass(const CLSID& clsid, std::shared_ptr<const ControlTypeInfo> info,
                                              const QMetaObject* superClass);
 
     // The meta-object already made for the class `clsid`, or null.
@@ -59,7 +59,7 @@ public:
 
     const QMetaObject* metaObject() const { return meta_->metaObject(); }
     // The description it was made from.
-    const ControlTypeInfo& typeInfo() const { return info_; }
+    const ControlTypeInfo& typeInfo() const { return *info_; }
 
     // Answers a call of Qt's for the class's own members, `id` counted from
     // the first member past ControlWidget's own (placeholders included): the
@@ -82,16 +82,16 @@ private:
     };
     struct Property {
         DISPID id;
-        const ControlTypeInfo::Enumeration* enumeration; // in info_, or null
+        const ControlTypeInfo::Enumeration* enumeration; // in *info_, or null
     };
 
     ControlMetaObject() = default;
     void writeProperty(ControlWidget& widget, const Property& property, void** argv) const;
     void callMethod(ControlWidget& widget, const Member& method, void** argv) const;
 
-    ControlTypeInfo info_;
+    std::shared_ptr<const ControlTypeInfo> info_;
     std::unique_ptr<DynamicMetaObject> placeholders_; // null for the first class
-    int placeholderCount_ = 0; // methods below the class's own, past ControlWidget's
+    int placeholderCount_ = 0;                        // methods below the class's own, past ControlWidget's
     std::unique_ptr<DynamicMetaObject> meta_;
     std::vector<Member> signalList_; // by the events' order
     std::vector<Member> slotList_;

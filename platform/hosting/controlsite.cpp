@@ -142,14 +142,9 @@ HRESULT ControlSite::Invoke(DISPID id, std::uint16_t flags, DispParams& params, 
     case DISPID_AMBIENT_BACKCOLOR:
         *result = Variant::fromI4(static_cast<std::int32_t>(widget_->ambientBackColor()));
         return S_OK;
-    case DISPID_AMBIENT_DISPLAYNAME:
-        *result = Variant::fromString(widget_->ambientDisplayName());
-        return S_OK;
-    case DISPID_AMBIENT_USERMODE:
-        *result = Variant::fromBool(widget_->ambientUserMode());
-        return S_OK;
-    default:
-        return DISP_E_MEMBERNOTFOUND;
+    case DISPID_AMBIENT_DISPLAYNAME: *result = Variant::fromString(widget_->ambientDisplayName()); return S_OK;
+    case DISPID_AMBIENT_USERMODE: *result = Variant::fromBool(widget_->ambientUserMode()); return S_OK;
+    default: return DISP_E_MEMBERNOTFOUND;
     }
 }
 

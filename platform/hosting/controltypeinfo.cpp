@@ -5,6 +5,7 @@
 #include "platform/ole/oleinterfaces.h"
 
 #include <set>
+#include <unordered_map>
 
 namespace platform {
 
@@ -172,10 +173,8 @@ ControlTypeInfo readControlTypeInfo(IUnknown* control)
 
     ComPtr<ITypeInfo> classInfo;
     if (auto provider = object.query<IProvideClassInfo>()) provider->GetClassInfo(classInfo.put());
-    if (classInfo)
-        result = readClassTypeInfo(classInfo.get());
-    else
-        qCDebug(lcHosting) << "control offers no class information: no events";
+    if (classInfo) result = readClassTypeInfo(classInfo.get());
+    else qCDebug(lcHosting) << "control offers no class information: no events";
 
     if (result.memberNames.empty()) {
         if (auto dispatch = object.query<IDispatch>()) {
@@ -187,6 +186,17 @@ ControlTypeInfo readControlTypeInfo(IUnknown* control)
         }
     }
     return result;
+}
+
+std::shared_ptr<const ControlTypeInfo> classTypeInfo(const CLSID& clsid, IUnknown* control)
+{
+    if (clsid.isNull()) return std::make_shared<const ControlTypeInfo>(readControlTypeInfo(control));
+    // Kept to the end of the process, as the classes' meta-objects keep
+    // theirs: hosts on the user-interface thread only ask for it.
+    static auto* classes = new std::unordered_map<Guid, std::shared_ptr<const ControlTypeInfo>, GuidHash>;
+    auto& known = (*classes)[clsid];
+    if (!known) known = std::make_shared<const ControlTypeInfo>(readControlTypeInfo(control));
+    return known;
 }
 
 } // namespace platform

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace platform {
@@ -77,5 +78,12 @@ struct ControlTypeInfo {
 ControlTypeInfo readControlTypeInfo(IUnknown* control);
 // The same from a class's own description, as a type library holds it.
 ControlTypeInfo readClassTypeInfo(ITypeInfo* classInfo);
+
+// The description of the class `clsid`, read from `control`, a control of
+// the class, the first time it is asked for and then shared by every
+// control of the class for the life of the process: a hand of 52 cards
+// reads its class's description once and holds it once. A null class id is
+// read each time and shared by none.
+std::shared_ptr<const ControlTypeInfo> classTypeInfo(const CLSID& clsid, IUnknown* control);
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controlcontainer.h"
+#include "controlerror.h"
 #include "controleventargs.h"
 #include "variantconversion.h"
 
@@ -10,6 +12,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QPicture>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -17,24 +20,8 @@
 
 namespace platform {
 
-class ControlSite;
-class ControlEventSink;
-class ControlWidgetContainer;
-
-// How the last call of a ControlWidget ended. `result` is what the call
-// returned; when the control raised an automation error (DISP_E_EXCEPTION),
-// `scode` is the raised status (0x800A017C for error 380) and `description`
-// the control's text; otherwise `scode` repeats `result`.
-struct ControlError {
-    HRESULT result = S_OK;
-    HRESULT scode = S_OK;
-    QString source;
-    QString description;
-
-    bool isError() const { return failed(result); }
-};
-
 class ControlMetaObject;
+class HostedControl;
 class ControlWidget;
 
 // The part of ControlWidget that Qt's moc describes: its signals. Not a
@@ -89,7 +76,12 @@ private:
 //
 // Destroying the widget (or clear()) closes the control, disconnects from it
 // and releases it, so that freeUnusedLibraries can unload its library.
-class ControlWidget : public ControlWidgetBase {
+//
+// The control itself is a HostedControl (hostedcontrol.h), which does what
+// every host does with its control; the control's site and event sink reach
+// the widget through ControlContainer. The widget's meta-object is in
+// controlwidgetmetaobject.cpp.
+class ControlWidget : public ControlWidgetBase, private ControlContainer {
 public:
     // The widget's own meta-object; once a control is set, metaObject() is
     // its class's, which derives from this one.
@@ -177,7 +169,7 @@ public:
     // colour property value (default: the button-face system colour,
     // 0x8000000F); user mode is false while the host is designing; the display
     // name defaults to the widget's object name.
-    std::uint32_t ambientBackColor() const;
+    std::uint32_t ambientBackColor() const override;
     void setAmbientBackColor(std::uint32_t oleColor);
     bool userMode() const;
     void setUserMode(bool userMode);
@@ -210,19 +202,21 @@ protected:
     virtual void raiseEventSignal(ControlEventArgs& args);
 
 private:
-    friend class ControlWidgetContainer;
-
-    // Calls from the site and the event sink.
-    void onPosRectChange(const QRect& rect);
-    void onEnableModeless(bool enable);
-    HRESULT onShowPropertyFrame();
-    void onPropertyChanged(DISPID id);
-    void onControlEvent(DISPID id, DispParams& params);
+    // ControlContainer: what the control's site and event sink ask.
+    QWidget* containerWindow() override { return this; }
+    QString ambientDisplayName() const override { return displayName(); }
+    bool ambientUserMode() const override { return userMode(); }
+    void onPosRectChange(const QRect& rect) override;
+    void onEnableModeless(bool enable) override;
+    HRESULT onShowPropertyFrame() override;
+    void onPropertyChanged(DISPID id) override;
+    void onControlEvent(DISPID id, DispParams& params) override;
 
     void fail(HRESULT result, const QString& description) const;
-    void fail(HRESULT result, const ExcepInfo& excep, const QString& fallback) const;
+    void report(const ControlError& error) const;
     void clearError() const;
     bool resolveClass(const QString& clsidOrProgId, CLSID* clsid);
+    void takeControlWindow();
     void syncControlRect();
     QSize pixelsFromHimetric(const QSize& himetric) const;
     QSize himetricFromPixels(const QSize& pixels) const;
@@ -236,8 +230,9 @@ private:
     bool writeProperty(const QString& name, DISPID id, const QVariant& value);
     QVariant call(const QString& name, DISPID id, const QVariantList& arguments);
 
-    struct Control;
-    std::unique_ptr<Control> control_;
+    std::unique_ptr<HostedControl> control_;
+    QPointer<QWidget> controlWindow_;
+    QMetaObject::Connection windowGone_;
     const ControlMetaObject* classMeta_ = nullptr;
     CLSID clsid_;
     int index_ = -1;

@@ -1,5 +1,7 @@
 #include "metaobjectbuilder.h"
 
+#include "metaobjectlayout.h"
+
 #include <cstring>
 #include <map>
 
@@ -7,25 +9,7 @@ namespace platform {
 
 namespace {
 
-// The layout's constants, as moc writes them.
-constexpr uint contentRevision = 10;
-constexpr int headerSize = 14;
-constexpr int intsPerMethod = 6;
-constexpr int intsPerProperty = 5;
-constexpr int intsPerEnumeration = 5;
-constexpr uint unresolvedType = 0x80000000u;
-
-constexpr uint methodPrivate = 0x00;
-constexpr uint methodPublic = 0x02;
-constexpr uint methodSignal = 0x04;
-constexpr uint methodSlot = 0x08;
-
-constexpr uint propertyReadable = 0x00000001;
-constexpr uint propertyWritable = 0x00000002;
-constexpr uint propertyEnumOrFlag = 0x00000008;
-constexpr uint propertyDesignable = 0x00001000;
-constexpr uint propertyScriptable = 0x00004000;
-constexpr uint propertyStored = 0x00010000;
+using namespace metaobjectlayout;
 
 // The class's strings, each stored once.
 class StringTable {
@@ -137,12 +121,17 @@ std::unique_ptr<DynamicMetaObject> MetaObjectBuilder::build() const
 
     data = {contentRevision,
             strings.index(className_),
-            0, 0, // class information
-            uint(methods.size()), methods.empty() ? 0u : uint(methodData),
-            uint(properties_.size()), properties_.empty() ? 0u : uint(propertyData),
-            uint(enumerations_.size()), enumerations_.empty() ? 0u : uint(enumerationData),
-            0, 0, // constructors
-            0,    // flags
+            0,
+            0, // class information
+            uint(methods.size()),
+            methods.empty() ? 0u : uint(methodData),
+            uint(properties_.size()),
+            properties_.empty() ? 0u : uint(propertyData),
+            uint(enumerations_.size()),
+            enumerations_.empty() ? 0u : uint(enumerationData),
+            0,
+            0, // constructors
+            0, // flags
             uint(signalList_.size())};
 
     // Meta-types: one per property, the class's own (none: it has no C++
@@ -153,9 +142,10 @@ std::unique_ptr<DynamicMetaObject> MetaObjectBuilder::build() const
     for (std::size_t i = 0; i < methods.size(); ++i) {
         const Method& m = *methods[i];
         const bool isSignal = i < signalList_.size();
-        data.insert(data.end(), {strings.index(m.name), uint(m.arguments.size()), uint(parameterData), emptyString,
-                                 (m.isPrivate ? methodPrivate : methodPublic) | (isSignal ? methodSignal : methodSlot),
-                                 uint(types.size())});
+        data.insert(data.end(),
+                    {strings.index(m.name), uint(m.arguments.size()), uint(parameterData), emptyString,
+                     (m.isPrivate ? methodPrivate : methodPublic) | (isSignal ? methodSignal : methodSlot),
+                     uint(types.size())});
         parameterData += parameterInts(&m);
         types.push_back(isVoid(m.result) ? QMetaType::fromType<void>().iface() : m.result.metaType.iface());
         // moc stores no type for a reference; Qt then asks the object (RegisterMethodArgumentMetaType).
@@ -170,8 +160,8 @@ std::unique_ptr<DynamicMetaObject> MetaObjectBuilder::build() const
         uint flags = propertyReadable | propertyDesignable | propertyScriptable | propertyStored;
         if (p.writable) flags |= propertyWritable;
         if (p.isEnumeration) flags |= propertyEnumOrFlag;
-        const uint type = p.isEnumeration ? unresolvedType | strings.index(p.typeName)
-                                          : typeInfo({p.typeName, p.metaType, {}});
+        const uint type =
+            p.isEnumeration ? unresolvedType | strings.index(p.typeName) : typeInfo({p.typeName, p.metaType, {}});
         data.insert(data.end(), {strings.index(p.name), type, flags, uint(p.notifySignal), 0});
     }
     for (const Enumeration& e : enumerations_) {

@@ -36,8 +36,8 @@ private:
 class MetaObjectBuilder {
 public:
     struct Argument {
-        QByteArray type;     // as a signature spells it: "short", "short&", "QString"
-        QMetaType metaType;  // the type itself, without the reference
+        QByteArray type;    // as a signature spells it: "short", "short&", "QString"
+        QMetaType metaType; // the type itself, without the reference
         QByteArray name;
     };
 

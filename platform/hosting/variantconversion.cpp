@@ -23,8 +23,8 @@ Range32 rangeOf(VarType type, const QString& typeName)
 // A whole number as a VT_I4 of the same low 32 bits, when the range takes it.
 HRESULT fromWholeNumber(std::int64_t v, Range32 range, Variant* out)
 {
-    const std::int64_t high = range == Range32::Signed ? std::numeric_limits<std::int32_t>::max()
-                                                       : std::numeric_limits<std::uint32_t>::max();
+    const std::int64_t high =
+        range == Range32::Signed ? std::numeric_limits<std::int32_t>::max() : std::numeric_limits<std::uint32_t>::max();
     if (v < std::numeric_limits<std::int32_t>::min() || v > high) return DISP_E_OVERFLOW;
     *out = Variant::fromI4(static_cast<std::int32_t>(static_cast<std::uint32_t>(v)));
     return S_OK;
@@ -34,11 +34,8 @@ HRESULT convert(const QVariant& value, Range32 range, Variant* out)
 {
     const QMetaType type = value.metaType();
     switch (type.id()) {
-    case QMetaType::UnknownType:
-        return S_OK;
-    case QMetaType::Bool:
-        *out = Variant::fromBool(value.toBool());
-        return S_OK;
+    case QMetaType::UnknownType: return S_OK;
+    case QMetaType::Bool: *out = Variant::fromBool(value.toBool()); return S_OK;
     case QMetaType::Int:
     case QMetaType::Short:
     case QMetaType::UShort:
@@ -46,8 +43,7 @@ HRESULT convert(const QVariant& value, Range32 range, Variant* out)
     case QMetaType::SChar:
     case QMetaType::UChar:
     case QMetaType::Long:
-    case QMetaType::LongLong:
-        return fromWholeNumber(value.toLongLong(), range, out);
+    case QMetaType::LongLong: return fromWholeNumber(value.toLongLong(), range, out);
     case QMetaType::UInt:
     case QMetaType::ULong:
     case QMetaType::ULongLong: {
@@ -60,17 +56,15 @@ HRESULT convert(const QVariant& value, Range32 range, Variant* out)
         const double v = value.toDouble();
         if (std::isnan(v) || std::isinf(v)) return DISP_E_TYPEMISMATCH;
         // The range test comes before the cast: outside it the cast to an integer is undefined.
-        if (v < double(std::numeric_limits<std::int32_t>::min()) || v > double(std::numeric_limits<std::uint32_t>::max()))
+        if (v < double(std::numeric_limits<std::int32_t>::min())
+            || v > double(std::numeric_limits<std::uint32_t>::max()))
             return DISP_E_OVERFLOW;
         const auto whole = static_cast<std::int64_t>(v);
         if (double(whole) != v) return DISP_E_TYPEMISMATCH;
         return fromWholeNumber(whole, range, out);
     }
-    case QMetaType::QString:
-        *out = Variant::fromString(value.toString());
-        return S_OK;
-    default:
-        break;
+    case QMetaType::QString: *out = Variant::fromString(value.toString()); return S_OK;
+    default: break;
     }
     if (type == QMetaType::fromType<ComPtr<IPicture>>()) {
         *out = Variant::fromUnknown(value.value<ComPtr<IPicture>>().get());
@@ -106,20 +100,13 @@ QVariant toQVariant(const Variant& value)
 {
     const auto type = static_cast<std::uint16_t>(value.type());
     switch (type) {
-    case VT_I2:
-        return int(value.i2());
-    case VT_I4:
-        return int(value.i4());
-    case VT_UI1:
-        return int(value.ui1());
-    case VT_BOOL:
-        return value.boolean();
-    case VT_BSTR:
-        return value.string();
-    case VT_ERROR:
-        return int(value.error());
-    case VT_I2 | VT_BYREF:
-        return value.i2Ref() ? QVariant(int(*value.i2Ref())) : QVariant();
+    case VT_I2: return int(value.i2());
+    case VT_I4: return int(value.i4());
+    case VT_UI1: return int(value.ui1());
+    case VT_BOOL: return value.boolean();
+    case VT_BSTR: return value.string();
+    case VT_ERROR: return int(value.error());
+    case VT_I2 | VT_BYREF: return value.i2Ref() ? QVariant(int(*value.i2Ref())) : QVariant();
     case VT_DISPATCH:
     case VT_UNKNOWN: {
         ComPtr<IUnknown> object(value.unknown());
@@ -127,8 +114,7 @@ QVariant toQVariant(const Variant& value)
         if (type == VT_DISPATCH) return QVariant::fromValue(ComPtr<IDispatch>(value.dispatch()));
         return QVariant::fromValue(object);
     }
-    default:
-        return {};
+    default: return {};
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "controlcontainer.h"
+#include "controlerror.h"
 #include "controleventargs.h"
-#include "controlwidget.h"
 
 #include "platform/com/comptr.h"
 
@@ -19,9 +19,7 @@ class QPainter;
 
 namespace platform {
 
-class ControlSite;
-class ControlEventSink;
-struct ControlTypeInfo;
+class HostedControl;
 
 // Hosts one control without a window: no widget behind it, so that it works
 // in any Qt application, a QGuiApplication with a Qt Quick scene included.
@@ -34,7 +32,8 @@ struct ControlTypeInfo;
 // sizes itself), a pointer to show.
 //
 // Properties and methods are reached by dispatch id. A failure leaves
-// lastError() set and emits exception(), as ControlWidget does.
+// lastError() set and emits exception(), as ControlWidget does. The control
+// itself is a HostedControl, as ControlWidget's is.
 class WindowlessControl : public QObject, private ControlContainer {
     Q_OBJECT
 
@@ -125,11 +124,10 @@ private:
     void onCursor(const QCursor* cursor) override;
 
     void fail(HRESULT result, const QString& description) const;
-    void fail(HRESULT result, const ExcepInfo& excep, const QString& fallback) const;
+    void report(const ControlError& error) const;
     void place();
 
-    struct Control;
-    std::unique_ptr<Control> control_;
+    std::unique_ptr<HostedControl> control_;
     QSize size_;
     bool focus_ = false;
     std::uint32_t ambientBackColor_ = 0x8000000Fu;

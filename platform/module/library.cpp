@@ -145,8 +145,8 @@ ModuleHandle findLoadedModule(const QString& name)
             if (!info->dlpi_name || !*info->dlpi_name) return 0;
             for (int i = 0; i < info->dlpi_phnum; ++i) {
                 if (info->dlpi_phdr[i].p_type == PT_LOAD) {
-                    out->push_back({info->dlpi_name,
-                                    reinterpret_cast<const void*>(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr)});
+                    out->push_back(
+                        {info->dlpi_name, reinterpret_cast<const void*>(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr)});
                     break;
                 }
             }
@@ -163,8 +163,8 @@ void* procAddress(ModuleHandle module, const char* symbol)
 {
     if (!module || !symbol) return nullptr;
     const auto path = moduleFileName(module);
-    void* handle = module == programModule() ? dlopen(nullptr, RTLD_LAZY)
-                                             : dlopen(path.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+    void* handle =
+        module == programModule() ? dlopen(nullptr, RTLD_LAZY) : dlopen(path.c_str(), RTLD_LAZY | RTLD_NOLOAD);
     if (!handle) return nullptr;
     void* address = dlsym(handle, symbol);
     dlclose(handle);

@@ -64,14 +64,17 @@ Verdict checkSteps(const std::filesystem::path& file)
         struct stat st {};
         if (lstat(step.c_str(), &st) != 0) {
             if (errno == ENOENT || errno == ENOTDIR)
-                return {LibraryTrust::Missing, isFile ? QStringLiteral("the file %1 does not exist").arg(shown(step))
-                                                      : QStringLiteral("the folder %1 does not exist").arg(shown(step))};
-            return unsafe(QStringLiteral("%1 cannot be examined: %2").arg(shown(step), QString::fromLocal8Bit(std::strerror(errno))));
+                return {LibraryTrust::Missing,
+                        isFile ? QStringLiteral("the file %1 does not exist").arg(shown(step))
+                               : QStringLiteral("the folder %1 does not exist").arg(shown(step))};
+            return unsafe(QStringLiteral("%1 cannot be examined: %2")
+                              .arg(shown(step), QString::fromLocal8Bit(std::strerror(errno))));
         }
         if (st.st_uid != me && st.st_uid != 0)
-            return unsafe(QStringLiteral("%1 belongs to the user with id %2, who is neither the program's user nor root")
-                              .arg(shown(step))
-                              .arg(st.st_uid));
+            return unsafe(
+                QStringLiteral("%1 belongs to the user with id %2, who is neither the program's user nor root")
+                    .arg(shown(step))
+                    .arg(st.st_uid));
         if (S_ISLNK(st.st_mode)) continue;
         const bool othersWrite = st.st_mode & (S_IWGRP | S_IWOTH);
         if (isFile) {
@@ -103,14 +106,13 @@ bool isPlain(const std::filesystem::path& file)
 
 } // namespace
 
-LibraryTrust checkRegisteredLibrary(const std::filesystem::path& file, QString* why)
+LibraryTrust checkRegisteredLibrary(const std::filesystem::path& file, QString* error)
 {
-    const auto answer = [why](const Verdict& v) {
-        if (why) *why = v.why;
+    const auto answer = [error](const Verdict& v) {
+        if (error) *error = v.why;
         return v.trust;
     };
-    if (!file.is_absolute())
-        return answer(unsafe(QStringLiteral("%1 is not an absolute path").arg(shown(file))));
+    if (!file.is_absolute()) return answer(unsafe(QStringLiteral("%1 is not an absolute path").arg(shown(file))));
     if (!isPlain(file) || file.filename().empty())
         return answer(unsafe(QStringLiteral("%1 is not a plain path to a file").arg(shown(file))));
     Verdict verdict = checkSteps(file);

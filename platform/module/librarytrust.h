@@ -30,8 +30,8 @@ enum class LibraryTrust {
 // that passes and belongs to the user or root; its target is checked along
 // the real path.
 //
-// `why` says, for a file that is not trusted, what was found: "the folder
+// `error` says, for a file that is not trusted, what was found: "the folder
 // /tmp/x may be written by its group and others (mode 0777)".
-LibraryTrust checkRegisteredLibrary(const std::filesystem::path& file, QString* why = nullptr);
+LibraryTrust checkRegisteredLibrary(const std::filesystem::path& file, QString* error = nullptr);
 
 } // namespace platform

@@ -94,10 +94,10 @@ private:
 // none can stand in for another's.
 __attribute__((visibility("hidden"))) platform::ModuleState& thisModuleState();
 
-#define PLATFORM_DEFINE_MODULE_STATE()                                                                 \
-    __attribute__((visibility("hidden"))) platform::ModuleState& thisModuleState()                    \
-    {                                                                                                  \
-        static platform::ModuleState state(                                                            \
-            platform::moduleContaining(reinterpret_cast<const void*>(&thisModuleState)));              \
-        return state;                                                                                  \
+#define PLATFORM_DEFINE_MODULE_STATE()                                                                                 \
+    __attribute__((visibility("hidden"))) platform::ModuleState& thisModuleState()                                     \
+    {                                                                                                                  \
+        static platform::ModuleState state(                                                                            \
+            platform::moduleContaining(reinterpret_cast<const void*>(&thisModuleState)));                              \
+        return state;                                                                                                  \
     }

@@ -31,14 +31,10 @@ void MultimediaPlayer::setCommand(const QString& command)
     // A command is a property write in the program that sends it and must
     // never end that program: nothing escapes from here.
     try {
-        if (name.compare(QLatin1String("Open"), Qt::CaseInsensitive) == 0)
-            open();
-        else if (name.compare(QLatin1String("Play"), Qt::CaseInsensitive) == 0)
-            play();
-        else if (name.compare(QLatin1String("Close"), Qt::CaseInsensitive) == 0)
-            close();
-        else
-            qCDebug(lcMultimedia) << "command ignored:" << command;
+        if (name.compare(QLatin1String("Open"), Qt::CaseInsensitive) == 0) open();
+        else if (name.compare(QLatin1String("Play"), Qt::CaseInsensitive) == 0) play();
+        else if (name.compare(QLatin1String("Close"), Qt::CaseInsensitive) == 0) close();
+        else qCDebug(lcMultimedia) << "command ignored:" << command;
     } catch (const std::exception& error) {
         qCWarning(lcMultimedia) << "command" << name << "failed:" << error.what();
         close();

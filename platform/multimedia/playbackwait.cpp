@@ -7,8 +7,7 @@
 
 namespace platform {
 
-bool waitUntilEqual(const std::function<qint32()>& position, const std::function<qint32()>& length,
-                    SteadyClock& clock)
+bool waitUntilEqual(const std::function<qint32()>& position, const std::function<qint32()>& length, SteadyClock& clock)
 {
     using std::chrono::milliseconds;
     qint32 at = position();

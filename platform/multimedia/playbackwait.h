@@ -24,8 +24,7 @@ inline constexpr std::chrono::milliseconds playbackWaitMargin{50};
 // once the remaining length it saw at its first look plus playbackWaitMargin
 // has passed on `clock`, whatever the values do. Runs nothing else meanwhile
 // (no events).
-bool waitUntilEqual(const std::function<qint32()>& position, const std::function<qint32()>& length,
-                    SteadyClock& clock);
+bool waitUntilEqual(const std::function<qint32()>& position, const std::function<qint32()>& length, SteadyClock& clock);
 
 // The same for a player's Position and Length, on the player's clock: returns
 // when the open sound has played to its end, at once when nothing plays.

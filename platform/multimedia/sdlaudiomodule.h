@@ -55,4 +55,3 @@ private:
 QFunctionPointer resolveInSdlAudioLibrary(const char* symbol);
 
 } // namespace platform
-

@@ -57,9 +57,8 @@ extern "C" Q_DECL_EXPORT bool platform_sdlaudio_decode_wave(const QByteArray& by
         sound.samples = QByteArray(reinterpret_cast<const char*>(buffer), whole);
         decoded = true;
     } else {
-        qCDebug(lcMultimedia) << path << "has a sample layout this player cannot play:" << Qt::hex
-                              << waveFormat.format << Qt::dec << waveFormat.channels << "channels" << waveFormat.freq
-                              << "Hz";
+        qCDebug(lcMultimedia) << path << "has a sample layout this player cannot play:" << Qt::hex << waveFormat.format
+                              << Qt::dec << waveFormat.channels << "channels" << waveFormat.freq << "Hz";
     }
     SDL_FreeWAV(buffer);
     return decoded;

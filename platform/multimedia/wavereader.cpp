@@ -29,8 +29,8 @@ bool boundChunkLengths(QByteArray& bytes)
         const qint64 claimed = qFromLittleEndian<quint32>(lengthField);
         const qint64 left = bytes.size() - (position + 8);
         if (claimed > left) {
-            qCDebug(lcMultimedia) << "chunk" << QByteArray(bytes.constData() + position, 4)
-                                  << "claims" << claimed << "bytes, the file holds" << left;
+            qCDebug(lcMultimedia) << "chunk" << QByteArray(bytes.constData() + position, 4) << "claims" << claimed
+                                  << "bytes, the file holds" << left;
             qToLittleEndian<quint32>(static_cast<quint32>(left), lengthField);
             return true;
         }
@@ -39,8 +39,14 @@ bool boundChunkLengths(QByteArray& bytes)
     return true;
 }
 
-quint16 u16(const QByteArray& bytes, qint64 at) { return qFromLittleEndian<quint16>(bytes.constData() + at); }
-quint32 u32(const QByteArray& bytes, qint64 at) { return qFromLittleEndian<quint32>(bytes.constData() + at); }
+quint16 u16(const QByteArray& bytes, qint64 at)
+{
+    return qFromLittleEndian<quint16>(bytes.constData() + at);
+}
+quint32 u32(const QByteArray& bytes, qint64 at)
+{
+    return qFromLittleEndian<quint32>(bytes.constData() + at);
+}
 
 // The plain forms read here without SDL: integer PCM of 8, 16 or 32 bits and
 // 32-bit float, 1 to 8 channels (what SDL's converters take). Everything else
@@ -136,9 +142,7 @@ std::optional<PcmSound> readWave(QByteArray bytes, const QString& path)
     PcmSound sound;
     switch (readPlain(bytes, sound)) {
     case Plain::Decoded: return sound;
-    case Plain::Refused:
-        qCDebug(lcMultimedia) << path << "has no samples this player can play";
-        return std::nullopt;
+    case Plain::Refused: qCDebug(lcMultimedia) << path << "has no samples this player can play"; return std::nullopt;
     case Plain::NotPlain: break;
     }
     using Decode = bool (*)(const QByteArray&, const QString&, PcmSound&);

@@ -145,8 +145,7 @@ void addKeyWithParents(Tree& tree, const QString& key)
 
 bool isBelow(const QString& candidate, const QString& key)
 {
-    return candidate.size() > key.size() && candidate.startsWith(key)
-        && candidate[key.size()] == QLatin1Char('\\');
+    return candidate.size() > key.size() && candidate.startsWith(key) && candidate[key.size()] == QLatin1Char('\\');
 }
 
 // Every change reads the whole file, changes the tree and writes it back
@@ -191,10 +190,7 @@ struct RegistryTransaction::State {
     bool changed = false;
     Tree tree;
 
-    explicit State(const QString& registryFile)
-        : file(registryFile), lock(registryFile + QStringLiteral(".lock"))
-    {
-    }
+    explicit State(const QString& registryFile) : file(registryFile), lock(registryFile + QStringLiteral(".lock")) {}
 };
 
 namespace {
@@ -237,10 +233,8 @@ Tree readOnly(const QString& file)
         std::lock_guard lock(mutex);
         if (!reported.contains(file)) {
             reported.insert(file);
-            if (read == ReadResult::Damaged)
-                qCWarning(lcRegistry) << "ignoring damaged registry file" << file;
-            else
-                qCWarning(lcRegistry) << "ignoring the registry file" << file << ": the user may not read it";
+            if (read == ReadResult::Damaged) qCWarning(lcRegistry) << "ignoring damaged registry file" << file;
+            else qCWarning(lcRegistry) << "ignoring the registry file" << file << ": the user may not read it";
         }
         tree.clear();
     }
@@ -306,7 +300,7 @@ bool RegistryTransaction::isOpen() const
 {
     // A joined transaction's state is the outer one's, gone once that commits.
     return state_ && std::find(openTransactions.begin(), openTransactions.end(), state_) != openTransactions.end()
-           && state_->open;
+        && state_->open;
 }
 
 bool RegistryTransaction::commit()

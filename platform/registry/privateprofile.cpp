@@ -35,8 +35,7 @@ QString profileFolder()
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/qvplatform");
 }
 
-QString privateProfileString(const QString& section, const QString& entry, const QString& fallback,
-                             const QString& file)
+QString privateProfileString(const QString& section, const QString& entry, const QString& fallback, const QString& file)
 {
     QFile f(resolveFile(file));
     if (f.size() > maxProfileSize || !f.open(QIODevice::ReadOnly)) return fallback;
@@ -67,8 +66,8 @@ QString privateProfileStringFromBytes(const QString& section, const QString& ent
     return fallback;
 }
 
-std::size_t privateProfileString(const QString& section, const QString& entry, const QString& fallback,
-                                 char* buffer, std::size_t size, const QString& file)
+std::size_t privateProfileString(const QString& section, const QString& entry, const QString& fallback, char* buffer,
+                                 std::size_t size, const QString& file)
 {
     if (!buffer || size == 0) return 0;
     const QByteArray value = privateProfileString(section, entry, fallback, file).toLocal8Bit();

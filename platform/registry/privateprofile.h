@@ -19,8 +19,8 @@ QString profileFolder();
 // and always NUL-terminated when size > 0. Returns the characters copied,
 // without the NUL. `file` without a folder ("WINHELP.INI") is looked for in
 // profileFolder(), its name matched without regard to case.
-std::size_t privateProfileString(const QString& section, const QString& entry, const QString& fallback,
-                                 char* buffer, std::size_t size, const QString& file);
+std::size_t privateProfileString(const QString& section, const QString& entry, const QString& fallback, char* buffer,
+                                 std::size_t size, const QString& file);
 
 // The same, returning the whole value.
 QString privateProfileString(const QString& section, const QString& entry, const QString& fallback,

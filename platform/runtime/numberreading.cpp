@@ -76,12 +76,12 @@ NumberReading readWholeNumber(Cursor& in, int radix)
 // Beyond these decimal exponents a number is certainly out of range or
 // certainly reads 0; between them std::from_chars decides. They also keep the
 // exponent arithmetic far away from overflow.
-constexpr std::int64_t kSureOverflowExponent = 400;
-constexpr std::int64_t kSureUnderflowExponent = -400;
+constexpr std::int64_t sureOverflowExponent = 400;
+constexpr std::int64_t sureUnderflowExponent = -400;
 
 // Exponent digits stop counting here; any text short enough to hold in memory
 // has fewer digits than this, so a capped exponent still decides the same way.
-constexpr std::int64_t kExponentCap = 1'000'000'000'000'000;
+constexpr std::int64_t exponentCap = 1'000'000'000'000'000;
 
 NumberReading readDecimal(Cursor& in)
 {
@@ -118,15 +118,15 @@ NumberReading readDecimal(Cursor& in)
         const bool negativeExponent = in.peek() == u'-';
         if (negativeExponent || in.peek() == u'+') in.advance();
         for (; isDecimalDigit(in.peek()); in.advance()) {
-            if (exponent < kExponentCap) exponent = exponent * 10 + (in.peek() - u'0');
+            if (exponent < exponentCap) exponent = exponent * 10 + (in.peek() - u'0');
         }
         if (negativeExponent) exponent = -exponent;
     }
 
     if (digits.empty()) return {};
     const std::int64_t magnitude = pointExponent + exponent;
-    if (magnitude > kSureOverflowExponent) return {0, true};
-    if (magnitude < kSureUnderflowExponent) return {};
+    if (magnitude > sureOverflowExponent) return {0, true};
+    if (magnitude < sureUnderflowExponent) return {};
 
     const std::string normalized = "0." + digits + 'e' + std::to_string(magnitude);
     double value = 0;

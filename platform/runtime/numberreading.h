@@ -8,7 +8,7 @@ namespace platform {
 // value: the caller is told, so it can refuse the text instead of working with
 // an infinity.
 struct NumberReading {
-    double value = 0;        // 0 when out of range
+    double value = 0; // 0 when out of range
     bool outOfRange = false;
 
     friend bool operator==(const NumberReading&, const NumberReading&) = default;

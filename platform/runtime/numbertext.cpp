@@ -17,8 +17,8 @@ QString numberText(T value, int significantDigits)
 
     const bool negative = value < 0; // false for negative zero, which reads " 0"
     char digits[40];
-    const auto result = std::to_chars(digits, digits + sizeof digits, std::fabs(value),
-                                      std::chars_format::general, significantDigits);
+    const auto result =
+        std::to_chars(digits, digits + sizeof digits, std::fabs(value), std::chars_format::general, significantDigits);
 
     QString text;
     text.reserve(static_cast<qsizetype>(result.ptr - digits) + 1);

@@ -15,8 +15,7 @@ QString programFolder()
     // QCoreApplication; Qt's answer is the fallback where /proc is missing.
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error && program.is_absolute())
-        return QDir::cleanPath(QFile::decodeName(program.parent_path().c_str()));
+    if (!error && program.is_absolute()) return QDir::cleanPath(QFile::decodeName(program.parent_path().c_str()));
     if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
     return QString();
 }

@@ -7,8 +7,8 @@ namespace platform {
 namespace {
 
 // The PCG32 multiplier and stream increment (O'Neill's reference constants).
-constexpr std::uint64_t kMultiplier = 6364136223846793005ULL;
-constexpr std::uint64_t kIncrement = 1442695040888963407ULL;
+constexpr std::uint64_t pcgMultiplier = 6364136223846793005ULL;
+constexpr std::uint64_t pcgIncrement = 1442695040888963407ULL;
 
 // SplitMix64's finaliser: spreads every input bit over the whole word, so
 // reseeds that differ in one low bit (43200.5 and 43200.75 seconds) still
@@ -20,8 +20,6 @@ std::uint64_t mix(std::uint64_t x)
     x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
     return x ^ (x >> 31);
 }
-
-RandomSource* installedSource = nullptr;
 
 } // namespace
 
@@ -40,7 +38,7 @@ SeededRandomSource::SeededRandomSource(std::uint64_t seed)
 std::uint32_t SeededRandomSource::nextBits()
 {
     const std::uint64_t old = state_;
-    state_ = old * kMultiplier + kIncrement;
+    state_ = old * pcgMultiplier + pcgIncrement;
     const auto xorShifted = static_cast<std::uint32_t>(((old >> 18) ^ old) >> 27);
     const auto rotation = static_cast<int>(old >> 59);
     return std::rotr(xorShifted, rotation);
@@ -56,20 +54,6 @@ void SeededRandomSource::reseed(double number)
     if (number == 0) number = 0; // both zeros stir alike
     state_ ^= mix(std::bit_cast<std::uint64_t>(number));
     nextBits();
-}
-
-RandomSource& randomSource()
-{
-    if (installedSource) return *installedSource;
-    static SeededRandomSource defaultSource;
-    return defaultSource;
-}
-
-RandomSource* installRandomSource(RandomSource* source)
-{
-    RandomSource* previous = installedSource;
-    installedSource = source;
-    return previous;
 }
 
 } // namespace platform

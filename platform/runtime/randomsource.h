@@ -27,9 +27,9 @@ float unitIntervalFromBits(std::uint32_t bits);
 // the same values, which is what tests rely on.
 class SeededRandomSource final : public RandomSource {
 public:
-    static constexpr std::uint64_t kDefaultSeed = 0x853c49e6748fea9bULL;
+    static constexpr std::uint64_t defaultSeed = 0x853c49e6748fea9bULL;
 
-    explicit SeededRandomSource(std::uint64_t seed = kDefaultSeed);
+    explicit SeededRandomSource(std::uint64_t seed = defaultSeed);
 
     float next() override;
     void reseed(double number) override;
@@ -39,30 +39,6 @@ public:
 
 private:
     std::uint64_t state_ = 0;
-};
-
-// The process's current source: the one installed last, or else a
-// SeededRandomSource with the default seed, so a run is repeatable until its
-// first reseed. Used on the user-interface thread only.
-RandomSource& randomSource();
-
-// Makes `source` the current one without taking ownership; null goes back to
-// the default source. Returns the source installed before (null for the
-// default).
-RandomSource* installRandomSource(RandomSource* source);
-
-// Installs a source for the lifetime of this object and then puts back the
-// one before, so a test cannot leave a dangling source behind.
-class RandomSourceOverride {
-public:
-    explicit RandomSourceOverride(RandomSource& source) : previous_(installRandomSource(&source)) {}
-    ~RandomSourceOverride() { installRandomSource(previous_); }
-
-    RandomSourceOverride(const RandomSourceOverride&) = delete;
-    RandomSourceOverride& operator=(const RandomSourceOverride&) = delete;
-
-private:
-    RandomSource* previous_;
 };
 
 } // namespace platform

@@ -20,7 +20,7 @@ namespace {
 bool isEnterKey(const QKeyEvent* key)
 {
     return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-           && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 bool isSpace(const QKeyEvent* key)
@@ -58,10 +58,8 @@ CardItem::CardItem(QQuickItem* parent) : QQuickItem(parent), control_(std::make_
     connect(&control, &WindowlessControl::focusRequested, this, [this] { forceActiveFocus(Qt::OtherFocusReason); });
     connect(&control, &WindowlessControl::controlEvent, this,
             [this](int id, const QString&, platform::ControlEventArgs&) {
-                if (id == cardcontrol::Click)
-                    emit clicked();
-                else if (id == cardcontrol::DblClick)
-                    emit doubleClicked();
+                if (id == cardcontrol::Click) emit clicked();
+                else if (id == cardcontrol::DblClick) emit doubleClicked();
             });
 }
 
@@ -240,8 +238,8 @@ void CardItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeomet
     if (newGeometry.size() != oldGeometry.size()) redraw();
 }
 
-void CardItem::sendMouse(QEvent::Type type, const QPointF& position, Qt::MouseButton button,
-                         Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
+void CardItem::sendMouse(QEvent::Type type, const QPointF& position, Qt::MouseButton button, Qt::MouseButtons buttons,
+                         Qt::KeyboardModifiers modifiers)
 {
     QMouseEvent event(type, position, mapToGlobal(position), button, buttons, modifiers);
     control_->sendInput(&event);
@@ -261,8 +259,7 @@ void CardItem::mouseReleaseEvent(QMouseEvent* event)
 
 void CardItem::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    sendMouse(QEvent::MouseButtonDblClick, event->position(), event->button(), event->buttons(),
-              event->modifiers());
+    sendMouse(QEvent::MouseButtonDblClick, event->position(), event->button(), event->buttons(), event->modifiers());
 }
 
 void CardItem::mouseMoveEvent(QMouseEvent* event)

@@ -14,7 +14,8 @@
 
 namespace cardcontrol {
 
-inline constexpr const char* classId = "{42674AEA-87BE-101C-ABBC-00AA00A25549}";
+// From the build (QVDECK32_CLASS_ID, target qvdeck32_class_id).
+inline constexpr const char* classId = QVDECK32_CLASS_ID;
 
 inline constexpr platform::DISPID Autosize = 2;
 inline constexpr platform::DISPID CardBack = 3;

@@ -52,7 +52,7 @@ QAccessibleInterface* cardAccessibleFactory(const QString& className, QObject* o
 bool isEnterKey(const QKeyEvent* key)
 {
     return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-           && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 bool isSpace(const QKeyEvent* key)
@@ -71,7 +71,7 @@ struct QvCard::Private {
     bool autoSize = true;
     QColor backColor;
     QImage customBack;
-    QSize cardSize;      // the size the control asked for, or its own
+    QSize cardSize; // the size the control asked for, or its own
     bool spaceDown = false;
 };
 
@@ -104,10 +104,8 @@ QvCard::QvCard(Rank rank, Suit suit, QWidget* parent) : QWidget(parent), d(std::
     resize(d->cardSize);
 
     connect(&control, &WindowlessControl::updateRequested, this, [this](const QRect& rect) {
-        if (rect.isEmpty())
-            update();
-        else
-            update(rect);
+        if (rect.isEmpty()) update();
+        else update(rect);
     });
     // A card that sizes itself asks while it draws: the widget follows once the paint is over.
     connect(&control, &WindowlessControl::resizeRequested, this, [this](const QSize& size) {
@@ -122,10 +120,8 @@ QvCard::QvCard(Rank rank, Suit suit, QWidget* parent) : QWidget(parent), d(std::
     connect(&control, &WindowlessControl::focusRequested, this, [this] { setFocus(Qt::OtherFocusReason); });
     connect(&control, &WindowlessControl::controlEvent, this,
             [this](int id, const QString&, platform::ControlEventArgs&) {
-                if (id == cardcontrol::Click)
-                    emit clicked();
-                else if (id == cardcontrol::DblClick)
-                    emit doubleClicked();
+                if (id == cardcontrol::Click) emit clicked();
+                else if (id == cardcontrol::DblClick) emit doubleClicked();
             });
 }
 
@@ -290,9 +286,7 @@ QSize QvCard::minimumSizeHint() const
 bool QvCard::event(QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::Enter:
-        d->control.sendInput(event);
-        break;
+    case QEvent::Enter: d->control.sendInput(event); break;
     case QEvent::ShortcutOverride: {
         // Space and Enter click a focused card, before any shortcut sees them.
         auto* key = static_cast<QKeyEvent*>(event);
@@ -302,8 +296,7 @@ bool QvCard::event(QEvent* event)
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return QWidget::event(event);
 }

@@ -63,7 +63,7 @@ protected:
 QImage controlDrawing(int suit, int value, int back, QSize size, qreal ratio)
 {
     platform::WindowlessControl card;
-    EXPECT_TRUE(card.setControl(QStringLiteral("{42674AEA-87BE-101C-ABBC-00AA00A25549}")));
+    EXPECT_TRUE(card.setControl(QStringLiteral(QVDECK32_CLASS_ID)));
     card.setProperty(5, suit);
     card.setProperty(4, value);
     card.setProperty(3, back);

@@ -62,9 +62,9 @@ TEST_F(Cards, Enumerations_andProperties_areQtsIdiom)
         const char* type;
         const char* notify;
     } properties[] = {
-        {"rank", "QvCard::Rank", "rankChanged"},        {"suit", "QvCard::Suit", "suitChanged"},
-        {"faceUp", "bool", "faceUpChanged"},            {"back", "QvCard::Back", "backChanged"},
-        {"autoSize", "bool", "autoSizeChanged"},        {"backColor", "QColor", "backColorChanged"},
+        {"rank", "QvCard::Rank", "rankChanged"},       {"suit", "QvCard::Suit", "suitChanged"},
+        {"faceUp", "bool", "faceUpChanged"},           {"back", "QvCard::Back", "backChanged"},
+        {"autoSize", "bool", "autoSizeChanged"},       {"backColor", "QColor", "backColorChanged"},
         {"customBack", "QImage", "customBackChanged"},
     };
     ASSERT_EQ(meta.propertyCount() - meta.propertyOffset(), int(std::size(properties)));

@@ -69,8 +69,8 @@ TEST_F(Card, TypedClass_hasTheTypeLibrarysMembers_underTheirNames)
     EXPECT_STREQ(meta.className(), "QvCardDeck");
     EXPECT_EQ(meta.superClass(), &ControlWidget::staticMetaObject);
     EXPECT_EQ(propertyList(meta),
-              (QStringList{"bool Autosize", "QvCardDeck::enumCardBack CardBack", "QvCardDeck::enumValue Value NOTIFY Change",
-                           "QvCardDeck::enumSuit Suit NOTIFY Change",
+              (QStringList{"bool Autosize", "QvCardDeck::enumCardBack CardBack",
+                           "QvCardDeck::enumValue Value NOTIFY Change", "QvCardDeck::enumSuit Suit NOTIFY Change",
                            "platform::ComPtr<platform::IPicture> CustomBack hidden", "bool Enabled", "uint BackColor",
                            "int hWnd hidden", "platform::ComPtr<platform::IPicture> MouseIcon hidden",
                            "QvCardDeck::MousePointerConstants MousePointer"}));

@@ -23,7 +23,7 @@ public:
 
     struct ShownBox {
         Kind kind = Kind::Message;
-        QString text;          // the message, or the input box's prompt
+        QString text; // the message, or the input box's prompt
         QString title;
         QString defaultAnswer; // input boxes only
         QString answer;        // what the input box gave back

@@ -33,15 +33,13 @@ std::map<std::string, Glyph> loadAll()
         while (!in.atEnd()) {
             const QString line = in.readLine();
             ++lineNo;
-            if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-                continue;
+            if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
             if (line.startsWith(QLatin1Char('['))) {
                 currentName = line.mid(1, line.indexOf(QLatin1Char(']')) - 1).toStdString();
                 current = &book[currentName];
                 continue;
             }
-            if (!current)
-                fail(QStringLiteral("%1:%2: pixels before any [name]").arg(name).arg(lineNo));
+            if (!current) fail(QStringLiteral("%1:%2: pixels before any [name]").arg(name).arg(lineNo));
             const std::string row = line.toStdString();
             if (!current->rows.empty() && row.size() != current->rows.front().size())
                 fail(QStringLiteral("%1:%2: row of %3 pixels in a %4-pixel block")
@@ -62,7 +60,8 @@ const Glyph& artGlyph(const std::string& name)
     static const std::map<std::string, Glyph> book = loadAll();
     const auto it = book.find(name);
     if (it == book.end() || it->second.rows.empty())
-        fail(QStringLiteral("no art named [%1] in %2").arg(QString::fromStdString(name), QStringLiteral(ASSETGEN_ART_DIR)));
+        fail(QStringLiteral("no art named [%1] in %2")
+                 .arg(QString::fromStdString(name), QStringLiteral(ASSETGEN_ART_DIR)));
     return it->second;
 }
 

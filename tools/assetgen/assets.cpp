@@ -47,7 +47,7 @@ bool putJpeg(const QString& dir, const QString& name, const QImage& image)
 QImage iconPng(const AssetSet& a, int size)
 {
     for (std::size_t i = 0; i < a.iconPngs.size(); ++i)
-        if (kIconPngSizes[i] == size) return a.iconPngs[i];
+        if (iconPngSizes[i] == size) return a.iconPngs[i];
     return {};
 }
 
@@ -67,8 +67,7 @@ AssetSet generateAssets()
     a.customBack = drawCustomBack();
     a.makerPicture = drawMakerPicture();
     a.iconFile = drawIconFileImages();
-    for (int size : kIconPngSizes)
-        a.iconPngs.push_back(drawIconPng(size));
+    for (int size : iconPngSizes) a.iconPngs.push_back(drawIconPng(size));
     a.iconSvg = drawIconSvg();
     a.sounds = synthesiseSounds();
     a.cardSheets = {buildCardSheet(2), buildCardSheet(3)};
@@ -104,7 +103,7 @@ bool writeGameAssets(const AssetSet& a, const QString& dir)
         && put(dir, QStringLiteral("maker.bmp"), encodeBmp24(a.makerPicture))
         && put(dir, QStringLiteral("vorbix.ico"), encodeIco(a.iconFile));
     for (std::size_t i = 0; ok && i < a.iconPngs.size(); ++i)
-        ok = putPng(dir, QStringLiteral("vorbix-%1.png").arg(kIconPngSizes[i]), a.iconPngs[i]);
+        ok = putPng(dir, QStringLiteral("vorbix-%1.png").arg(iconPngSizes[i]), a.iconPngs[i]);
     ok = ok && put(dir, QStringLiteral("vorbix.svg"), a.iconSvg);
     // The denser table pictures as JPEG: textures of fine noise, which a
     // lossless file would keep at several megabytes each.
@@ -120,7 +119,9 @@ bool writeGameAssets(const AssetSet& a, const QString& dir)
     for (const auto& d : denser) {
         for (int scale : {2, 3}) {
             const QImage& image = scale == 2 ? d.pictures.x2 : d.pictures.x3;
-            const QString name = QStringLiteral("%1-%2x.%3").arg(QLatin1String(d.name)).arg(scale)
+            const QString name = QStringLiteral("%1-%2x.%3")
+                                     .arg(QLatin1String(d.name))
+                                     .arg(scale)
                                      .arg(d.photo ? QStringLiteral("jpg") : QStringLiteral("png"));
             ok = ok && (d.photo ? putJpeg(dir, name, image) : putPng(dir, name, image));
         }
@@ -131,8 +132,7 @@ bool writeGameAssets(const AssetSet& a, const QString& dir)
 bool writeSounds(const AssetSet& a, const QString& dir)
 {
     for (const Sound& s : a.sounds)
-        if (!put(dir, s.fileName, encodeWav(s.samples, kSampleRate)))
-            return false;
+        if (!put(dir, s.fileName, encodeWav(s.samples, soundSampleRate))) return false;
     return true;
 }
 
@@ -143,18 +143,12 @@ QImage contactSheet(const AssetSet& a, int scale)
         QImage image;
     };
     const std::vector<Item> pictures = {
-        {QStringLiteral("title.bmp"), a.titleLogo},
-        {QStringLiteral("customback.bmp"), a.customBack},
-        {QStringLiteral("maker.bmp"), a.makerPicture},
-        {QStringLiteral("cardmask.bmp"), a.cardMask},
-        {QStringLiteral("toolbox.bmp"), a.toolbox},
-        {QStringLiteral("icon 16"), a.iconFile[0].alpha},
-        {QStringLiteral("icon 32"), a.iconFile[1].alpha},
-        {QStringLiteral("icon 16/256"), a.iconFile[2].alpha},
-        {QStringLiteral("icon 32/256"), a.iconFile[3].alpha},
-        {QStringLiteral("png 24"), iconPng(a, 24)},
-        {QStringLiteral("png 48"), iconPng(a, 48)},
-        {QStringLiteral("png 64"), iconPng(a, 64)},
+        {QStringLiteral("title.bmp"), a.titleLogo},           {QStringLiteral("customback.bmp"), a.customBack},
+        {QStringLiteral("maker.bmp"), a.makerPicture},        {QStringLiteral("cardmask.bmp"), a.cardMask},
+        {QStringLiteral("toolbox.bmp"), a.toolbox},           {QStringLiteral("icon 16"), a.iconFile[0].alpha},
+        {QStringLiteral("icon 32"), a.iconFile[1].alpha},     {QStringLiteral("icon 16/256"), a.iconFile[2].alpha},
+        {QStringLiteral("icon 32/256"), a.iconFile[3].alpha}, {QStringLiteral("png 24"), iconPng(a, 24)},
+        {QStringLiteral("png 48"), iconPng(a, 48)},           {QStringLiteral("png 64"), iconPng(a, 64)},
     };
     const std::vector<Item> tables = {
         {QStringLiteral("table-cloth.bmp"), a.tableCloth},
@@ -162,9 +156,9 @@ QImage contactSheet(const AssetSet& a, int scale)
         {QStringLiteral("table-marble.bmp"), a.tableMarble},
         {QStringLiteral("table-wood.bmp"), a.tableWood},
     };
-    constexpr int kGap = 24;
-    constexpr int kCaption = 28;
-    constexpr int kMinColumn = 150; // room for the caption of a tiny picture
+    constexpr int gap = 24;
+    constexpr int captionHeight = 28;
+    constexpr int minColumn = 150; // room for the caption of a tiny picture
     const int sheetW = a.cardSheet.width() * scale;
     const int sheetH = a.cardSheet.height() * scale;
     const int tableW = a.tableCloth.width() * scale;
@@ -173,11 +167,11 @@ QImage contactSheet(const AssetSet& a, int scale)
     int smallRowW = 0;
     for (const Item& it : pictures) {
         smallRowH = std::max(smallRowH, it.image.height() * scale);
-        smallRowW += std::max(it.image.width() * scale, kMinColumn) + kGap;
+        smallRowW += std::max(it.image.width() * scale, minColumn) + gap;
     }
-    const int width = std::max({sheetW, 2 * tableW + kGap, smallRowW}) + 2 * kGap;
-    const int height = kGap + kCaption + sheetH + kGap + kCaption + smallRowH + kGap
-        + 2 * (kCaption + tableH + kGap);
+    const int width = std::max({sheetW, 2 * tableW + gap, smallRowW}) + 2 * gap;
+    const int height =
+        gap + captionHeight + sheetH + gap + captionHeight + smallRowH + gap + 2 * (captionHeight + tableH + gap);
 
     QImage out(width, height, QImage::Format_RGB32);
     out.fill(QColor(70, 70, 78));
@@ -187,22 +181,22 @@ QImage contactSheet(const AssetSet& a, int scale)
     p.setFont(liberationFont(FontFace::SansBold, 18, true));
     p.setPen(Qt::white);
     auto place = [&](const Item& it, int x, int y) {
-        p.drawText(x, y + kCaption - 8, it.caption);
+        p.drawText(x, y + captionHeight - 8, it.caption);
         const QImage img = it.image.convertToFormat(QImage::Format_ARGB32);
-        p.drawImage(QRect(x, y + kCaption, img.width() * scale, img.height() * scale), img);
+        p.drawImage(QRect(x, y + captionHeight, img.width() * scale, img.height() * scale), img);
     };
-    int y = kGap;
-    place({QStringLiteral("cards.bmp (rows: clubs, diamonds, hearts, spades, backs)"), a.cardSheet}, kGap, y);
-    y += kCaption + sheetH + kGap;
-    int x = kGap;
+    int y = gap;
+    place({QStringLiteral("cards.bmp (rows: clubs, diamonds, hearts, spades, backs)"), a.cardSheet}, gap, y);
+    y += captionHeight + sheetH + gap;
+    int x = gap;
     for (const Item& it : pictures) {
         place(it, x, y);
-        x += std::max(it.image.width() * scale, kMinColumn) + kGap;
+        x += std::max(it.image.width() * scale, minColumn) + gap;
     }
-    y += kCaption + smallRowH + kGap;
+    y += captionHeight + smallRowH + gap;
     for (std::size_t i = 0; i < tables.size(); ++i) {
-        place(tables[i], kGap + static_cast<int>(i % 2) * (tableW + kGap),
-              y + static_cast<int>(i / 2) * (kCaption + tableH + kGap));
+        place(tables[i], gap + static_cast<int>(i % 2) * (tableW + gap),
+              y + static_cast<int>(i / 2) * (captionHeight + tableH + gap));
     }
     return out;
 }

@@ -7,7 +7,7 @@
 namespace assetgen {
 namespace {
 
-constexpr std::int32_t kPixelsPerMetre = 3780; // 96 dpi
+constexpr std::int32_t pixelsPerMetre = 3780; // 96 dpi
 
 void put16(QByteArray& out, std::uint16_t v)
 {
@@ -17,8 +17,7 @@ void put16(QByteArray& out, std::uint16_t v)
 
 void put32(QByteArray& out, std::uint32_t v)
 {
-    for (int i = 0; i < 4; ++i)
-        out.append(static_cast<char>((v >> (8 * i)) & 0xff));
+    for (int i = 0; i < 4; ++i) out.append(static_cast<char>((v >> (8 * i)) & 0xff));
 }
 
 int rowStride(int width, int bitsPerPixel)
@@ -27,8 +26,7 @@ int rowStride(int width, int bitsPerPixel)
 }
 
 // BITMAPINFOHEADER; `storedHeight` is doubled inside icon files.
-void putInfoHeader(QByteArray& out, int width, int storedHeight, int bitsPerPixel, int colours,
-                   std::uint32_t imageSize)
+void putInfoHeader(QByteArray& out, int width, int storedHeight, int bitsPerPixel, int colours, std::uint32_t imageSize)
 {
     put32(out, 40);
     put32(out, static_cast<std::uint32_t>(width));
@@ -37,8 +35,8 @@ void putInfoHeader(QByteArray& out, int width, int storedHeight, int bitsPerPixe
     put16(out, static_cast<std::uint16_t>(bitsPerPixel));
     put32(out, 0); // BI_RGB
     put32(out, imageSize);
-    put32(out, kPixelsPerMetre);
-    put32(out, kPixelsPerMetre);
+    put32(out, pixelsPerMetre);
+    put32(out, pixelsPerMetre);
     put32(out, static_cast<std::uint32_t>(colours));
     put32(out, 0);
 }
@@ -64,12 +62,9 @@ QByteArray packIndexed(const QImage& indexed, int bitsPerPixel)
         const uchar* src = indexed.constScanLine(y);
         char* dst = bits.data() + (indexed.height() - 1 - y) * stride;
         for (int x = 0; x < indexed.width(); ++x) {
-            if (bitsPerPixel == 8)
-                dst[x] = static_cast<char>(src[x]);
-            else if (x % 2 == 0)
-                dst[x / 2] = static_cast<char>((src[x] & 0x0f) << 4);
-            else
-                dst[x / 2] = static_cast<char>(dst[x / 2] | (src[x] & 0x0f));
+            if (bitsPerPixel == 8) dst[x] = static_cast<char>(src[x]);
+            else if (x % 2 == 0) dst[x / 2] = static_cast<char>((src[x] & 0x0f) << 4);
+            else dst[x / 2] = static_cast<char>(dst[x / 2] | (src[x] & 0x0f));
         }
     }
     return bits;
@@ -99,11 +94,6 @@ QByteArray encodeBmp4(const QImage& indexed)
 {
     Q_ASSERT(indexed.colorCount() <= 16);
     return encodeIndexed(indexed, 4);
-}
-
-QByteArray encodeBmp8(const QImage& indexed)
-{
-    return encodeIndexed(indexed, 8);
 }
 
 QByteArray encodeBmp24(const QImage& image)
@@ -155,8 +145,7 @@ QByteArray encodeIco(const std::vector<IconImage>& images)
         }
         const QByteArray bits = packIndexed(colourPart, icon.bitsPerPixel);
         QByteArray entry;
-        putInfoHeader(entry, w, 2 * h, icon.bitsPerPixel, 0,
-                      static_cast<std::uint32_t>(bits.size() + mask.size()));
+        putInfoHeader(entry, w, 2 * h, icon.bitsPerPixel, 0, static_cast<std::uint32_t>(bits.size() + mask.size()));
         putColourTable(entry, colourPart, 1 << icon.bitsPerPixel);
         entry.append(bits);
         entry.append(mask);
@@ -180,16 +169,14 @@ QByteArray encodeIco(const std::vector<IconImage>& images)
         put32(out, offset);
         offset += static_cast<std::uint32_t>(entries[i].size());
     }
-    for (const QByteArray& entry : entries)
-        out.append(entry);
+    for (const QByteArray& entry : entries) out.append(entry);
     return out;
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     return file.write(bytes) == bytes.size() && file.flush();
 }
 

@@ -16,8 +16,6 @@ namespace assetgen {
 // 4 bits per pixel; `indexed` is Indexed8 with a colour table of at most 16
 // entries (stored as a table of exactly 16).
 QByteArray encodeBmp4(const QImage& indexed);
-// 8 bits per pixel; `indexed` is Indexed8 with at most 256 colours.
-QByteArray encodeBmp8(const QImage& indexed);
 // 24 bits per pixel, from any image (alpha is dropped).
 QByteArray encodeBmp24(const QImage& image);
 

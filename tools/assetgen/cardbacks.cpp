@@ -15,17 +15,16 @@ namespace {
 
 // Every back but the plain one is framed by a white margin two pixels wide
 // inside the outline; its picture fills the rest, 65 x 89 from (3, 3).
-constexpr int kLeft = 3;
-constexpr int kTop = 3;
-constexpr int kRight = 67;
-constexpr int kBottom = 91;
+constexpr int backLeft = 3;
+constexpr int backTop = 3;
+constexpr int backRight = 67;
+constexpr int backBottom = 91;
 
 void whiteMargin(CardCanvas& card)
 {
-    for (int y = 0; y < CardCanvas::kHeight; ++y)
-        for (int x = 0; x < CardCanvas::kWidth; ++x)
-            if (x < kLeft || y < kTop || x > kRight || y > kBottom)
-                card.set(x, y, Pal::White);
+    for (int y = 0; y < CardCanvas::canvasHeight; ++y)
+        for (int x = 0; x < CardCanvas::canvasWidth; ++x)
+            if (x < backLeft || y < backTop || x > backRight || y > backBottom) card.set(x, y, Pal::White);
 }
 
 void usePen(QPainter& p, Pal c)
@@ -41,10 +40,10 @@ void useBrush(QPainter& p, Pal c)
 // Gingham: light and dark stripes crossing, where both meet the darkest.
 void checks(CardCanvas& card, Pal dark, Pal mid)
 {
-    for (int y = kTop; y <= kBottom; ++y)
-        for (int x = kLeft; x <= kRight; ++x) {
-            const bool across = ((y - kTop) / 4) % 2 == 0;
-            const bool down = ((x - kLeft) / 4) % 2 == 0;
+    for (int y = backTop; y <= backBottom; ++y)
+        for (int x = backLeft; x <= backRight; ++x) {
+            const bool across = ((y - backTop) / 4) % 2 == 0;
+            const bool down = ((x - backLeft) / 4) % 2 == 0;
             card.set(x, y, across && down ? dark : (across || down) ? mid : Pal::White);
         }
 }
@@ -56,8 +55,8 @@ void checks(CardCanvas& card, Pal dark, Pal mid)
 void lattice(CardCanvas& card, Pal line, Pal knot)
 {
     const int n = card.scale();
-    for (int py = kTop * n; py < (kBottom + 1) * n; ++py)
-        for (int px = kLeft * n; px < (kRight + 1) * n; ++px) {
+    for (int py = backTop * n; py < (backBottom + 1) * n; ++py)
+        for (int px = backLeft * n; px < (backRight + 1) * n; ++px) {
             // Card coordinates, whole at scale 1: in units of 1 / (2n).
             const int u2 = 2 * px + 1 - n + 2 * n * (800 - 35);
             const int v2 = 2 * py + 1 - n + 2 * n * (800 - 47);
@@ -67,27 +66,23 @@ void lattice(CardCanvas& card, Pal line, Pal knot)
             // Within half a card pixel of a line, measured along the axis.
             const auto onLine = [&](int t2) { return t2 < n || t2 >= period - n; };
             Pal c = Pal::White;
-            if (onLine(a2) || onLine(b2))
-                c = line;
+            if (onLine(a2) || onLine(b2)) c = line;
             const int cellA = (u2 + v2) / period;
             const int cellB = (u2 - v2 + 1600 * 2 * n) / period;
             const bool knotCell = (cellA + cellB) % 2 == 0;
-            if (knotCell && std::abs(a2 - 8 * n) + std::abs(b2 - 8 * n) <= 4 * n)
-                c = knot;
+            if (knotCell && std::abs(a2 - 8 * n) + std::abs(b2 - 8 * n) <= 4 * n) c = knot;
             card.setPixel(px, py, c);
         }
 }
 
 void robot(CardCanvas& card)
 {
-    card.fillRect(kLeft, kTop, kRight - kLeft + 1, kBottom - kTop + 1, Pal::Blue);
+    card.fillRect(backLeft, backTop, backRight - backLeft + 1, backBottom - backTop + 1, Pal::Blue);
     // Faint circuit lines behind the robot.
-    for (int y = kTop + 4; y <= kBottom; y += 10)
-        for (int x = kLeft; x <= kRight; ++x)
-            card.set(x, y, Pal::Navy);
-    for (int x = kLeft + 6; x <= kRight; x += 12)
-        for (int y = kTop; y <= kBottom; ++y)
-            card.set(x, y, Pal::Navy);
+    for (int y = backTop + 4; y <= backBottom; y += 10)
+        for (int x = backLeft; x <= backRight; ++x) card.set(x, y, Pal::Navy);
+    for (int x = backLeft + 6; x <= backRight; x += 12)
+        for (int y = backTop; y <= backBottom; ++y) card.set(x, y, Pal::Navy);
     QPainter p;
     card.beginPaint(p);
     usePen(p, Pal::Black);
@@ -109,8 +104,7 @@ void robot(CardCanvas& card)
     card.fillRect(39, 25, 3, 3, Pal::Black);
     useBrush(p, Pal::Silver);
     p.drawRect(28, 31, 14, 4);
-    for (int x = 31; x <= 39; x += 3)
-        p.drawLine(x, 31, x, 35);
+    for (int x = 31; x <= 39; x += 3) p.drawLine(x, 31, x, 35);
     // Neck, body and control panel.
     useBrush(p, Pal::Grey);
     p.drawRect(32, 37, 6, 3);
@@ -122,8 +116,7 @@ void robot(CardCanvas& card)
     card.fillRect(32, 46, 3, 3, Pal::Yellow);
     card.fillRect(37, 46, 3, 3, Pal::Cyan);
     card.fillRect(42, 46, 2, 8, Pal::DarkRed);
-    for (int x = 27; x <= 39; x += 2)
-        card.set(x, 52, Pal::Black);
+    for (int x = 27; x <= 39; x += 2) card.set(x, 52, Pal::Black);
     useBrush(p, Pal::DarkRed);
     p.drawRect(25, 59, 20, 4);
     // Arms with claws.
@@ -144,19 +137,17 @@ void robot(CardCanvas& card)
     p.drawRect(37, 81, 12, 5);
     p.end();
     // Shading down the right side of the head and body.
-    for (int y = 20; y <= 36; ++y)
-        card.set(45, y, Pal::DarkRed);
-    for (int y = 41; y <= 65; ++y)
-        card.set(49, y, Pal::DarkRed);
+    for (int y = 20; y <= 36; ++y) card.set(45, y, Pal::DarkRed);
+    for (int y = 41; y <= 65; ++y) card.set(49, y, Pal::DarkRed);
 }
 
 // Tiles a glyph in staggered rows over the picture area.
 void tile(CardCanvas& card, const Glyph& a, const Glyph* b, int stepX, int stepY, const Inks& inks)
 {
     int row = 0;
-    for (int y = kTop - 6; y <= kBottom; y += stepY, ++row) {
+    for (int y = backTop - 6; y <= backBottom; y += stepY, ++row) {
         int col = 0;
-        for (int x = kLeft - 6 + (row % 2) * stepX / 2; x <= kRight; x += stepX, ++col) {
+        for (int x = backLeft - 6 + (row % 2) * stepX / 2; x <= backRight; x += stepX, ++col) {
             const Glyph& g = (b && (row + col) % 2) ? *b : a;
             card.stamp(g, x, y, inks);
         }
@@ -166,43 +157,41 @@ void tile(CardCanvas& card, const Glyph& a, const Glyph* b, int stepX, int stepY
 Glyph flipped(const Glyph& g)
 {
     Glyph out = g;
-    for (std::string& row : out.rows)
-        row = std::string(row.rbegin(), row.rend());
+    for (std::string& row : out.rows) row = std::string(row.rbegin(), row.rend());
     return out;
 }
 
 void roses(CardCanvas& card)
 {
-    card.fillRect(kLeft, kTop, kRight - kLeft + 1, kBottom - kTop + 1, Pal::DarkGreen);
+    card.fillRect(backLeft, backTop, backRight - backLeft + 1, backBottom - backTop + 1, Pal::DarkGreen);
     tile(card, artGlyph("rose"), nullptr, 16, 14, Inks{});
 }
 
 void leavesOnBlack(CardCanvas& card)
 {
-    card.fillRect(kLeft, kTop, kRight - kLeft + 1, kBottom - kTop + 1, Pal::Black);
+    card.fillRect(backLeft, backTop, backRight - backLeft + 1, backBottom - backTop + 1, Pal::Black);
     const Glyph& berries = artGlyph("berries");
     tile(card, artGlyph("leaf"), &berries, 16, 14, Inks{});
 }
 
 void leavesOnBlue(CardCanvas& card)
 {
-    card.fillRect(kLeft, kTop, kRight - kLeft + 1, kBottom - kTop + 1, Pal::Blue);
+    card.fillRect(backLeft, backTop, backRight - backLeft + 1, backBottom - backTop + 1, Pal::Blue);
     const Glyph mirrored = flipped(artGlyph("leaf"));
     tile(card, artGlyph("leaf"), &mirrored, 16, 14, Inks{});
 }
 
 void fish(CardCanvas& card)
 {
-    card.fillRect(kLeft, kTop, kRight - kLeft + 1, kBottom - kTop + 1, Pal::Cyan);
+    card.fillRect(backLeft, backTop, backRight - backLeft + 1, backBottom - backTop + 1, Pal::Cyan);
     // Gentle waves of light in the water, one card pixel thick, followed
     // column by column of the image.
     const int n = card.scale();
     for (int band = 0; band < 6; ++band)
-        for (int px = kLeft * n; px < (kRight + 1) * n; ++px) {
+        for (int px = backLeft * n; px < (backRight + 1) * n; ++px) {
             const double x = (px + 0.5) / n - 0.5;
             const int top = (10 + band * 15) * n + static_cast<int>(std::lround(2 * std::sin(x / 5.0 + band) * n));
-            for (int dy = 0; dy < n; ++dy)
-                card.setPixel(px, top + dy, Pal::Teal);
+            for (int dy = 0; dy < n; ++dy) card.setPixel(px, top + dy, Pal::Teal);
         }
     // Weed on the sea floor.
     for (int stem = 0; stem < 8; ++stem) {
@@ -210,7 +199,7 @@ void fish(CardCanvas& card)
         const int height = 8 + (stem * 5) % 9;
         for (int i = 0; i < height; ++i) {
             const int x = x0 + ((i / 3) % 2);
-            card.set(x, kBottom - i, stem % 2 ? Pal::Green : Pal::DarkGreen);
+            card.set(x, backBottom - i, stem % 2 ? Pal::Green : Pal::DarkGreen);
         }
     }
     const Glyph& f = artGlyph("fish");
@@ -235,25 +224,23 @@ void fish(CardCanvas& card)
 void conch(CardCanvas& card)
 {
     // Sea above, sand below, the shell lying across both.
-    card.fillRect(kLeft, kTop, kRight - kLeft + 1, kBottom - kTop + 1, Pal::Teal);
-    for (int y = 66; y <= kBottom; ++y)
-        for (int x = kLeft; x <= kRight; ++x)
+    card.fillRect(backLeft, backTop, backRight - backLeft + 1, backBottom - backTop + 1, Pal::Teal);
+    for (int y = 66; y <= backBottom; ++y)
+        for (int x = backLeft; x <= backRight; ++x)
             card.set(x, y, ((x * 7 + y * 13) % 23 == 0) ? Pal::Olive : Pal::Yellow);
-    for (int x = kLeft; x <= kRight; ++x)
-        card.set(x, 65 + ((x / 6) % 2), Pal::White);
+    for (int x = backLeft; x <= backRight; ++x) card.set(x, 65 + ((x / 6) % 2), Pal::White);
     QPainter p;
     card.beginPaint(p);
     usePen(p, Pal::Black);
     // Spire: whorls narrowing to the tip, each with its ridge.
-    const int whorls[][4] = {{23, 44, 24, 8}, {25, 38, 20, 7}, {27, 33, 16, 6}, {29, 28, 12, 5}, {31, 24, 8, 4}, {33, 21, 4, 3}};
+    const int whorls[][4] = {{23, 44, 24, 8}, {25, 38, 20, 7}, {27, 33, 16, 6},
+                             {29, 28, 12, 5}, {31, 24, 8, 4},  {33, 21, 4, 3}};
     useBrush(p, Pal::Silver);
-    for (const auto& w : whorls)
-        p.drawEllipse(w[0], w[1], w[2], w[3]);
+    for (const auto& w : whorls) p.drawEllipse(w[0], w[1], w[2], w[3]);
     // Body whorl with its knobs.
     useBrush(p, Pal::White);
     p.drawEllipse(17, 47, 36, 26);
-    for (int x : {21, 29, 37, 45})
-        p.drawEllipse(x, 45, 4, 4);
+    for (int x : {21, 29, 37, 45}) p.drawEllipse(x, 45, 4, 4);
     // Bands of colour across the body, one card pixel high, on the white of
     // the body but not on its outline.
     p.end();
@@ -288,13 +275,11 @@ void conch(CardCanvas& card)
 void castle(CardCanvas& card)
 {
     // Night sky, darker at the top, with stars and a moon.
-    for (int y = kTop; y <= kBottom; ++y)
-        for (int x = kLeft; x <= kRight; ++x)
-            card.set(x, y, y < 33 ? Pal::Black : Pal::Navy);
+    for (int y = backTop; y <= backBottom; ++y)
+        for (int x = backLeft; x <= backRight; ++x) card.set(x, y, y < 33 ? Pal::Black : Pal::Navy);
     for (auto [x, y] : {std::pair{10, 8}, {25, 14}, {58, 40}, {8, 33}, {40, 6}, {16, 22}, {62, 9}, {33, 27}, {51, 28}})
         card.set(x, y, Pal::White);
-    for (auto [x, y] : {std::pair{20, 6}, {6, 17}, {45, 22}})
-        card.set(x, y, Pal::Yellow);
+    for (auto [x, y] : {std::pair{20, 6}, {6, 17}, {45, 22}}) card.set(x, y, Pal::Yellow);
     QPainter p;
     card.beginPaint(p);
     p.setPen(Qt::NoPen);
@@ -314,10 +299,8 @@ void castle(CardCanvas& card)
     p.drawPolygon(walls);
     p.end();
     // Crenellations on the side towers and the wall.
-    for (int x : {11, 15, 19, 49, 53, 57})
-        card.fillRect(x, 50, 2, 2, Pal::Black);
-    for (int x = 21; x <= 49; x += 4)
-        card.fillRect(x, 62, 2, 2, Pal::Black);
+    for (int x : {11, 15, 19, 49, 53, 57}) card.fillRect(x, 50, 2, 2, Pal::Black);
+    for (int x = 21; x <= 49; x += 4) card.fillRect(x, 62, 2, 2, Pal::Black);
     card.set(35, 29, Pal::Red);
     card.set(35, 30, Pal::Grey);
     card.set(35, 31, Pal::Grey);
@@ -330,23 +313,19 @@ void castle(CardCanvas& card)
 
 void beach(CardCanvas& card)
 {
-    for (int y = kTop; y <= kBottom; ++y)
-        for (int x = kLeft; x <= kRight; ++x) {
+    for (int y = backTop; y <= backBottom; ++y)
+        for (int x = backLeft; x <= backRight; ++x) {
             Pal c = Pal::Cyan;
-            if (y >= 52)
-                c = Pal::Blue;
-            if (y >= 70 - (x / 9) % 2)
-                c = Pal::Yellow;
+            if (y >= 52) c = Pal::Blue;
+            if (y >= 70 - (x / 9) % 2) c = Pal::Yellow;
             card.set(x, y, c);
         }
     // White crests on the sea, the wet edge of the sand and shells.
-    for (int x = kLeft; x <= kRight; ++x) {
-        if ((x / 3) % 4 == 0)
-            card.set(x, 56 + (x / 12) % 3 * 4, Pal::White);
+    for (int x = backLeft; x <= backRight; ++x) {
+        if ((x / 3) % 4 == 0) card.set(x, 56 + (x / 12) % 3 * 4, Pal::White);
         card.set(x, 69 - (x / 9) % 2, Pal::White);
     }
-    for (auto [x, y] : {std::pair{50, 82}, {60, 76}, {44, 88}})
-        card.set(x, y, Pal::Olive);
+    for (auto [x, y] : {std::pair{50, 82}, {60, 76}, {44, 88}}) card.set(x, y, Pal::Olive);
     QPainter p;
     card.beginPaint(p);
     // Sun and a cloud.
@@ -371,8 +350,7 @@ void beach(CardCanvas& card)
     // tips, each a curved band that narrows to a point.
     const QPointF crown(38, 31);
     const QPointF fronds[][2] = {
-        {{22, 14}, {9, 40}}, {{30, 10}, {16, 22}}, {{50, 8}, {62, 18}},
-        {{58, 16}, {65, 44}}, {{46, 26}, {50, 50}},
+        {{22, 14}, {9, 40}}, {{30, 10}, {16, 22}}, {{50, 8}, {62, 18}}, {{58, 16}, {65, 44}}, {{46, 26}, {50, 50}},
     };
     for (const auto& f : fronds) {
         QPainterPath leaf;
@@ -400,11 +378,10 @@ void beach(CardCanvas& card)
 
 void handOfCards(CardCanvas& card)
 {
-    card.fillRect(kLeft, kTop, kRight - kLeft + 1, kBottom - kTop + 1, Pal::DarkGreen);
-    for (int y = kTop; y <= kBottom; ++y)
-        for (int x = kLeft; x <= kRight; ++x)
-            if ((x + 2 * y) % 7 == 0)
-                card.set(x, y, Pal::Green);
+    card.fillRect(backLeft, backTop, backRight - backLeft + 1, backBottom - backTop + 1, Pal::DarkGreen);
+    for (int y = backTop; y <= backBottom; ++y)
+        for (int x = backLeft; x <= backRight; ++x)
+            if ((x + 2 * y) % 7 == 0) card.set(x, y, Pal::Green);
     QPainter p;
     card.beginPaint(p);
     // A fan of four cards turning about a point low in the middle.
@@ -429,8 +406,7 @@ void handOfCards(CardCanvas& card)
     usePen(p, Pal::Black);
     useBrush(p, Pal::White);
     p.drawEllipse(23, 58, 24, 20);
-    for (int i = 0; i < 4; ++i)
-        p.drawEllipse(22 + i * 6, 52, 7, 9);
+    for (int i = 0; i < 4; ++i) p.drawEllipse(22 + i * 6, 52, 7, 9);
     p.drawEllipse(16, 60, 13, 8);
     // Cuff and sleeve.
     useBrush(p, Pal::Red);
@@ -438,8 +414,7 @@ void handOfCards(CardCanvas& card)
     useBrush(p, Pal::Yellow);
     p.drawRect(25, 75, 20, 4);
     p.end();
-    for (int x = 30; x <= 40; x += 5)
-        card.set(x, 66, Pal::Grey);
+    for (int x = 30; x <= 40; x += 5) card.set(x, 66, Pal::Grey);
 }
 
 } // namespace
@@ -463,7 +438,7 @@ QImage drawBack(int back, int scale)
     case 12: handOfCards(card); break;
     default:
         // The custom slot's stand-in: plain blue, a white frame one pixel in.
-        card.fillRect(0, 0, CardCanvas::kWidth, CardCanvas::kHeight, Pal::Blue);
+        card.fillRect(0, 0, CardCanvas::canvasWidth, CardCanvas::canvasHeight, Pal::Blue);
         for (int x = 2; x <= 68; ++x) {
             card.set(x, 2, Pal::White);
             card.set(x, 92, Pal::White);

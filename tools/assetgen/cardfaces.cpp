@@ -65,31 +65,30 @@ std::vector<Pip> pipLayout(int value)
     case 7: return {{-1, 0}, {1, 0}, {0, 0.25}, {-1, 0.5}, {1, 0.5}, {-1, 1}, {1, 1}};
     case 8: return {{-1, 0}, {1, 0}, {0, 0.25}, {-1, 0.5}, {1, 0.5}, {0, 0.75}, {-1, 1}, {1, 1}};
     case 9:
-        return {{-1, 0}, {1, 0}, {-1, third}, {1, third}, {0, 0.5},
-                {-1, 2 * third}, {1, 2 * third}, {-1, 1}, {1, 1}};
+        return {{-1, 0}, {1, 0}, {-1, third}, {1, third}, {0, 0.5}, {-1, 2 * third}, {1, 2 * third}, {-1, 1}, {1, 1}};
     case 10:
-        return {{-1, 0}, {1, 0}, {0, third / 2}, {-1, third}, {1, third},
-                {-1, 2 * third}, {1, 2 * third}, {0, 1 - third / 2}, {-1, 1}, {1, 1}};
+        return {{-1, 0},         {1, 0},         {0, third / 2},     {-1, third}, {1, third},
+                {-1, 2 * third}, {1, 2 * third}, {0, 1 - third / 2}, {-1, 1},     {1, 1}};
     default: return {{0, 0.5}};
     }
 }
 
 void drawPips(CardCanvas& card, int suit, int value)
 {
-    constexpr int kMiddle = 35;
-    constexpr int kColumnStep = 14;
-    constexpr int kTop = 16;
-    constexpr int kBottom = 78;
+    constexpr int pipMiddle = 35;
+    constexpr int pipColumnStep = 14;
+    constexpr int pipTop = 16;
+    constexpr int pipBottom = 78;
     const Glyph& pip = pipGlyph(suit);
     const Inks inks{suitInk(suit)};
     for (const Pip& p : pipLayout(value)) {
         if (p.t > 0.5) {
             // Placed as its upright twin in the upper half, then turned.
-            const int y = kTop + static_cast<int>((1.0 - p.t) * (kBottom - kTop) + 0.5);
-            card.stampCentred(pip, kMiddle - p.column * kColumnStep, y, inks, true);
+            const int y = pipTop + static_cast<int>((1.0 - p.t) * (pipBottom - pipTop) + 0.5);
+            card.stampCentred(pip, pipMiddle - p.column * pipColumnStep, y, inks, true);
         } else {
-            const int y = kTop + static_cast<int>(p.t * (kBottom - kTop) + 0.5);
-            card.stampCentred(pip, kMiddle + p.column * kColumnStep, y, inks, false);
+            const int y = pipTop + static_cast<int>(p.t * (pipBottom - pipTop) + 0.5);
+            card.stampCentred(pip, pipMiddle + p.column * pipColumnStep, y, inks, false);
         }
     }
 }
@@ -112,8 +111,7 @@ void drawAce(CardCanvas& card, int suit)
     const int top = (47 - 45 / 2) * n;
     for (int y = 0; y < big.height; ++y)
         for (int x = 0; x < big.width; ++x) {
-            if (!big.at(x, y))
-                continue;
+            if (!big.at(x, y)) continue;
             const bool line = inner.at(x, y) && !innerCore.at(x, y) && y < 34 * n;
             card.setPixel(left + x, top + y, line ? Pal::White : Pal::Black);
         }

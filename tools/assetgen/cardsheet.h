@@ -6,16 +6,16 @@ namespace assetgen {
 
 // Geometry of the card sheet: 14 x 5 cells of 74 x 99 pixels, each holding a
 // 71 x 95 card picture one pixel in from the cell's top-left corner.
-inline constexpr int kSheetColumns = 14;
-inline constexpr int kSheetRows = 5;
-inline constexpr int kCellWidth = 74;
-inline constexpr int kCellHeight = 99;
-inline constexpr int kCardWidth = 71;
-inline constexpr int kCardHeight = 95;
-inline constexpr int kSheetWidth = kSheetColumns * kCellWidth;   // 1036
-inline constexpr int kSheetHeight = kSheetRows * kCellHeight;    // 495
-inline constexpr int kMaskWidth = 72;
-inline constexpr int kMaskHeight = 97;
+inline constexpr int sheetColumns = 14;
+inline constexpr int sheetRows = 5;
+inline constexpr int cellWidth = 74;
+inline constexpr int cellHeight = 99;
+inline constexpr int cardWidth = 71;
+inline constexpr int cardHeight = 95;
+inline constexpr int sheetWidth = sheetColumns * cellWidth; // 1036
+inline constexpr int sheetHeight = sheetRows * cellHeight;  // 495
+inline constexpr int maskWidth = 72;
+inline constexpr int maskHeight = 97;
 
 // The card sheet as an Indexed8 image with the sixteen-colour table: rows 0..3
 // the suits with Ace..King in columns 0..12 and the Joker in column 13, row 4

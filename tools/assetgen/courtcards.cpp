@@ -9,11 +9,11 @@ namespace {
 // The frame of the portraits: 47 x 77 around the card's centre, split by a
 // line through the middle. Its interior above the line is 45 x 37, the size
 // of a portrait half.
-constexpr int kFrameLeft = 12;
-constexpr int kFrameTop = 9;
-constexpr int kFrameRight = 58;
-constexpr int kFrameBottom = 85;
-constexpr int kMiddleRow = 47;
+constexpr int frameLeft = 12;
+constexpr int frameTop = 9;
+constexpr int frameRight = 58;
+constexpr int frameBottom = 85;
+constexpr int middleRow = 47;
 
 // Clothes differ by suit, so the four kings (and queens, jacks) are told apart
 // at a glance as well as by their signs.
@@ -29,31 +29,29 @@ Inks courtInks(int suit)
 
 void drawFrame(CardCanvas& card, Pal ink)
 {
-    for (int x = kFrameLeft; x <= kFrameRight; ++x) {
-        card.set(x, kFrameTop, ink);
-        card.set(x, kFrameBottom, ink);
-        card.set(x, kMiddleRow, ink);
+    for (int x = frameLeft; x <= frameRight; ++x) {
+        card.set(x, frameTop, ink);
+        card.set(x, frameBottom, ink);
+        card.set(x, middleRow, ink);
     }
-    for (int y = kFrameTop; y <= kFrameBottom; ++y) {
-        card.set(kFrameLeft, y, ink);
-        card.set(kFrameRight, y, ink);
+    for (int y = frameTop; y <= frameBottom; ++y) {
+        card.set(frameLeft, y, ink);
+        card.set(frameRight, y, ink);
     }
 }
 
 void drawPortrait(CardCanvas& card, const Glyph& half, const Inks& inks)
 {
-    card.stamp(half, kFrameLeft + 1, kFrameTop + 1, inks, false);
-    card.stamp(half, kFrameLeft + 1, kFrameTop + 1, inks, true);
+    card.stamp(half, frameLeft + 1, frameTop + 1, inks, false);
+    card.stamp(half, frameLeft + 1, frameTop + 1, inks, true);
 }
 
 // "JOKER" spelled downwards in the corners, where other cards have their index.
 const Glyph& jokerLetter(int i)
 {
     static const Glyph letters[5] = {
-        {{"..XXX", "...X.", "...X.", "X..X.", ".XX.."}},
-        {{".XXX.", "X...X", "X...X", "X...X", ".XXX."}},
-        {{"X..X.", "X.X..", "XX...", "X.X..", "X..X."}},
-        {{"XXXX.", "X....", "XXX..", "X....", "XXXX."}},
+        {{"..XXX", "...X.", "...X.", "X..X.", ".XX.."}}, {{".XXX.", "X...X", "X...X", "X...X", ".XXX."}},
+        {{"X..X.", "X.X..", "XX...", "X.X..", "X..X."}}, {{"XXXX.", "X....", "XXX..", "X....", "XXXX."}},
         {{"XXX..", "X..X.", "XXX..", "X.X..", "X..X."}},
     };
     return letters[i];
@@ -68,8 +66,7 @@ void drawCourt(CardCanvas& card, int suit, int value)
     drawPortrait(card, artGlyph(name), inks);
     drawFrame(card, suitInk(suit));
     // The suit sign in the frame's top-left corner, and turned at the bottom right.
-    for (bool turned : {false, true})
-        card.stamp(indexSuitGlyph(suit), kFrameLeft + 2, kFrameTop + 2, inks, turned);
+    for (bool turned : {false, true}) card.stamp(indexSuitGlyph(suit), frameLeft + 2, frameTop + 2, inks, turned);
 }
 
 void drawJokerArt(CardCanvas& card)
@@ -78,8 +75,7 @@ void drawJokerArt(CardCanvas& card)
     drawFrame(card, Pal::Black);
     for (int i = 0; i < 5; ++i) {
         const Inks inks{i % 2 ? Pal::Black : Pal::Red};
-        for (bool turned : {false, true})
-            card.stamp(jokerLetter(i), 4, 4 + 6 * i, inks, turned);
+        for (bool turned : {false, true}) card.stamp(jokerLetter(i), 4, 4 + 6 * i, inks, turned);
     }
 }
 

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace assetgen {
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // One second-order section, direct form I.
 struct Section {
@@ -33,7 +32,7 @@ Section headShelf(int sampleRate)
     constexpr double q = 0.707175236955419;
     constexpr double highGain = 1.58486470113086; // +4 dB
     constexpr double midGain = 1.25872093023256;
-    const double k = std::tan(kPi * corner / sampleRate);
+    const double k = std::tan(std::numbers::pi * corner / sampleRate);
     const double a0 = 1 + k / q + k * k;
     return {(highGain + midGain * k / q + k * k) / a0, 2 * (k * k - highGain) / a0,
             (highGain - midGain * k / q + k * k) / a0, 2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0};
@@ -44,7 +43,7 @@ Section lowCut(int sampleRate)
     constexpr double corner = 38.135470876113;
     constexpr double q = 0.500327037325042;
     constexpr double passGain = 1.00499489871469;
-    const double k = std::tan(kPi * corner / sampleRate);
+    const double k = std::tan(std::numbers::pi * corner / sampleRate);
     const double a0 = 1 + k / q + k * k;
     return {passGain / a0, -2 * passGain / a0, passGain / a0, 2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0};
 }
@@ -61,11 +60,9 @@ double loudestMomentaryLoudness(const std::vector<double>& samples, int sampleRa
         power[i] = y * y;
     }
     const std::size_t window = std::min(power.size(), static_cast<std::size_t>(std::lround(0.4 * sampleRate)));
-    if (window == 0)
-        return -HUGE_VAL;
+    if (window == 0) return -HUGE_VAL;
     double sum = 0;
-    for (std::size_t i = 0; i < window; ++i)
-        sum += power[i];
+    for (std::size_t i = 0; i < window; ++i) sum += power[i];
     double loudest = sum;
     for (std::size_t i = window; i < power.size(); ++i) {
         sum += power[i] - power[i - window];

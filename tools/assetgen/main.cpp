@@ -34,14 +34,10 @@ int main(int argc, char** argv)
             return 1;
         }
         const QString value = args[++i];
-        if (opt == QLatin1String("--cardctl"))
-            cardctlDir = value;
-        else if (opt == QLatin1String("--game"))
-            gameDir = value;
-        else if (opt == QLatin1String("--sounds"))
-            soundsDir = value;
-        else if (opt == QLatin1String("--contact-sheet"))
-            contactSheetPath = value;
+        if (opt == QLatin1String("--cardctl")) cardctlDir = value;
+        else if (opt == QLatin1String("--game")) gameDir = value;
+        else if (opt == QLatin1String("--sounds")) soundsDir = value;
+        else if (opt == QLatin1String("--contact-sheet")) contactSheetPath = value;
         else {
             std::fprintf(stderr, "assetgen: unknown option %s\n", qPrintable(opt));
             return 1;
@@ -50,12 +46,9 @@ int main(int argc, char** argv)
 
     const assetgen::AssetSet assets = assetgen::generateAssets();
     bool ok = true;
-    if (!cardctlDir.isEmpty())
-        ok = ok && assetgen::writeCardLibraryAssets(assets, cardctlDir);
-    if (!gameDir.isEmpty())
-        ok = ok && assetgen::writeGameAssets(assets, gameDir);
-    if (!soundsDir.isEmpty())
-        ok = ok && assetgen::writeSounds(assets, soundsDir);
+    if (!cardctlDir.isEmpty()) ok = ok && assetgen::writeCardLibraryAssets(assets, cardctlDir);
+    if (!gameDir.isEmpty()) ok = ok && assetgen::writeGameAssets(assets, gameDir);
+    if (!soundsDir.isEmpty()) ok = ok && assetgen::writeSounds(assets, soundsDir);
     if (ok && !contactSheetPath.isEmpty() && !assetgen::contactSheet(assets, 3).save(contactSheetPath, "PNG")) {
         std::fprintf(stderr, "assetgen: cannot write %s\n", qPrintable(contactSheetPath));
         ok = false;

@@ -7,7 +7,7 @@ namespace assetgen {
 std::uint64_t Random::next()
 {
     // splitmix64
-    std::uint64_t z = (m_state += 0x9e3779b97f4a7c15ULL);
+    std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ULL);
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
     return z ^ (z >> 31);
@@ -20,7 +20,7 @@ double Random::uniform()
 
 std::uint32_t Noise::hash(std::int32_t x, std::int32_t y) const
 {
-    std::uint32_t h = m_seed * 0x27d4eb2dU;
+    std::uint32_t h = seed_ * 0x27d4eb2dU;
     h ^= static_cast<std::uint32_t>(x) * 0x85ebca6bU;
     h = (h << 13) | (h >> 19);
     h ^= static_cast<std::uint32_t>(y) * 0xc2b2ae35U;
@@ -42,11 +42,11 @@ double Noise::gradient(double x, double y) const
     const double dy = y - fy;
 
     // One of eight unit gradients per lattice point.
-    static constexpr double kGx[8] = {1, -1, 0, 0, 0.7071, -0.7071, 0.7071, -0.7071};
-    static constexpr double kGy[8] = {0, 0, 1, -1, 0.7071, 0.7071, -0.7071, -0.7071};
+    static constexpr double gx[8] = {1, -1, 0, 0, 0.7071, -0.7071, 0.7071, -0.7071};
+    static constexpr double gy[8] = {0, 0, 1, -1, 0.7071, 0.7071, -0.7071, -0.7071};
     auto dot = [&](std::int32_t cx, std::int32_t cy, double ox, double oy) {
         const std::uint32_t g = hash(cx, cy) & 7;
-        return kGx[g] * ox + kGy[g] * oy;
+        return gx[g] * ox + gy[g] * oy;
     };
     auto fade = [](double t) { return t * t * t * (t * (t * 6 - 15) + 10); };
 
@@ -71,21 +71,6 @@ double Noise::fbm(double x, double y, int octaves, double gain) const
         sum += amplitude * gradient(x + 17.3 * i, y - 9.1 * i);
         norm += amplitude;
         amplitude *= gain;
-        x *= 2;
-        y *= 2;
-    }
-    return sum / norm;
-}
-
-double Noise::turbulence(double x, double y, int octaves) const
-{
-    double sum = 0;
-    double amplitude = 1;
-    double norm = 0;
-    for (int i = 0; i < octaves; ++i) {
-        sum += amplitude * std::abs(gradient(x + 31.7 * i, y + 5.3 * i));
-        norm += amplitude;
-        amplitude *= 0.5;
         x *= 2;
         y *= 2;
     }

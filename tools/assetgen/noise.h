@@ -9,7 +9,7 @@ namespace assetgen {
 // are not portable, so none is used).
 class Random {
 public:
-    explicit Random(std::uint64_t seed) : m_state(seed) {}
+    explicit Random(std::uint64_t seed) : state_(seed) {}
     std::uint64_t next();
     // Uniform in [0, 1).
     double uniform();
@@ -18,26 +18,24 @@ public:
     int below(int n) { return static_cast<int>(uniform() * n); }
 
 private:
-    std::uint64_t m_state;
+    std::uint64_t state_;
 };
 
 // Seeded two-dimensional gradient noise and its sums over octaves.
 class Noise {
 public:
-    explicit Noise(std::uint32_t seed) : m_seed(seed) {}
+    explicit Noise(std::uint32_t seed) : seed_(seed) {}
     // Smooth noise, about -1 to 1, with features one unit apart.
     double gradient(double x, double y) const;
     // Fractal sum of `octaves` layers, each at twice the frequency and `gain`
     // times the amplitude of the one before; normalised to about -1 to 1.
     double fbm(double x, double y, int octaves, double gain = 0.5) const;
-    // Like fbm but of absolute values: creased, 0 to about 1, for veins.
-    double turbulence(double x, double y, int octaves) const;
     // Independent value per pixel, 0 to 1.
     double white(int x, int y) const;
 
 private:
     std::uint32_t hash(std::int32_t x, std::int32_t y) const;
-    std::uint32_t m_seed;
+    std::uint32_t seed_;
 };
 
 } // namespace assetgen

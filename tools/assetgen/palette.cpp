@@ -2,9 +2,9 @@
 
 namespace assetgen {
 
-const std::array<QRgb, kPaletteSize>& vgaPalette()
+const std::array<QRgb, paletteSize>& vgaPalette()
 {
-    static const std::array<QRgb, kPaletteSize> table = {
+    static const std::array<QRgb, paletteSize> table = {
         qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
         qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
         qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
@@ -23,7 +23,7 @@ std::uint8_t nearestIndex(QRgb c)
     const auto& table = vgaPalette();
     int best = 0;
     long bestDistance = -1;
-    for (int i = 0; i < kPaletteSize; ++i) {
+    for (int i = 0; i < paletteSize; ++i) {
         const long dr = qRed(c) - qRed(table[i]);
         const long dg = qGreen(c) - qGreen(table[i]);
         const long db = qBlue(c) - qBlue(table[i]);
@@ -45,8 +45,7 @@ QImage quantizeToPalette(const QImage& image)
     for (int y = 0; y < rgb.height(); ++y) {
         const auto* src = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
         uchar* dst = out.scanLine(y);
-        for (int x = 0; x < rgb.width(); ++x)
-            dst[x] = nearestIndex(src[x]);
+        for (int x = 0; x < rgb.width(); ++x) dst[x] = nearestIndex(src[x]);
     }
     return out;
 }

@@ -13,13 +13,27 @@ namespace assetgen {
 // card drawing combines pictures by exclusive or, where black leaves the
 // background untouched.
 enum class Pal : std::uint8_t {
-    Black, DarkRed, DarkGreen, Olive, Navy, Purple, Teal, Silver,
-    Grey, Red, Green, Yellow, Blue, Magenta, Cyan, White,
+    Black,
+    DarkRed,
+    DarkGreen,
+    Olive,
+    Navy,
+    Purple,
+    Teal,
+    Silver,
+    Grey,
+    Red,
+    Green,
+    Yellow,
+    Blue,
+    Magenta,
+    Cyan,
+    White,
 };
 
-inline constexpr int kPaletteSize = 16;
+inline constexpr int paletteSize = 16;
 
-const std::array<QRgb, kPaletteSize>& vgaPalette();
+const std::array<QRgb, paletteSize>& vgaPalette();
 QColor colour(Pal p);
 
 // Index of the palette colour nearest to c (plain RGB distance; ties go to

@@ -15,10 +15,10 @@
 namespace assetgen {
 namespace {
 
-const QColor kNavy(22, 34, 86);
-const QColor kGold(226, 178, 60);
-const QColor kGoldLight(255, 228, 140);
-const QColor kGoldDark(150, 100, 24);
+const QColor navyInk(22, 34, 86);
+const QColor goldInk(226, 178, 60);
+const QColor lightGoldInk(255, 228, 140);
+const QColor darkGoldInk(150, 100, 24);
 
 void smooth(QPainter& p)
 {
@@ -53,15 +53,15 @@ QPainterPath zolvaneMark(QPointF c, double s)
 void paintEmblem(QPainter& p, QPointF c, double r)
 {
     QRadialGradient ring(c - QPointF(r * 0.3, r * 0.3), r * 1.4);
-    ring.setColorAt(0, kGoldLight);
-    ring.setColorAt(0.5, kGold);
-    ring.setColorAt(1, kGoldDark);
+    ring.setColorAt(0, lightGoldInk);
+    ring.setColorAt(0.5, goldInk);
+    ring.setColorAt(1, darkGoldInk);
     p.setPen(QPen(QColor(60, 40, 10), std::max(1.0, r * 0.04)));
     p.setBrush(ring);
     p.drawEllipse(c, r, r);
     QRadialGradient disc(c - QPointF(r * 0.25, r * 0.3), r);
     disc.setColorAt(0, QColor(52, 78, 170));
-    disc.setColorAt(1, kNavy);
+    disc.setColorAt(1, navyInk);
     p.setPen(Qt::NoPen);
     p.setBrush(disc);
     p.drawEllipse(c, r * 0.82, r * 0.82);
@@ -82,7 +82,7 @@ void paintEmblem(QPainter& p, QPointF c, double r)
     star.lineTo(s.x() - a, s.y());
     star.lineTo(s.x() - b, s.y() - b);
     star.closeSubpath();
-    p.setBrush(kGoldLight);
+    p.setBrush(lightGoldInk);
     p.drawPath(star);
 }
 
@@ -115,8 +115,7 @@ void cardOutline(QImage& img)
 {
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
-            if (isCardOutline(x, y))
-                img.setPixel(x, y, qRgb(0, 0, 0));
+            if (isCardOutline(x, y)) img.setPixel(x, y, qRgb(0, 0, 0));
 }
 
 // Two cards: a red back behind, and in front a white card with a large
@@ -176,8 +175,7 @@ QByteArray iconSvgDocument()
             } else if (e.isCurveTo()) {
                 const QPainterPath::Element c2 = path.elementAt(i + 1);
                 const QPainterPath::Element end = path.elementAt(i + 2);
-                d += QStringLiteral("C %1 %2 %3 %4 %5 %6 ")
-                         .arg(n(e.x), n(e.y), n(c2.x), n(c2.y), n(end.x), n(end.y));
+                d += QStringLiteral("C %1 %2 %3 %4 %5 %6 ").arg(n(e.x), n(e.y), n(c2.x), n(c2.y), n(end.x), n(end.y));
                 i += 2;
             }
         }
@@ -213,8 +211,7 @@ QImage iconImage(int size, bool crisp)
     QImage img(size, size, QImage::Format_ARGB32);
     img.fill(Qt::transparent);
     QPainter p(&img);
-    if (!crisp)
-        smooth(p);
+    if (!crisp) smooth(p);
     paintIcon(p, size, crisp);
     return img;
 }
@@ -226,10 +223,8 @@ QList<QRgb> palette256()
     QList<QRgb> table(vgaPalette().begin(), vgaPalette().end());
     for (int r = 0; r < 6; ++r)
         for (int g = 0; g < 6; ++g)
-            for (int b = 0; b < 6; ++b)
-                table.append(qRgb(r * 51, g * 51, b * 51));
-    for (int i = 0; table.size() < 256; ++i)
-        table.append(qRgb(8 + i * 10, 8 + i * 10, 8 + i * 10));
+            for (int b = 0; b < 6; ++b) table.append(qRgb(r * 51, g * 51, b * 51));
+    for (int i = 0; table.size() < 256; ++i) table.append(qRgb(8 + i * 10, 8 + i * 10, 8 + i * 10));
     return table;
 }
 
@@ -266,8 +261,7 @@ QImage scaledCanvas(QSize size, int scale, QPainter& p)
     QImage img(size * scale, QImage::Format_RGB32);
     p.begin(&img);
     smooth(p);
-    if (scale > 1)
-        p.scale(scale, scale);
+    if (scale > 1) p.scale(scale, scale);
     return img;
 }
 
@@ -279,14 +273,14 @@ QImage drawTitleLogo(int scale)
     bg.setColorAt(0, QColor(96, 8, 16));
     bg.setColorAt(1, QColor(28, 2, 6));
     p.fillRect(QRect(0, 0, 151, 69), bg);
-    p.setPen(QPen(kGold, 1));
+    p.setPen(QPen(goldInk, 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(2.5, 2.5, 146, 64));
     QFont font = liberationFont(FontFace::SerifBoldItalic, 38, true);
     QLinearGradient gold(0, 10, 0, 48);
-    gold.setColorAt(0, kGoldLight);
-    gold.setColorAt(0.55, kGold);
-    gold.setColorAt(1, kGoldDark);
+    gold.setColorAt(0, lightGoldInk);
+    gold.setColorAt(0.55, goldInk);
+    gold.setColorAt(1, darkGoldInk);
     QPainterPath text;
     const QFontMetricsF fm(font);
     const QString name = QStringLiteral("Vorbix!");
@@ -323,9 +317,9 @@ QImage drawCustomBack()
     bg.setColorAt(1, QColor(236, 226, 200));
     p.fillRect(img.rect(), bg);
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(kNavy, 1));
+    p.setPen(QPen(navyInk, 1));
     p.drawRect(QRectF(3.5, 3.5, 63, 87));
-    p.setPen(QPen(kGold, 1));
+    p.setPen(QPen(goldInk, 1));
     p.drawRect(QRectF(5.5, 5.5, 59, 83));
     // Small gold diamonds in the frame's corners.
     for (QPointF c : {QPointF(5.5, 5.5), QPointF(65.5, 5.5), QPointF(5.5, 89.5), QPointF(65.5, 89.5)}) {
@@ -335,12 +329,12 @@ QImage drawCustomBack()
         d.lineTo(c.x(), c.y() + 3);
         d.lineTo(c.x() - 3, c.y());
         d.closeSubpath();
-        p.setPen(QPen(kNavy, 0.8));
-        p.setBrush(kGold);
+        p.setPen(QPen(navyInk, 0.8));
+        p.setBrush(goldInk);
         p.drawPath(d);
     }
     paintEmblem(p, QPointF(35.5, 41.5), 21);
-    drawText(p, QRectF(0, 68, 71, 12), QStringLiteral("ZOLVANE"), liberationFont(FontFace::SansBold, 10, true), kNavy,
+    drawText(p, QRectF(0, 68, 71, 12), QStringLiteral("ZOLVANE"), liberationFont(FontFace::SansBold, 10, true), navyInk,
              QColor(), 0);
     p.end();
     cardOutline(img);
@@ -372,9 +366,9 @@ QImage drawMakerPicture(int scale)
     p.restore();
     paintEmblem(p, QPointF(78, 50), 38);
     drawText(p, QRectF(0, 92, 156, 28), QStringLiteral("Zolvane"), liberationFont(FontFace::SerifBoldItalic, 26, true),
-             kNavy, QColor(255, 255, 255), 2.5);
+             navyInk, QColor(255, 255, 255), 2.5);
     drawText(p, QRectF(0, 117, 156, 14), QStringLiteral("GAMES  \u2022  CONTROLS"),
-             liberationFont(FontFace::SansBold, 9, true), kGoldDark, QColor(), 0);
+             liberationFont(FontFace::SansBold, 9, true), darkGoldInk, QColor(), 0);
     p.end();
     return img;
 }

@@ -15,8 +15,7 @@ Glyph mirroredGlyph(std::vector<std::string> leftHalves)
     Glyph g;
     for (std::string& row : leftHalves) {
         std::string full = row;
-        for (int i = static_cast<int>(row.size()) - 2; i >= 0; --i)
-            full.push_back(row[static_cast<std::size_t>(i)]);
+        for (int i = static_cast<int>(row.size()) - 2; i >= 0; --i) full.push_back(row[static_cast<std::size_t>(i)]);
         g.rows.push_back(full);
     }
     return g;
@@ -55,10 +54,9 @@ bool legendColour(char ch, const Inks& inks, Pal& out)
 
 bool isCardOutline(int x, int y)
 {
-    constexpr int r = CardCanvas::kWidth - 1;
-    constexpr int b = CardCanvas::kHeight - 1;
-    if (x <= 0 || y <= 0 || x >= r || y >= b)
-        return true;
+    constexpr int r = CardCanvas::canvasWidth - 1;
+    constexpr int b = CardCanvas::canvasHeight - 1;
+    if (x <= 0 || y <= 0 || x >= r || y >= b) return true;
     // The pixel diagonally inside each corner closes the rounded outline.
     return (x == 1 || x == r - 1) && (y == 1 || y == b - 1);
 }
@@ -67,8 +65,8 @@ bool isCardOutlineAt(int x, int y, int scale, bool* outside)
 {
     // Pixel centres against the rounded rectangle, in image pixels.
     const double n = scale;
-    const double w = CardCanvas::kWidth * n;
-    const double h = CardCanvas::kHeight * n;
+    const double w = CardCanvas::canvasWidth * n;
+    const double h = CardCanvas::canvasHeight * n;
     const double r = 3.5 * n;
     const double px = x + 0.5;
     const double py = y + 0.5;
@@ -80,25 +78,21 @@ bool isCardOutlineAt(int x, int y, int scale, bool* outside)
     } else {
         inside = std::min({px, py, w - px, h - py});
     }
-    if (outside)
-        *outside = inside < 0;
+    if (outside) *outside = inside < 0;
     return inside < n;
 }
 
 Glyph glyphAtScale(const Glyph& g, int scale)
 {
-    if (scale <= 1 || g.rows.empty())
-        return g;
+    if (scale <= 1 || g.rows.empty()) return g;
     // Stamped many times over (pips, tiles): made once for each glyph and scale.
     static std::map<std::pair<std::vector<std::string>, int>, Glyph> made;
     const auto key = std::make_pair(g.rows, scale);
-    if (const auto found = made.find(key); found != made.end())
-        return found->second;
+    if (const auto found = made.find(key); found != made.end()) return found->second;
     Glyph out;
     if (!g.shape.isEmpty())
         out = glyphFromMask(rasteriseSymmetric(g.shape, g.width() * scale, g.height() * scale), g.shapeInk);
-    else
-        out.rows = scalePixelArt(g.rows, scale);
+    else out.rows = scalePixelArt(g.rows, scale);
     return made.emplace(key, out).first->second;
 }
 
@@ -108,68 +102,54 @@ Pal palAt(const QImage& image, int x, int y)
 }
 
 CardCanvas::CardCanvas(Pal ground, int scale)
-    : m_scale(std::max(1, scale))
-    , m_image(kWidth * m_scale, kHeight * m_scale, QImage::Format_RGB32)
+    : scale_(std::max(1, scale)), image_(canvasWidth * scale_, canvasHeight * scale_, QImage::Format_RGB32)
 {
-    m_image.fill(colour(ground));
+    image_.fill(colour(ground));
 }
 
 void CardCanvas::set(int x, int y, Pal c)
 {
-    if (x < 0 || y < 0 || x >= kWidth || y >= kHeight)
-        return;
+    if (x < 0 || y < 0 || x >= canvasWidth || y >= canvasHeight) return;
     const QRgb rgb = colour(c).rgb();
-    for (int dy = 0; dy < m_scale; ++dy)
-        for (int dx = 0; dx < m_scale; ++dx)
-            m_image.setPixel(x * m_scale + dx, y * m_scale + dy, rgb);
+    for (int dy = 0; dy < scale_; ++dy)
+        for (int dx = 0; dx < scale_; ++dx) image_.setPixel(x * scale_ + dx, y * scale_ + dy, rgb);
 }
 
 void CardCanvas::setPixel(int x, int y, Pal c)
 {
-    if (x >= 0 && y >= 0 && x < m_image.width() && y < m_image.height())
-        m_image.setPixel(x, y, colour(c).rgb());
+    if (x >= 0 && y >= 0 && x < image_.width() && y < image_.height()) image_.setPixel(x, y, colour(c).rgb());
 }
 
 Pal CardCanvas::pixelAt(int x, int y) const
 {
-    return palAt(m_image, x, y);
-}
-
-void CardCanvas::setBoth(int x, int y, Pal c)
-{
-    set(x, y, c);
-    set(kWidth - 1 - x, kHeight - 1 - y, c);
+    return palAt(image_, x, y);
 }
 
 Pal CardCanvas::at(int x, int y) const
 {
-    return palAt(m_image, x * m_scale, y * m_scale);
+    return palAt(image_, x * scale_, y * scale_);
 }
 
 void CardCanvas::fillRect(int x, int y, int w, int h, Pal c)
 {
     for (int yy = y; yy < y + h; ++yy)
-        for (int xx = x; xx < x + w; ++xx)
-            set(xx, yy, c);
+        for (int xx = x; xx < x + w; ++xx) set(xx, yy, c);
 }
 
 void CardCanvas::stamp(const Glyph& glyph, int x, int y, const Inks& inks, bool turned)
 {
-    const Glyph& g = m_scale == 1 ? glyph : glyphAtScale(glyph, m_scale);
-    const int left = x * m_scale;
-    const int top = y * m_scale;
+    const Glyph& g = scale_ == 1 ? glyph : glyphAtScale(glyph, scale_);
+    const int left = x * scale_;
+    const int top = y * scale_;
     for (int row = 0; row < g.height(); ++row) {
         const std::string& line = g.rows[static_cast<std::size_t>(row)];
         for (int col = 0; col < static_cast<int>(line.size()); ++col) {
             Pal c;
-            if (!legendColour(line[static_cast<std::size_t>(col)], inks, c))
-                continue;
+            if (!legendColour(line[static_cast<std::size_t>(col)], inks, c)) continue;
             const int px = left + col;
             const int py = top + row;
-            if (turned)
-                setPixel(m_image.width() - 1 - px, m_image.height() - 1 - py, c);
-            else
-                setPixel(px, py, c);
+            if (turned) setPixel(image_.width() - 1 - px, image_.height() - 1 - py, c);
+            else setPixel(px, py, c);
         }
     }
 }
@@ -181,41 +161,30 @@ void CardCanvas::stampCentred(const Glyph& g, int cx, int cy, const Inks& inks, 
 
 void CardCanvas::beginPaint(QPainter& p)
 {
-    p.begin(&m_image);
+    p.begin(&image_);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, false);
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    if (m_scale > 1) {
+    if (scale_ > 1) {
         // A one-pixel pen covers the card pixel to the right of and below
         // its line, as it does at scale 1: the line runs through the middle
         // of that pixel's block.
-        p.scale(m_scale, m_scale);
+        p.scale(scale_, scale_);
         p.translate(0.5, 0.5);
     }
 }
 
-void CardCanvas::mirrorTopToBottom()
-{
-    const int w = m_image.width();
-    const int h = m_image.height();
-    for (int y = 0; y < kHeight / 2 * m_scale; ++y)
-        for (int x = 0; x < w; ++x)
-            m_image.setPixel(w - 1 - x, h - 1 - y, m_image.pixel(x, y));
-}
-
 void CardCanvas::finishOutline()
 {
-    if (m_scale == 1) {
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                if (isCardOutline(x, y))
-                    set(x, y, Pal::Black);
+    if (scale_ == 1) {
+        for (int y = 0; y < canvasHeight; ++y)
+            for (int x = 0; x < canvasWidth; ++x)
+                if (isCardOutline(x, y)) set(x, y, Pal::Black);
         return;
     }
-    for (int y = 0; y < m_image.height(); ++y)
-        for (int x = 0; x < m_image.width(); ++x)
-            if (isCardOutlineAt(x, y, m_scale))
-                setPixel(x, y, Pal::Black);
+    for (int y = 0; y < image_.height(); ++y)
+        for (int x = 0; x < image_.width(); ++x)
+            if (isCardOutlineAt(x, y, scale_)) setPixel(x, y, Pal::Black);
 }
 
 } // namespace assetgen

@@ -52,18 +52,16 @@ struct Inks {
 // drawn at the image's own density.
 class CardCanvas {
 public:
-    static constexpr int kWidth = 71;
-    static constexpr int kHeight = 95;
+    static constexpr int canvasWidth = 71;
+    static constexpr int canvasHeight = 95;
 
     explicit CardCanvas(Pal ground, int scale = 1);
 
-    int scale() const { return m_scale; }
-    QImage& image() { return m_image; }
-    const QImage& image() const { return m_image; }
+    int scale() const { return scale_; }
+    QImage& image() { return image_; }
+    const QImage& image() const { return image_; }
 
     void set(int x, int y, Pal c);
-    // As set(), also at the point turned half round the card's centre.
-    void setBoth(int x, int y, Pal c);
     Pal at(int x, int y) const;
     void fillRect(int x, int y, int w, int h, Pal c);
     // One pixel of the image itself, and its colour.
@@ -81,17 +79,13 @@ public:
     // whose coordinates are card pixels.
     void beginPaint(QPainter& p);
 
-    // Copies the upper half (rows 0..47) onto the lower half turned round,
-    // as double-headed court cards are printed.
-    void mirrorTopToBottom();
-
     // Blackens the outline ring and the rounded corners. Called last, so the
     // card shape holds whatever the art drew.
     void finishOutline();
 
 private:
-    int m_scale;
-    QImage m_image;
+    int scale_;
+    QImage image_;
 };
 
 // True where a card pixel is part of the black outline or of a rounded corner.

@@ -5,28 +5,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace assetgen {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // Every cue is levelled to one loudness, so that none stands out; the loss
 // sits a little below it. A cue whose peak would pass the ceiling at that
 // loudness (the sharp clicks of chips and cards) is held at the ceiling.
-constexpr double kCueLoudness = -20.0;  // LUFS, the loudest 400 ms
-constexpr double kLossLoudness = -22.0; // LUFS
-constexpr double kPeakCeiling = 0.68;   // about -3.35 dB below full scale
+constexpr double cueLoudness = -20.0;  // LUFS, the loudest 400 ms
+constexpr double lossLoudness = -22.0; // LUFS
+constexpr double peakCeiling = 0.68;   // about -3.35 dB below full scale
 
 using Buffer = std::vector<double>;
 
 Buffer silence(double seconds)
 {
-    return Buffer(static_cast<std::size_t>(seconds * kSampleRate + 0.5), 0.0);
+    return Buffer(static_cast<std::size_t>(seconds * soundSampleRate + 0.5), 0.0);
 }
 
 std::size_t at(double seconds)
 {
-    return static_cast<std::size_t>(seconds * kSampleRate + 0.5);
+    return static_cast<std::size_t>(seconds * soundSampleRate + 0.5);
 }
 
 // Second-order band-pass (constant peak gain), for shaping noise.
@@ -35,27 +35,27 @@ public:
     BandPass(double centre, double q) { tune(centre, q); }
     void tune(double centre, double q)
     {
-        const double w = 2 * kPi * centre / kSampleRate;
+        const double w = 2 * std::numbers::pi * centre / soundSampleRate;
         const double alpha = std::sin(w) / (2 * q);
         const double a0 = 1 + alpha;
-        m_b0 = alpha / a0;
-        m_b2 = -alpha / a0;
-        m_a1 = -2 * std::cos(w) / a0;
-        m_a2 = (1 - alpha) / a0;
+        b0_ = alpha / a0;
+        b2_ = -alpha / a0;
+        a1_ = -2 * std::cos(w) / a0;
+        a2_ = (1 - alpha) / a0;
     }
     double operator()(double x)
     {
-        const double y = m_b0 * x + m_b2 * m_x2 - m_a1 * m_y1 - m_a2 * m_y2;
-        m_x2 = m_x1;
-        m_x1 = x;
-        m_y2 = m_y1;
-        m_y1 = y;
+        const double y = b0_ * x + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
+        x2_ = x1_;
+        x1_ = x;
+        y2_ = y1_;
+        y1_ = y;
         return y;
     }
 
 private:
-    double m_b0 = 0, m_b2 = 0, m_a1 = 0, m_a2 = 0;
-    double m_x1 = 0, m_x2 = 0, m_y1 = 0, m_y2 = 0;
+    double b0_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
+    double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
 };
 
 // A struck tone: partials of `freq` (multiples and relative amplitudes),
@@ -66,24 +66,24 @@ void addTone(Buffer& b, double start, double length, double freq, double amp, do
     const std::size_t first = at(start);
     const std::size_t count = at(length);
     for (std::size_t i = 0; i < count && first + i < b.size(); ++i) {
-        const double t = static_cast<double>(i) / kSampleRate;
+        const double t = static_cast<double>(i) / soundSampleRate;
         const double env = std::min(1.0, t / attack) * std::exp(-t / decay);
         double v = 0;
         for (const auto& [multiple, weight] : partials)
-            v += weight * std::sin(2 * kPi * freq * multiple * t);
+            v += weight * std::sin(2 * std::numbers::pi * freq * multiple * t);
         b[first + i] += amp * env * v;
     }
 }
 
 // A burst of band-passed noise with an attack/decay envelope.
-void addNoise(Buffer& b, Random& rng, double start, double length, double centre, double q,
-              double amp, double attack, double decay)
+void addNoise(Buffer& b, Random& rng, double start, double length, double centre, double q, double amp, double attack,
+              double decay)
 {
     BandPass filter(centre, q);
     const std::size_t first = at(start);
     const std::size_t count = at(length);
     for (std::size_t i = 0; i < count && first + i < b.size(); ++i) {
-        const double t = static_cast<double>(i) / kSampleRate;
+        const double t = static_cast<double>(i) / soundSampleRate;
         const double env = std::min(1.0, t / attack) * std::exp(-t / decay);
         b[first + i] += amp * env * filter(rng.range(-1, 1));
     }
@@ -91,22 +91,19 @@ void addNoise(Buffer& b, Random& rng, double start, double length, double centre
 
 // Fades both ends to silence and scales the cue to `loudness` (LUFS), or
 // lower where its peak would pass the ceiling.
-std::vector<std::int16_t> finish(Buffer b, double fadeIn, double fadeOut, double loudness = kCueLoudness)
+std::vector<std::int16_t> finish(Buffer b, double fadeIn, double fadeOut, double loudness = cueLoudness)
 {
     const std::size_t in = at(fadeIn);
     const std::size_t out = at(fadeOut);
     for (std::size_t i = 0; i < b.size(); ++i) {
-        if (i < in)
-            b[i] *= static_cast<double>(i) / static_cast<double>(in);
+        if (i < in) b[i] *= static_cast<double>(i) / static_cast<double>(in);
         const std::size_t left = b.size() - 1 - i;
-        if (left < out)
-            b[i] *= static_cast<double>(left) / static_cast<double>(out);
+        if (left < out) b[i] *= static_cast<double>(left) / static_cast<double>(out);
     }
     double peak = 0;
-    for (double v : b)
-        peak = std::max(peak, std::abs(v));
-    const double measured = loudestMomentaryLoudness(b, kSampleRate);
-    const double gain = peak > 0 ? std::min(std::pow(10.0, (loudness - measured) / 20), kPeakCeiling / peak) : 0;
+    for (double v : b) peak = std::max(peak, std::abs(v));
+    const double measured = loudestMomentaryLoudness(b, soundSampleRate);
+    const double gain = peak > 0 ? std::min(std::pow(10.0, (loudness - measured) / 20), peakCeiling / peak) : 0;
     std::vector<std::int16_t> samples(b.size());
     for (std::size_t i = 0; i < b.size(); ++i)
         samples[i] = static_cast<std::int16_t>(std::lround(std::clamp(b[i] * gain, -1.0, 1.0) * 32767.0));
@@ -127,8 +124,7 @@ std::vector<std::int16_t> chipsOnTable()
     Random rng(11);
     const double times[] = {0.0, 0.055, 0.1, 0.165, 0.215, 0.27};
     const double amps[] = {1.0, 0.8, 0.9, 0.6, 0.55, 0.35};
-    for (int i = 0; i < 6; ++i)
-        addChip(b, rng, 0.004 + times[i], amps[i]);
+    for (int i = 0; i < 6; ++i) addChip(b, rng, 0.004 + times[i], amps[i]);
     return finish(b, 0.002, 0.012);
 }
 
@@ -156,7 +152,7 @@ std::vector<std::int16_t> cardPull()
     for (std::size_t i = 0; i < n; ++i) {
         const double u = static_cast<double>(i) / static_cast<double>(n);
         filter.tune(1400 + 2200 * u, 1.2);
-        b[i] += 0.6 * std::sin(kPi * u) * filter(rng.range(-1, 1));
+        b[i] += 0.6 * std::sin(std::numbers::pi * u) * filter(rng.range(-1, 1));
     }
     addNoise(b, rng, 0.125, 0.03, 3000, 1.0, 0.5, 0.0005, 0.005);
     return finish(b, 0.004, 0.02);
@@ -204,17 +200,17 @@ std::vector<std::int16_t> loseFall()
         const std::size_t first = at(n.start);
         double phase = 0;
         for (std::size_t i = 0; first + i < b.size() && i < at(n.length); ++i) {
-            const double t = static_cast<double>(i) / kSampleRate;
+            const double t = static_cast<double>(i) / soundSampleRate;
             const double sag = held ? std::pow(semitoneDown, t / n.length) : 1.0;
-            const double vibrato = held ? 1.0 + 0.006 * std::sin(2 * kPi * 5 * t) : 1.0;
-            phase += 2 * kPi * n.freq * sag * vibrato / kSampleRate;
+            const double vibrato = held ? 1.0 + 0.006 * std::sin(2 * std::numbers::pi * 5 * t) : 1.0;
+            phase += 2 * std::numbers::pi * n.freq * sag * vibrato / soundSampleRate;
             const double env = std::min(1.0, t / 0.015) * std::exp(-t / n.decay) * std::min(1.0, (n.length - t) / 0.04);
-            const double v = std::sin(phase) + 0.3 * std::sin(2 * phase) + 0.12 * std::sin(3 * phase)
-                + 0.04 * std::sin(5 * phase);
+            const double v =
+                std::sin(phase) + 0.3 * std::sin(2 * phase) + 0.12 * std::sin(3 * phase) + 0.04 * std::sin(5 * phase);
             b[first + i] += n.amp * std::max(0.0, env) * v;
         }
     }
-    return finish(b, 0.003, 0.05, kLossLoudness);
+    return finish(b, 0.003, 0.05, lossLoudness);
 }
 
 std::vector<std::int16_t> softChime()
@@ -233,8 +229,7 @@ void put16(QByteArray& out, std::uint16_t v)
 
 void put32(QByteArray& out, std::uint32_t v)
 {
-    for (int i = 0; i < 4; ++i)
-        out.append(static_cast<char>((v >> (8 * i)) & 0xff));
+    for (int i = 0; i < 4; ++i) out.append(static_cast<char>((v >> (8 * i)) & 0xff));
 }
 
 } // namespace
@@ -242,12 +237,9 @@ void put32(QByteArray& out, std::uint32_t v)
 std::vector<Sound> synthesiseSounds()
 {
     return {
-        {QStringLiteral("START.WAV"), chipsOnTable()},
-        {QStringLiteral("DEAL.WAV"), cardSnap()},
-        {QStringLiteral("PULL.WAV"), cardPull()},
-        {QStringLiteral("NOTIFY.WAV"), notifyBlip()},
-        {QStringLiteral("WIN.WAV"), winFanfare()},
-        {QStringLiteral("LOSE.WAV"), loseFall()},
+        {QStringLiteral("START.WAV"), chipsOnTable()}, {QStringLiteral("DEAL.WAV"), cardSnap()},
+        {QStringLiteral("PULL.WAV"), cardPull()},      {QStringLiteral("NOTIFY.WAV"), notifyBlip()},
+        {QStringLiteral("WIN.WAV"), winFanfare()},     {QStringLiteral("LOSE.WAV"), loseFall()},
         {QStringLiteral("MSG.WAV"), softChime()},
     };
 }
@@ -269,8 +261,7 @@ QByteArray encodeWav(const std::vector<std::int16_t>& samples, int sampleRate)
     put16(out, 16);
     out.append("data");
     put32(out, dataBytes);
-    for (std::int16_t s : samples)
-        put16(out, static_cast<std::uint16_t>(s));
+    for (std::int16_t s : samples) put16(out, static_cast<std::uint16_t>(s));
     return out;
 }
 

@@ -8,11 +8,11 @@
 
 namespace assetgen {
 
-inline constexpr int kSampleRate = 22050;
+inline constexpr int soundSampleRate = 22050;
 
 struct Sound {
     QString fileName;
-    std::vector<std::int16_t> samples; // mono, kSampleRate per second
+    std::vector<std::int16_t> samples; // mono, soundSampleRate per second
 };
 
 // The table's seven cues, synthesised: START.WAV (chips on the table),

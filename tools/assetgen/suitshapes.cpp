@@ -61,13 +61,13 @@ QPainterPath suitPath(int suit)
 
 Mask rasteriseSymmetric(const QPainterPath& unitPath, int w, int h)
 {
-    constexpr int kSub = 8;
-    QImage cover(w * kSub, h * kSub, QImage::Format_Grayscale8);
+    constexpr int sub = 8;
+    QImage cover(w * sub, h * sub, QImage::Format_Grayscale8);
     cover.fill(0);
     {
         QPainter p(&cover);
         p.setRenderHint(QPainter::Antialiasing, true);
-        p.scale(w * kSub, h * kSub);
+        p.scale(w * sub, h * sub);
         p.fillPath(unitPath, Qt::white);
     }
     Mask m;
@@ -78,12 +78,11 @@ Mask rasteriseSymmetric(const QPainterPath& unitPath, int w, int h)
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < half; ++x) {
             int sum = 0;
-            for (int sy = 0; sy < kSub; ++sy) {
-                const uchar* line = cover.constScanLine(y * kSub + sy);
-                for (int sx = 0; sx < kSub; ++sx)
-                    sum += line[x * kSub + sx];
+            for (int sy = 0; sy < sub; ++sy) {
+                const uchar* line = cover.constScanLine(y * sub + sy);
+                for (int sx = 0; sx < sub; ++sx) sum += line[x * sub + sx];
             }
-            const bool on = sum >= 255 * kSub * kSub / 2;
+            const bool on = sum >= 255 * sub * sub / 2;
             m.on[static_cast<std::size_t>(y * w + x)] = on;
             m.on[static_cast<std::size_t>(y * w + (w - 1 - x))] = on;
         }
@@ -99,8 +98,7 @@ Mask eroded(const Mask& m, int by)
             bool keep = m.at(x, y);
             for (int dy = -by; keep && dy <= by; ++dy)
                 for (int dx = -by; keep && dx <= by; ++dx)
-                    if (dx * dx + dy * dy <= by * by && !m.at(x + dx, y + dy))
-                        keep = false;
+                    if (dx * dx + dy * dy <= by * by && !m.at(x + dx, y + dy)) keep = false;
             out.on[static_cast<std::size_t>(y * m.width + x)] = keep;
         }
     return out;
@@ -111,8 +109,7 @@ Glyph glyphFromMask(const Mask& m, char ink)
     Glyph g;
     for (int y = 0; y < m.height; ++y) {
         std::string row;
-        for (int x = 0; x < m.width; ++x)
-            row.push_back(m.at(x, y) ? ink : '.');
+        for (int x = 0; x < m.width; ++x) row.push_back(m.at(x, y) ? ink : '.');
         g.rows.push_back(row);
     }
     return g;
@@ -140,6 +137,8 @@ const Glyph& indexSuitGlyph(int suit)
 {
     // Drawn by hand: at seven pixels a rasterised curve loses its shape. At
     // twice that and more it keeps it, so denser cards rasterise the shape.
+    // The glyphs are drawn row by row.
+    // clang-format off
     static const Glyph clubs = drawnSign(mirroredGlyph({
         "..XX",
         ".XXX",
@@ -179,6 +178,7 @@ const Glyph& indexSuitGlyph(int suit)
         "...X",
         "..XX",
     }), Spades);
+    // clang-format on
     switch (suit) {
     case Diamonds: return diamonds;
     case Hearts: return hearts;

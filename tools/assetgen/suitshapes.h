@@ -20,8 +20,7 @@ struct Mask {
     std::vector<bool> on;
     bool at(int x, int y) const
     {
-        return x >= 0 && y >= 0 && x < width && y < height
-            && on[static_cast<std::size_t>(y * width + x)];
+        return x >= 0 && y >= 0 && x < width && y < height && on[static_cast<std::size_t>(y * width + x)];
     }
 };
 

@@ -8,8 +8,8 @@
 namespace assetgen {
 namespace {
 
-constexpr double kViewCentreX = 310;
-constexpr double kViewCentreY = 226;
+constexpr double viewCentreX = 310;
+constexpr double viewCentreY = 226;
 
 QRgb rgb(double r, double g, double b)
 {
@@ -21,8 +21,8 @@ QRgb rgb(double r, double g, double b)
 // darker towards the edges.
 double lamp(double x, double y, double strength)
 {
-    const double dx = (x - kViewCentreX) / 420.0;
-    const double dy = (y - kViewCentreY) / 340.0;
+    const double dx = (x - viewCentreX) / 420.0;
+    const double dy = (y - viewCentreY) / 340.0;
     return 1.0 - strength * std::min(1.0, dx * dx + dy * dy);
 }
 
@@ -42,7 +42,7 @@ double smoothstep(double e0, double e1, double x)
 QImage drawTableCloth(int scale)
 {
     const int n = scale;
-    QImage img(kTableWidth * n, kTableHeight * n, QImage::Format_RGB32);
+    QImage img(tableWidth * n, tableHeight * n, QImage::Format_RGB32);
     const Noise mottle(101);
     const Noise fibre(102);
     const Noise grain(103);
@@ -67,10 +67,10 @@ QImage drawTableCloth(int scale)
 QImage drawTableBrick(int scale)
 {
     const int n = scale;
-    QImage img(kTableWidth * n, kTableHeight * n, QImage::Format_RGB32);
-    constexpr int kBrickW = 80;
-    constexpr int kBrickH = 26;
-    constexpr int kMortar = 4;
+    QImage img(tableWidth * n, tableHeight * n, QImage::Format_RGB32);
+    constexpr int brickW = 80;
+    constexpr int brickH = 26;
+    constexpr int mortar = 4;
     // Pits as many to the inch at every scale, each a pixel.
     const double pitThreshold = n == 1 ? 0.985 : 1.0 - 0.015 / (n * n);
     const Noise surface(201);
@@ -80,19 +80,19 @@ QImage drawTableBrick(int scale)
     for (int py = 0; py < img.height(); ++py) {
         auto* line = reinterpret_cast<QRgb*>(img.scanLine(py));
         const double y = double(py) / n;
-        const int course = static_cast<int>(std::floor(y / kBrickH));
-        const double inCourseY = y - course * kBrickH;
+        const int course = static_cast<int>(std::floor(y / brickH));
+        const double inCourseY = y - course * brickH;
         for (int px = 0; px < img.width(); ++px) {
             const double x = double(px) / n;
-            const double shifted = x + (course % 2 ? kBrickW / 2 : 0) + 7;
-            const int brick = static_cast<int>(std::floor(shifted / kBrickW));
-            const double inBrickX = shifted - brick * kBrickW;
+            const double shifted = x + (course % 2 ? brickW / 2 : 0) + 7;
+            const int brick = static_cast<int>(std::floor(shifted / brickW));
+            const double inBrickX = shifted - brick * brickW;
             const double light = lamp(x, y, 0.35);
             const double stain = dirt.fbm(x / 220.0, y / 220.0, 3);
             // Mortar edges wander a pixel so the joints look hand-laid.
             const double wobble = mortarNoise.gradient(x / 9.0, y / 9.0);
-            const bool mortarRow = inCourseY < kMortar + (wobble > 0.35 ? 1 : 0);
-            const bool mortarCol = inBrickX < kMortar + (wobble < -0.35 ? 1 : 0);
+            const bool mortarRow = inCourseY < mortar + (wobble > 0.35 ? 1 : 0);
+            const bool mortarCol = inBrickX < mortar + (wobble < -0.35 ? 1 : 0);
             if (mortarRow || mortarCol) {
                 const double m = 0.85 + 0.3 * mortarNoise.white(px, py) + 0.1 * mortarNoise.fbm(x / 4.0, y / 4.0, 2);
                 line[px] = rgb(62 * m * light, 56 * m * light, 52 * m * light);
@@ -106,16 +106,14 @@ QImage drawTableBrick(int scale)
             const double hueShift = tint.range(-12, 12);
             const double rough = surface.fbm(x / 5.0, y / 5.0, 3);
             const double pits = speck.white(px, py) > pitThreshold ? 0.55 : 1.0;
-            const double fromTop = inCourseY - kMortar;
-            const double fromBottom = kBrickH - 1 - inCourseY;
-            const double fromLeft = inBrickX - kMortar;
-            const double fromRight = kBrickW - 1 - inBrickX;
+            const double fromTop = inCourseY - mortar;
+            const double fromBottom = brickH - 1 - inCourseY;
+            const double fromLeft = inBrickX - mortar;
+            const double fromRight = brickW - 1 - inBrickX;
             double edge = 1.0;
-            if (fromTop < 2 || fromLeft < 2)
-                edge = 1.12;
+            if (fromTop < 2 || fromLeft < 2) edge = 1.12;
             // The last two pixels at scale 1: from the edge of the last but one.
-            if (fromBottom <= 1 || fromRight <= 1)
-                edge = 0.72;
+            if (fromBottom <= 1 || fromRight <= 1) edge = 0.72;
             const double k = light * shade * edge * pits * (1.0 + 0.16 * rough) * (1.0 - 0.12 * stain);
             line[px] = rgb((118 + hueShift) * k, (34 + hueShift * 0.3) * k, 28 * k);
         }
@@ -126,7 +124,7 @@ QImage drawTableBrick(int scale)
 QImage drawTableMarble(int scale)
 {
     const int n = scale;
-    QImage img(kTableWidth * n, kTableHeight * n, QImage::Format_RGB32);
+    QImage img(tableWidth * n, tableHeight * n, QImage::Format_RGB32);
     const Noise warp(301);
     const Noise cloud(302);
     const Noise fine(303);
@@ -165,16 +163,16 @@ QImage drawTableMarble(int scale)
 QImage drawTableWood(int scale)
 {
     const int n = scale;
-    QImage img(kTableWidth * n, kTableHeight * n, QImage::Format_RGB32);
-    constexpr int kPlankH = 96;
+    QImage img(tableWidth * n, tableHeight * n, QImage::Format_RGB32);
+    constexpr int plankH = 96;
     const Noise rings(401);
     const Noise fibre(402);
     const Noise blotch(403);
     for (int py = 0; py < img.height(); ++py) {
         auto* line = reinterpret_cast<QRgb*>(img.scanLine(py));
         const double y = double(py) / n;
-        const int plank = static_cast<int>(std::floor(y / kPlankH));
-        const double inPlank = y - plank * kPlankH;
+        const int plank = static_cast<int>(std::floor(y / plankH));
+        const double inPlank = y - plank * plankH;
         Random plankRandom(static_cast<std::uint64_t>(plank + 500));
         const double ringCentre = plankRandom.range(-300, 400);
         const double ringScale = plankRandom.range(0.85, 1.2);
@@ -185,7 +183,7 @@ QImage drawTableWood(int scale)
             const double light = lamp(x, y, 0.2);
             // Flat-sawn boards: growth rings seen as long stretched arcs,
             // bent by noise, with fine fibres running along the board.
-            const double dy = (inPlank - kPlankH / 2.0) * 4.2 * ringScale;
+            const double dy = (inPlank - plankH / 2.0) * 4.2 * ringScale;
             const double dx = (x - ringCentre) * 0.18;
             const double bend = 14.0 * rings.fbm(x / 260.0, y / 60.0, 3);
             const double dist = std::sqrt(dx * dx + dy * dy) + bend;
@@ -199,12 +197,9 @@ QImage drawTableWood(int scale)
             double k = light * plankShade * tone;
             // Dark seams between the boards and at the board ends, each a
             // pixel of the picture at scale 1 wide.
-            if (inPlank < 1 || inPlank >= kPlankH - 1)
-                k *= 0.55;
-            else if (inPlank < 2)
-                k *= 1.08;
-            if (x >= joint && x < joint + 2)
-                k *= 0.6;
+            if (inPlank < 1 || inPlank >= plankH - 1) k *= 0.55;
+            else if (inPlank < 2) k *= 1.08;
+            if (x >= joint && x < joint + 2) k *= 0.6;
             line[px] = rgb(r * k, g * k, b * k);
         }
     }

@@ -69,8 +69,7 @@ bool parseValue(const QString& text, QVariant* value)
 bool splitAssignment(const QString& text, QString* name, QString* value)
 {
     const qsizetype eq = text.indexOf(QLatin1Char('='));
-    if (eq <= 0)
-        return false;
+    if (eq <= 0) return false;
     *name = text.left(eq);
     *value = text.mid(eq + 1);
     return true;
@@ -100,33 +99,26 @@ int main(int argc, char** argv)
             const QStringList parts = args[++i].split(QLatin1Char('x'));
             bool okW = false;
             bool okH = false;
-            if (parts.size() == 2)
-                size = QSize(parts[0].toInt(&okW), parts[1].toInt(&okH));
-            if (!okW || !okH || size.isEmpty())
-                return fail(QStringLiteral("bad size \"%1\"").arg(args[i]));
+            if (parts.size() == 2) size = QSize(parts[0].toInt(&okW), parts[1].toInt(&okH));
+            if (!okW || !okH || size.isEmpty()) return fail(QStringLiteral("bad size \"%1\"").arg(args[i]));
         } else if (arg == QLatin1String("--picture") && hasNext) {
             QString name;
             QString file;
-            if (!splitAssignment(args[++i], &name, &file))
-                return usage();
+            if (!splitAssignment(args[++i], &name, &file)) return usage();
             pictures.emplace_back(name, file);
         } else {
             QString name;
             QString text;
             QVariant value;
-            if (!splitAssignment(arg, &name, &text))
-                return usage();
-            if (!parseValue(text, &value))
-                return fail(QStringLiteral("bad value \"%1\" for %2").arg(text, name));
+            if (!splitAssignment(arg, &name, &text)) return usage();
+            if (!parseValue(text, &value)) return fail(QStringLiteral("bad value \"%1\" for %2").arg(text, name));
             properties.emplace_back(name, value);
         }
     }
-    if (classId.isEmpty() || outFile.isEmpty())
-        return usage();
+    if (classId.isEmpty() || outFile.isEmpty()) return usage();
 
     ControlWidget host;
-    if (size.isValid())
-        host.resize(size);
+    if (size.isValid()) host.resize(size);
     if (!host.setControl(classId))
         return fail(QStringLiteral("cannot create %1: %2").arg(classId, host.lastError().description));
 
@@ -137,8 +129,7 @@ int main(int argc, char** argv)
     for (const auto& [name, file] : pictures) {
         QString error;
         const ComPtr<IPicture> picture = file.isEmpty() ? ComPtr<IPicture>() : loadPictureFile(file, &error);
-        if (!picture && !file.isEmpty())
-            return fail(QStringLiteral("cannot read %1: %2").arg(file, error));
+        if (!picture && !file.isEmpty()) return fail(QStringLiteral("cannot read %1: %2").arg(file, error));
         if (!host.setProperty(name, QVariant::fromValue(picture)))
             return fail(QStringLiteral("%1 refused: %2").arg(name, host.lastError().description));
     }

@@ -17,53 +17,55 @@ using platform::ControlTypeInfo;
 // Words a member of the generated class cannot be named: C++'s keywords and
 // the macros Qt defines in lower case.
 const char* const keywords[] = {
-    "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool", "break", "case", "catch",
-    "char", "char8_t", "char16_t", "char32_t", "class", "compl", "concept", "const", "consteval", "constexpr",
-    "constinit", "const_cast", "continue", "co_await", "co_return", "co_yield", "decltype", "default", "delete",
-    "do", "double", "dynamic_cast", "else", "enum", "explicit", "export", "extern", "false", "float", "for",
-    "friend", "goto", "if", "inline", "int", "long", "mutable", "namespace", "new", "noexcept", "not", "not_eq",
-    "nullptr", "operator", "or", "or_eq", "private", "protected", "public", "register", "reinterpret_cast",
-    "requires", "return", "short", "signed", "sizeof", "static", "static_assert", "static_cast", "struct",
-    "switch", "template", "this", "thread_local", "throw", "true", "try", "typedef", "typeid", "typename", "union",
-    "unsigned", "using", "virtual", "void", "volatile", "wchar_t", "while", "xor", "xor_eq", "signals", "slots",
-    "emit", "foreach", "forever"};
+    "alignas",     "alignof",   "and",        "and_eq",    "asm",      "auto",         "bitand",
+    "bitor",       "bool",      "break",      "case",      "catch",    "char",         "char8_t",
+    "char16_t",    "char32_t",  "class",      "compl",     "concept",  "const",        "consteval",
+    "constexpr",   "constinit", "const_cast", "continue",  "co_await", "co_return",    "co_yield",
+    "decltype",    "default",   "delete",     "do",        "double",   "dynamic_cast", "else",
+    "enum",        "explicit",  "export",     "extern",    "false",    "float",        "for",
+    "friend",      "goto",      "if",         "inline",    "int",      "long",         "mutable",
+    "namespace",   "new",       "noexcept",   "not",       "not_eq",   "nullptr",      "operator",
+    "or",          "or_eq",     "private",    "protected", "public",   "register",     "reinterpret_cast",
+    "requires",    "return",    "short",      "signed",    "sizeof",   "static",       "static_assert",
+    "static_cast", "struct",    "switch",     "template",  "this",     "thread_local", "throw",
+    "true",        "try",       "typedef",    "typeid",    "typename", "union",        "unsigned",
+    "using",       "virtual",   "void",       "volatile",  "wchar_t",  "while",        "xor",
+    "xor_eq",      "signals",   "slots",      "emit",      "foreach",  "forever"};
 
 // Members of the base classes that Qt's meta-object does not list.
 const char* const baseMembers[] = {
     // ControlWidget
     "setControl", "load", "save", "saveTo", "clear", "isNull", "classId", "dynamicCall", "propertyById",
-    "setPropertyById", "callById", "lastError", "isExtendedProperty", "dispatch", "queryControl",
-    "controlUnknown", "controlWindow", "geometryTwips", "setGeometryTwips", "ambientBackColor",
-    "setAmbientBackColor", "userMode", "setUserMode", "displayName", "setDisplayName", "setPropertyFrameHandler",
-    "doVerb", "metafile", "grabControl", "raiseEventSignal", "twipsPerPixel", "twipsFromPixels",
-    "pixelsFromTwips",
+    "setPropertyById", "callById", "lastError", "isExtendedProperty", "dispatch", "queryControl", "controlUnknown",
+    "controlWindow", "geometryTwips", "setGeometryTwips", "ambientBackColor", "setAmbientBackColor", "userMode",
+    "setUserMode", "displayName", "setDisplayName", "setPropertyFrameHandler", "doVerb", "metafile", "grabControl",
+    "raiseEventSignal", "twipsPerPixel", "twipsFromPixels", "pixelsFromTwips",
     // QWidget
     "parentWidget", "setParent", "window", "nativeParentWidget", "topLevelWidget", "style", "setStyle", "layout",
     "setLayout", "winId", "effectiveWinId", "internalWinId", "windowHandle", "screen", "backingStore", "update",
-    "repaint", "show", "hide", "close", "raise", "lower", "grab", "render", "scroll", "childAt", "actions",
-    "addAction", "addActions", "insertAction", "removeAction", "focusWidget", "nextInFocusChain",
-    "previousInFocusChain", "setAttribute", "testAttribute", "graphicsEffect", "setGraphicsEffect",
-    "graphicsProxyWidget", "overrideWindowFlags", "setFixedSize", "setFixedWidth", "setFixedHeight",
-    "setMinimumSize", "setMaximumSize", "setSizeIncrement", "setBaseSize", "mapTo", "mapFrom", "mapToGlobal",
-    "mapFromGlobal", "mapToParent", "mapFromParent", "setFocus", "clearFocus", "activateWindow", "grabMouse",
-    "releaseMouse", "grabKeyboard", "releaseKeyboard", "grabGesture", "ungrabGesture", "setContentsMargins",
-    "contentsMargins", "contentsRect", "setBackgroundRole", "backgroundRole", "setForegroundRole",
-    "foregroundRole", "fontMetrics", "fontInfo", "unsetCursor", "unsetLocale", "setMask", "clearMask", "mask",
-    "move", "resize", "adjustSize", "visibleRegion", "event", "metric", "paintEngine", "find",
-    "isVisibleTo", "isEnabledTo", "isAncestorOf", "isWindow", "isActiveWindow", "devType", "sizePolicy",
-    "setSizePolicy", "heightForWidth", "hasHeightForWidth", "inputMethodQuery", "setWindowState",
-    "windowState", "setWindowFlag", "windowType", "setEditFocus", "hasEditFocus", "setShortcutEnabled",
-    "setShortcutAutoRepeat", "grabShortcut", "releaseShortcut", "stackUnder", "updateGeometry",
+    "repaint", "show", "hide", "close", "raise", "lower", "grab", "render", "scroll", "childAt", "actions", "addAction",
+    "addActions", "insertAction", "removeAction", "focusWidget", "nextInFocusChain", "previousInFocusChain",
+    "setAttribute", "testAttribute", "graphicsEffect", "setGraphicsEffect", "graphicsProxyWidget",
+    "overrideWindowFlags", "setFixedSize", "setFixedWidth", "setFixedHeight", "setMinimumSize", "setMaximumSize",
+    "setSizeIncrement", "setBaseSize", "mapTo", "mapFrom", "mapToGlobal", "mapFromGlobal", "mapToParent",
+    "mapFromParent", "setFocus", "clearFocus", "activateWindow", "grabMouse", "releaseMouse", "grabKeyboard",
+    "releaseKeyboard", "grabGesture", "ungrabGesture", "setContentsMargins", "contentsMargins", "contentsRect",
+    "setBackgroundRole", "backgroundRole", "setForegroundRole", "foregroundRole", "fontMetrics", "fontInfo",
+    "unsetCursor", "unsetLocale", "setMask", "clearMask", "mask", "move", "resize", "adjustSize", "visibleRegion",
+    "event", "metric", "paintEngine", "find", "isVisibleTo", "isEnabledTo", "isAncestorOf", "isWindow",
+    "isActiveWindow", "devType", "sizePolicy", "setSizePolicy", "heightForWidth", "hasHeightForWidth",
+    "inputMethodQuery", "setWindowState", "windowState", "setWindowFlag", "windowType", "setEditFocus", "hasEditFocus",
+    "setShortcutEnabled", "setShortcutAutoRepeat", "grabShortcut", "releaseShortcut", "stackUnder", "updateGeometry",
     "setWindowRole", "windowRole", "devicePixelRatio", "devicePixelRatioF", "logicalDpiX", "logicalDpiY",
     "physicalDpiX", "physicalDpiY", "depth", "colorCount", "widthMM", "heightMM", "painter", "paintingActive",
     // QObject
-    "parent", "children", "findChild", "findChildren", "metaObject", "staticMetaObject", "property",
-    "setProperty", "dynamicPropertyNames", "connect", "disconnect", "installEventFilter", "removeEventFilter",
-    "eventFilter", "blockSignals", "signalsBlocked", "thread", "moveToThread", "startTimer", "killTimer",
-    "deleteLater", "dumpObjectTree", "dumpObjectInfo", "tr", "sender", "senderSignalIndex", "receivers",
-    "isSignalConnected", "inherits", "isWidgetType", "isWindowType", "isQuickItemType", "setObjectName",
-    "bindableObjectName", "qt_metacast", "qt_metacall", "qt_static_metacall", "d_ptr", "timerEvent",
-    "childEvent", "customEvent", "connectNotify", "disconnectNotify"};
+    "parent", "children", "findChild", "findChildren", "metaObject", "staticMetaObject", "property", "setProperty",
+    "dynamicPropertyNames", "connect", "disconnect", "installEventFilter", "removeEventFilter", "eventFilter",
+    "blockSignals", "signalsBlocked", "thread", "moveToThread", "startTimer", "killTimer", "deleteLater",
+    "dumpObjectTree", "dumpObjectInfo", "tr", "sender", "senderSignalIndex", "receivers", "isSignalConnected",
+    "inherits", "isWidgetType", "isWindowType", "isQuickItemType", "setObjectName", "bindableObjectName", "qt_metacast",
+    "qt_metacall", "qt_static_metacall", "d_ptr", "timerEvent", "childEvent", "customEvent", "connectNotify",
+    "disconnectNotify"};
 
 QString upperFirst(QString s)
 {
@@ -84,7 +86,8 @@ std::set<QString> reservedNames()
     for (const char* k : keywords) names.insert(QString::fromLatin1(k));
     for (const char* m : baseMembers) names.insert(QString::fromLatin1(m));
     for (const QMetaObject* m = &platform::ControlWidget::staticMetaObject; m; m = m->superClass()) {
-        for (int i = m->methodOffset(); i < m->methodCount(); ++i) names.insert(QString::fromLatin1(m->method(i).name()));
+        for (int i = m->methodOffset(); i < m->methodCount(); ++i)
+            names.insert(QString::fromLatin1(m->method(i).name()));
         for (int i = m->propertyOffset(); i < m->propertyCount(); ++i) {
             const QString p = QString::fromLatin1(m->property(i).name());
             for (const char* prefix : {"", "set", "is", "has", "reset"})
@@ -206,9 +209,8 @@ bool buildClassModel(const ControlTypeInfo& info, const ClassOptions& options, C
             continue;
         }
         const QString returned = method.returnType == platform::VT_EMPTY
-                                     ? QStringLiteral("void")
-                                     : QString::fromLatin1(platform::qtTypeFor(method.returnType,
-                                                                               method.returnTypeName).name);
+            ? QStringLiteral("void")
+            : QString::fromLatin1(platform::qtTypeFor(method.returnType, method.returnTypeName).name);
         m.slotList.push_back({method.id, name, returned, parametersOf(method.parameters)});
     }
 
@@ -238,8 +240,8 @@ bool buildClassModel(const ControlTypeInfo& info, const ClassOptions& options, C
         }
         const auto enumeration = enumerationNames.find(p.typeName);
         const bool isEnumeration = enumeration != enumerationNames.end();
-        const QString type = isEnumeration ? enumeration->second
-                                           : QString::fromLatin1(platform::qtTypeFor(p.type, p.typeName).name);
+        const QString type =
+            isEnumeration ? enumeration->second : QString::fromLatin1(platform::qtTypeFor(p.type, p.typeName).name);
         const bool designable = (isEnumeration || isDesignableType(type)) && p.typeName != QLatin1String("OLE_HANDLE");
         m.properties.push_back({p.id, p.name, type, getter, setter, {}, designable, isEnumeration});
     }

@@ -19,17 +19,17 @@ namespace controlclass {
 // stay what Qt sees (the Q_PROPERTY names) wherever they can.
 struct ClassModel {
     struct Enumeration {
-        QString name;     // as C++ and Q_ENUM name it
+        QString name; // as C++ and Q_ENUM name it
         QString typeLibraryName;
         std::vector<std::pair<QString, std::int32_t>> constants; // C++ names
     };
     struct Property {
         platform::DISPID id;
-        QString name;       // the Q_PROPERTY's: the type library's
-        QString type;       // C++ type
+        QString name; // the Q_PROPERTY's: the type library's
+        QString type; // C++ type
         QString getter;
-        QString setter;     // empty for a read-only property
-        QString notify;     // a signal's name, or empty
+        QString setter; // empty for a read-only property
+        QString notify; // a signal's name, or empty
         bool designable;
         bool isEnumeration;
     };

@@ -143,7 +143,8 @@ QString classSource(const ClassModel& m, const QString& headerInclude)
         const QString read = QStringLiteral("propertyById(%1)").arg(p.id);
         // Outside the class, its own enumerations need its name before them.
         const QString returned = p.isEnumeration ? c + QStringLiteral("::") + p.type : p.type;
-        out << '\n' << returned << ' ' << c << "::" << p.getter << "() const\n{\n"
+        out << '\n'
+            << returned << ' ' << c << "::" << p.getter << "() const\n{\n"
             << "    return " << fromVariant(p.type, p.isEnumeration, read) << ";\n}\n";
         if (p.setter.isEmpty()) continue;
         out << "\nvoid " << c << "::" << p.setter << '(' << argumentType(p.type, p.isEnumeration) << " value)\n{\n"
@@ -153,13 +154,10 @@ QString classSource(const ClassModel& m, const QString& headerInclude)
     for (const Method& s : m.slotList) {
         const QString returned =
             isEnumerationType(m, s.returnType) ? c + QStringLiteral("::") + s.returnType : s.returnType;
-        out << '\n' << returned << ' ' << c << "::" << s.name << '(' << parameterList(s.parameters, false)
-            << ")\n{\n";
+        out << '\n' << returned << ' ' << c << "::" << s.name << '(' << parameterList(s.parameters, false) << ")\n{\n";
         const QString call = QStringLiteral("callById(%1, {%2})").arg(s.id).arg(argumentsOf(s));
-        if (s.returnType == QLatin1String("void"))
-            out << "    " << call << ";\n";
-        else
-            out << "    return " << fromVariant(s.returnType, isEnumerationType(m, s.returnType), call) << ";\n";
+        if (s.returnType == QLatin1String("void")) out << "    " << call << ";\n";
+        else out << "    return " << fromVariant(s.returnType, isEnumerationType(m, s.returnType), call) << ";\n";
         out << "}\n";
     }
 

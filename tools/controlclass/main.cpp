@@ -104,8 +104,8 @@ int main(int argc, char** argv)
         ComPtr<ITypeInfo> type;
         TypeAttr attr;
         Documentation doc;
-        if (failed(lib->GetTypeInfo(i, type.put())) || failed(type->GetTypeAttr(&attr)) || attr.typekind != TKIND_COCLASS
-            || failed(type->GetDocumentation(DISPID_UNKNOWN, &doc)))
+        if (failed(lib->GetTypeInfo(i, type.put())) || failed(type->GetTypeAttr(&attr))
+            || attr.typekind != TKIND_COCLASS || failed(type->GetDocumentation(DISPID_UNKNOWN, &doc)))
             continue;
         classes << doc.name;
         if (doc.name == controlClass || (controlClass.isEmpty() && !classInfo)) classInfo = type;
@@ -117,8 +117,7 @@ int main(int argc, char** argv)
 
     controlclass::ClassModel model;
     QString error;
-    if (!controlclass::buildClassModel(readClassTypeInfo(classInfo.get()), options, &model, &error))
-        return fail(error);
+    if (!controlclass::buildClassModel(readClassTypeInfo(classInfo.get()), options, &model, &error)) return fail(error);
     model.typeLibrary = libDoc.name;
     if (!writeIfChanged(headerPath, controlclass::classHeader(model), &error)
         || !writeIfChanged(sourcePath, controlclass::classSource(model, include), &error))

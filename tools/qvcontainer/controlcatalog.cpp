@@ -64,8 +64,8 @@ std::vector<KnownControl> knownControls(const ClassRegistry& registry, const std
     }
 
     for (const QString& folder : manifestFolders) {
-        const QStringList manifests = QDir(folder).entryList({QStringLiteral("*") + classManifestSuffix}, QDir::Files,
-                                                             QDir::Name);
+        const QStringList manifests =
+            QDir(folder).entryList({QStringLiteral("*") + classManifestSuffix}, QDir::Files, QDir::Name);
         for (const QString& fileName : manifests) {
             const QString file = QDir(folder).filePath(fileName);
             const auto manifest = readClassManifest(file.toStdString());

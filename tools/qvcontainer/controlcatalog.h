@@ -26,6 +26,7 @@ struct KnownControl {
 // announce and that their library's type library marks as controls. A class
 // both registered and announced is listed once, as registered.
 std::vector<KnownControl> knownControls();
-std::vector<KnownControl> knownControls(const platform::ClassRegistry& registry, const std::vector<QString>& manifestFolders);
+std::vector<KnownControl> knownControls(const platform::ClassRegistry& registry,
+                                        const std::vector<QString>& manifestFolders);
 
 } // namespace qvcontainer

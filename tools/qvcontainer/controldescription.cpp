@@ -32,7 +32,8 @@ std::vector<std::pair<QString, int>> enumConstants(ITypeInfo* info, const QStrin
         if (failed(type->GetTypeAttr(&attr)) || attr.typekind != TKIND_ENUM) continue;
         for (std::uint32_t v = 0; v < attr.cVars; ++v) {
             VarDesc var;
-            if (succeeded(type->GetVarDesc(v, &var))) constants.emplace_back(memberName(type.get(), var.memid), var.value.i4());
+            if (succeeded(type->GetVarDesc(v, &var)))
+                constants.emplace_back(memberName(type.get(), var.memid), var.value.i4());
         }
         break;
     }
@@ -88,7 +89,8 @@ ControlDescription describeControl(IUnknown* control)
         if (failed(classInfo->GetImplTypeFlags(i, &flags)) || failed(classInfo->GetImplTypeInfo(i, implemented.put()))
             || !implemented)
             continue;
-        if ((flags & IMPLTYPEFLAG_FDEFAULT) && !(flags & IMPLTYPEFLAG_FSOURCE)) readInterface(implemented.get(), result);
+        if ((flags & IMPLTYPEFLAG_FDEFAULT) && !(flags & IMPLTYPEFLAG_FSOURCE))
+            readInterface(implemented.get(), result);
     }
     return result;
 }

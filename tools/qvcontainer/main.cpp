@@ -17,10 +17,8 @@ int main(int argc, char** argv)
     bool inserted = false;
     for (const QString& arg : app.arguments().mid(1)) {
         const qsizetype eq = arg.indexOf(QLatin1Char('='));
-        if (eq > 0 && inserted)
-            window.writeProperty(arg.left(eq), arg.mid(eq + 1));
-        else
-            inserted = window.insertControl(arg) != nullptr;
+        if (eq > 0 && inserted) window.writeProperty(arg.left(eq), arg.mid(eq + 1));
+        else inserted = window.insertControl(arg) != nullptr;
     }
     window.show();
     return app.exec();

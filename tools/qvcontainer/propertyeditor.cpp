@@ -180,8 +180,7 @@ bool PropertyEditor::writeValue(const PropertyDescription& property, const QVari
     if (!control) return false;
     const bool ok = control->setProperty(property.name, value);
     const QString what = QStringLiteral("%1.%2").arg(control->objectName(), property.name);
-    if (ok)
-        emit message(QStringLiteral("%1 = %2").arg(what, valueText(value)), false);
+    if (ok) emit message(QStringLiteral("%1 = %2").arg(what, valueText(value)), false);
     else
         emit message(QStringLiteral("%1 refused %2: %3").arg(what, valueText(value), errorText(control->lastError())),
                      true);

@@ -23,9 +23,9 @@ constexpr std::array<std::uint32_t, 256> crcTable()
     return table;
 }
 
-bool fail(QString* why, const QString& text)
+bool fail(QString* error, const QString& text)
 {
-    if (why) *why = text;
+    if (error) *error = text;
     return false;
 }
 
@@ -54,23 +54,24 @@ QByteArray encodeStoredControl(const StoredControl& stored)
     return out;
 }
 
-std::optional<StoredControl> decodeStoredControl(const QByteArray& data, QString* why)
+std::optional<StoredControl> decodeStoredControl(const QByteArray& data, QString* error)
 {
     if (!data.startsWith(QByteArray(magic, 4))) {
-        fail(why, QStringLiteral("the file is no stored control"));
+        fail(error, QStringLiteral("the file is no stored control"));
         return std::nullopt;
     }
     if (data.size() < headerSize + trailerSize) {
-        fail(why, QStringLiteral("the file is damaged: it ends after %1 bytes").arg(data.size()));
+        fail(error, QStringLiteral("the file is damaged: it ends after %1 bytes").arg(data.size()));
         return std::nullopt;
     }
     const auto* p = reinterpret_cast<const uchar*>(data.constData());
     const quint32 length = qFromLittleEndian<quint32>(p + 20);
     const qsizetype held = data.size() - headerSize - trailerSize;
     if (qint64(length) != qint64(held)) {
-        fail(why, QStringLiteral("the file is damaged: it should hold %1 bytes of the control, but holds %2")
-                      .arg(length)
-                      .arg(held));
+        fail(error,
+             QStringLiteral("the file is damaged: it should hold %1 bytes of the control, but holds %2")
+                 .arg(length)
+                 .arg(held));
         return std::nullopt;
     }
     StoredControl stored;
@@ -80,7 +81,7 @@ std::optional<StoredControl> decodeStoredControl(const QByteArray& data, QString
     for (int i = 0; i < 8; ++i) stored.clsid.data4[std::size_t(i)] = p[12 + i];
     stored.bytes = data.mid(headerSize, held);
     if (qFromLittleEndian<quint32>(p + headerSize + held) != crc32(stored.bytes)) {
-        fail(why, QStringLiteral("the file is damaged: its checksum does not match"));
+        fail(error, QStringLiteral("the file is damaged: its checksum does not match"));
         return std::nullopt;
     }
     return stored;

@@ -27,9 +27,9 @@ struct StoredControl {
 };
 
 QByteArray encodeStoredControl(const StoredControl& stored);
-// Nothing, with the reason in `why`, for data that is not such a file, or is
+// Nothing, with the reason in `error`, for data that is not such a file, or is
 // truncated, extended or damaged.
-std::optional<StoredControl> decodeStoredControl(const QByteArray& data, QString* why);
+std::optional<StoredControl> decodeStoredControl(const QByteArray& data, QString* error);
 
 std::uint32_t crc32(const QByteArray& data);
 

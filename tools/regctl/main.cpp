@@ -57,12 +57,13 @@ const char* meaningOf(HRESULT hr)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: qvregctl [/u] <control library>\n"
-                         "       qvregctl --stale [--remove]\n"
-                         "  registers the control library (its DllRegisterServer);\n"
-                         "  /u or -u unregisters it (its DllUnregisterServer);\n"
-                         "  --stale lists the entries that name a library no host loads, and\n"
-                         "  --remove removes them\n");
+    std::fprintf(stderr,
+                 "usage: qvregctl [/u] <control library>\n"
+                 "       qvregctl --stale [--remove]\n"
+                 "  registers the control library (its DllRegisterServer);\n"
+                 "  /u or -u unregisters it (its DllUnregisterServer);\n"
+                 "  --stale lists the entries that name a library no host loads, and\n"
+                 "  --remove removes them\n");
     return 1;
 }
 
@@ -137,7 +138,8 @@ int main(int argc, char** argv)
     // Registered, the library would be loaded by every host: only from where
     // nobody but its owner or root could have put it or could change it.
     QString unsafe;
-    if (!unregister && platform::checkRegisteredLibrary(path.lexically_normal(), &unsafe) != platform::LibraryTrust::Trusted) {
+    if (!unregister
+        && platform::checkRegisteredLibrary(path.lexically_normal(), &unsafe) != platform::LibraryTrust::Trusted) {
         std::fprintf(stderr, "qvregctl: %s: not registered, as hosts would not load it from there: %s\n",
                      shown.constData(), unsafe.toLocal8Bit().constData());
         return 1;

@@ -48,7 +48,8 @@ std::vector<StaleEntry> findStaleEntries(const platform::ClassRegistry& registry
                 const auto library = registry.value(key);
                 if (!library || library->isEmpty()) continue;
                 const QString why = whyStale(*library);
-                if (!why.isEmpty()) found.push_back({StaleEntry::Kind::TypeLibrary, libid, version, key, *library, why});
+                if (!why.isEmpty())
+                    found.push_back({StaleEntry::Kind::TypeLibrary, libid, version, key, *library, why});
             }
         }
     }
@@ -77,9 +78,9 @@ bool removeStaleEntries(platform::ClassRegistry& registry, const std::vector<Sta
         const QString versionKey = QStringLiteral("TypeLib\\%1\\%2").arg(entry.id, entry.version);
         if (!registry.keyExists(versionKey)) continue; // another locale of the same version went first
         if (libid && majorOk && minorOk && major > 0 && major <= 0xFFFF && minor <= 0xFFFF) {
-            ok = platform::succeeded(platform::unregisterTypeLib(registry, *libid, std::uint16_t(major),
-                                                                 std::uint16_t(minor), 0))
-                 && ok;
+            ok = platform::succeeded(
+                     platform::unregisterTypeLib(registry, *libid, std::uint16_t(major), std::uint16_t(minor), 0))
+                && ok;
         } else {
             ok = registry.removeKey(versionKey) && ok;
         }

@@ -10,18 +10,18 @@
 namespace zolres32 {
 
 // About dialog: window title, then the lines of text beside the picture.
-inline constexpr int kAboutTitle = 30001;
-inline constexpr int kAboutProduct = 30002;
-inline constexpr int kAboutVersion = 30003;
-inline constexpr int kAboutMaker = 30004;
-inline constexpr int kAboutCopyright = 30005;
-inline constexpr int kAboutWebAddress = 30006;
+inline constexpr int aboutTitle = 30001;
+inline constexpr int aboutProduct = 30002;
+inline constexpr int aboutVersion = 30003;
+inline constexpr int aboutMaker = 30004;
+inline constexpr int aboutCopyright = 30005;
+inline constexpr int aboutWebAddress = 30006;
 
 // About dialog: button captions ("&" marks the access key).
-inline constexpr int kAboutRegisterButton = 30007;
-inline constexpr int kAboutOkButton = 30008;
+inline constexpr int aboutRegisterButton = 30007;
+inline constexpr int aboutOkButton = 30008;
 
 // The maker's picture (bitmap resource, 156 x 136, 24 bits per pixel).
-inline constexpr int kMakerPictureBitmap = 1;
+inline constexpr int makerPictureBitmap = 1;
 
 } // namespace zolres32

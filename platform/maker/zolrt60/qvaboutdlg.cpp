@@ -46,7 +46,7 @@ QString textOr(int id, const QString& fallback)
 
 QImage loadMakerPicture()
 {
-    const auto data = platform::loadResource(platform::ResourceKind::Bitmap, zolres32::kMakerPictureBitmap);
+    const auto data = platform::loadResource(platform::ResourceKind::Bitmap, zolres32::makerPictureBitmap);
     if (!data) {
         qCDebug(lcAboutDlg) << "the resource source has no maker picture; showing none";
         return {};
@@ -79,14 +79,38 @@ CQvAboutDlg::CQvAboutDlg(QWidget* parent, int flags) : d_(std::make_unique<Data>
 
 CQvAboutDlg::~CQvAboutDlg() = default;
 
-QWidget* CQvAboutDlg::parent() const { return d_->parent.data(); }
-int CQvAboutDlg::flags() const { return d_->flags; }
-QString CQvAboutDlg::title() const { return d_->title; }
-QStringList CQvAboutDlg::lines() const { return d_->lines; }
-QString CQvAboutDlg::registerCaption() const { return d_->registerCaption; }
-QString CQvAboutDlg::okCaption() const { return d_->okCaption; }
-bool CQvAboutDlg::hasPicture() const { return !d_->picture.isNull(); }
-QImage CQvAboutDlg::picture() const { return d_->picture; }
+QWidget* CQvAboutDlg::parent() const
+{
+    return d_->parent.data();
+}
+int CQvAboutDlg::flags() const
+{
+    return d_->flags;
+}
+QString CQvAboutDlg::title() const
+{
+    return d_->title;
+}
+QStringList CQvAboutDlg::lines() const
+{
+    return d_->lines;
+}
+QString CQvAboutDlg::registerCaption() const
+{
+    return d_->registerCaption;
+}
+QString CQvAboutDlg::okCaption() const
+{
+    return d_->okCaption;
+}
+bool CQvAboutDlg::hasPicture() const
+{
+    return !d_->picture.isNull();
+}
+QImage CQvAboutDlg::picture() const
+{
+    return d_->picture;
+}
 
 CQvAboutDlg::TestAnswerer CQvAboutDlg::setTestAnswerer(TestAnswerer answerer)
 {
@@ -105,30 +129,28 @@ int CQvAboutDlg::DoModal()
     } catch (...) {
         qCWarning(lcAboutDlg) << "the about dialog failed";
     }
-    return kCancelResult;
+    return cancelResult;
 }
 
 void CQvAboutDlg::loadContent()
 {
     bool makerSource = false;
-    const QString title = platform::loadString(zolres32::kAboutTitle, &makerSource);
+    const QString title = platform::loadString(zolres32::aboutTitle, &makerSource);
     d_->title = makerSource && !title.isEmpty() ? title : fallbackTitle;
 
     d_->lines.clear();
     const std::pair<int, QString> lineTexts[] = {
-        {zolres32::kAboutProduct, fallbackProduct},
-        {zolres32::kAboutVersion, QString()},
-        {zolres32::kAboutMaker, fallbackMaker},
-        {zolres32::kAboutCopyright, QString()},
-        {zolres32::kAboutWebAddress, QString()},
+        {zolres32::aboutProduct, fallbackProduct}, {zolres32::aboutVersion, QString()},
+        {zolres32::aboutMaker, fallbackMaker},     {zolres32::aboutCopyright, QString()},
+        {zolres32::aboutWebAddress, QString()},
     };
     for (const auto& [id, fallback] : lineTexts) {
         const QString line = textOr(id, fallback);
         if (!line.isEmpty()) d_->lines.append(line);
     }
 
-    d_->registerCaption = textOr(zolres32::kAboutRegisterButton, fallbackRegister);
-    d_->okCaption = textOr(zolres32::kAboutOkButton, fallbackOk);
+    d_->registerCaption = textOr(zolres32::aboutRegisterButton, fallbackRegister);
+    d_->okCaption = textOr(zolres32::aboutOkButton, fallbackOk);
     d_->picture = makerSource ? loadMakerPicture() : QImage();
 }
 
@@ -172,8 +194,8 @@ int CQvAboutDlg::runDialog()
     auto* okButton = new QPushButton(d_->okCaption, dialog);
     okButton->setObjectName(QStringLiteral("okButton"));
     okButton->setDefault(true);
-    QObject::connect(registerButton, &QPushButton::clicked, dialog, [dialog] { dialog->done(kRegisterResult); });
-    QObject::connect(okButton, &QPushButton::clicked, dialog, [dialog] { dialog->done(kOkResult); });
+    QObject::connect(registerButton, &QPushButton::clicked, dialog, [dialog] { dialog->done(registerResult); });
+    QObject::connect(okButton, &QPushButton::clicked, dialog, [dialog] { dialog->done(okResult); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -189,5 +211,5 @@ int CQvAboutDlg::runDialog()
     const int result = dialog->exec();
     delete dialog.data();
     // Escape, the close box and a vanished parent all end in QDialog::Rejected.
-    return result == QDialog::Rejected ? kCancelResult : result;
+    return result == QDialog::Rejected ? cancelResult : result;
 }

@@ -22,17 +22,17 @@ class QWidget;
 // A missing resource library is therefore never an error.
 //
 // The shown dialog is application-modal and has two buttons:
-//   "OK"          (object name "okButton", the default button) ends it with kOkResult;
-//   "&Register..." (object name "registerButton")               ends it with kRegisterResult.
+//   "OK"          (object name "okButton", the default button) ends it with okResult;
+//   "&Register..." (object name "registerButton")               ends it with registerResult.
 // Escape, closing the window, or the parent window going away end it with
-// kCancelResult. The picture's label is named "makerPicture".
+// cancelResult. The picture's label is named "makerPicture".
 //
 // Used on the user-interface thread only. No exception leaves DoModal.
 class __attribute__((visibility("default"))) CQvAboutDlg {
 public:
-    static constexpr int kOkResult = 1;           // IDOK
-    static constexpr int kCancelResult = 2;       // IDCANCEL
-    static constexpr int kRegisterResult = 51904; // 0xCAC0, the result a control acts on
+    static constexpr int okResult = 1;           // IDOK
+    static constexpr int cancelResult = 2;       // IDCANCEL
+    static constexpr int registerResult = 51904; // 0xCAC0, the result a control acts on
 
     // `parent` may be null or any widget; the dialog is centred on and kept
     // above the parent's window. `flags` is kept for the caller and shown to a
@@ -45,7 +45,7 @@ public:
     CQvAboutDlg& operator=(const CQvAboutDlg&) = delete;
 
     // Reads the texts and the picture, shows the dialog and waits until it
-    // ends; returns kOkResult, kRegisterResult or kCancelResult. With a test
+    // ends; returns okResult, registerResult or cancelResult. With a test
     // answerer installed, returns the answerer's result instead of showing
     // anything.
     int DoModal();

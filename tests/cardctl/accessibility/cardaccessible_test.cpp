@@ -21,7 +21,7 @@
 
 namespace {
 
-const QString cardClassId = QStringLiteral("{42674AEA-87BE-101C-ABBC-00AA00A25549}");
+const QString cardClassId = QStringLiteral(QVDECK32_CLASS_ID);
 
 std::vector<QAccessible::Event> g_nameChanges;
 QObject* g_watched = nullptr;
@@ -89,16 +89,13 @@ TEST_P(CardAccessibilityShown, NameSaysWhatTheCardShows)
 
 // A new control holds an empty custom back picture, so the custom slot shows
 // the plain blue back.
-INSTANTIATE_TEST_SUITE_P(Cards, CardAccessibilityShown,
-                         ::testing::Values(ShownCase{2, 12, 0, "Queen of Hearts"},
-                                           ShownCase{3, 1, 0, "Ace of Spades"},
-                                           ShownCase{0, 2, 13, "Deuce of Clubs"},
-                                           ShownCase{1, 13, 5, "King of Diamonds"},
-                                           ShownCase{3, 0, 5, "Card back, Roses"},
-                                           ShownCase{0, 0, 0, "Card back, Red Checks"},
-                                           ShownCase{0, 0, 9, "Card back, Conch Shell"},
-                                           ShownCase{2, 0, 13, "Card back, Plain blue"}),
-                         [](const auto& info) { return "row" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(
+    Cards, CardAccessibilityShown,
+    ::testing::Values(ShownCase{2, 12, 0, "Queen of Hearts"}, ShownCase{3, 1, 0, "Ace of Spades"},
+                      ShownCase{0, 2, 13, "Deuce of Clubs"}, ShownCase{1, 13, 5, "King of Diamonds"},
+                      ShownCase{3, 0, 5, "Card back, Roses"}, ShownCase{0, 0, 0, "Card back, Red Checks"},
+                      ShownCase{0, 0, 9, "Card back, Conch Shell"}, ShownCase{2, 0, 13, "Card back, Plain blue"}),
+    [](const auto& info) { return "row" + std::to_string(info.index); });
 
 TEST_F(CardAccessibility, Role_isButtonWhileTheControlRaisesClick_elseGraphic)
 {
@@ -192,13 +189,14 @@ TEST_F(CardAccessibility, WritesThatDecideThePicture_areAnnouncedAsNameChanges)
         bool announced;
     };
     const Write writes[] = {
-        {"Suit", 2, true},      {"Value", 12, true},     {"CardBack", 5, true}, {"Autosize", false, false},
-        {"Value", 14, false},   {"BackColor", 255, false}, {"Suit", 4, false},
+        {"Suit", 2, true},    {"Value", 12, true},       {"CardBack", 5, true}, {"Autosize", false, false},
+        {"Value", 14, false}, {"BackColor", 255, false}, {"Suit", 4, false},
     };
     for (const Write& w : writes) {
         const std::size_t before = g_nameChanges.size();
         card->setProperty(w.property, w.value);
-        EXPECT_EQ(g_nameChanges.size() - before, w.announced ? 1u : 0u) << w.property << " " << w.value.toString().toStdString();
+        EXPECT_EQ(g_nameChanges.size() - before, w.announced ? 1u : 0u)
+            << w.property << " " << w.value.toString().toStdString();
     }
     EXPECT_EQ(name(), QStringLiteral("Queen of Hearts")) << "refused values change nothing";
 

@@ -22,7 +22,7 @@ TEST(CardComposer, MissingSheet_showsAPlaceholderCard_withItsCornersCut)
         const Bitmap card = composeCard({0, 1, 0}, QSize(71, 95), corner, images);
         ASSERT_EQ(card.size(), QSize(71, 95));
         EXPECT_EQ(card.pixel(35, 47), 0xFFC0C0C0u); // light grey, opaque
-        EXPECT_EQ(card.pixel(35, 0), 0xFF000000u); // its outline
+        EXPECT_EQ(card.pixel(35, 0), 0xFF000000u);  // its outline
         for (const QPoint& p : maskCorners) EXPECT_EQ(card.pixel(p.x(), p.y()), withMask ? corner : 0xFF000000u);
     }
 }
@@ -36,7 +36,8 @@ TEST(CardComposer, MissingMask_drawsTheCardWithoutCuttingItsCorners)
     images.cell = &cell;
     const Bitmap card = composeCard({2, 13, 0}, QSize(71, 95), 0xFF336699u, images);
     for (int y = 0; y < 95; ++y)
-        for (int x = 0; x < 71; ++x) ASSERT_EQ(card.pixel(x, y), reference.sheet.pixel(889 + x, 199 + y)) << x << "," << y;
+        for (int x = 0; x < 71; ++x)
+            ASSERT_EQ(card.pixel(x, y), reference.sheet.pixel(889 + x, 199 + y)) << x << "," << y;
 }
 
 TEST(CardComposer, NothingToDraw_givesANullImage)
@@ -53,8 +54,8 @@ TEST(CardComposer, ArtScaleAndCardSize_followTheDensityAndTheLayoutScale)
     const struct {
         double density;
         int art;
-    } scales[] = {{0.5, 1}, {1.0, 1}, {1.0000001, 1}, {1.25, 2}, {1.5, 2}, {2.0, 2},
-                  {2.0000001, 2}, {2.25, 3}, {3.0, 3}, {4.0, 3}};
+    } scales[] = {{0.5, 1}, {1.0, 1},       {1.0000001, 1}, {1.25, 2}, {1.5, 2},
+                  {2.0, 2}, {2.0000001, 2}, {2.25, 3},      {3.0, 3},  {4.0, 3}};
     for (const auto& s : scales) EXPECT_EQ(artScaleFor(s.density), s.art) << s.density;
     EXPECT_EQ(cardSizeAt(1.0), QSize(71, 95));
     EXPECT_EQ(cardSizeAt(1.5), QSize(107, 143)); // 106.5 and 142.5, a half away from zero

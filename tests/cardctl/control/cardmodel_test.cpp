@@ -12,13 +12,13 @@ TEST(CardCell, WorkedValues)
         std::int16_t suit, value, back;
         CardCell cell;
     } cases[] = {
-        {0, 1, 0, {1, 1}},          // Ace of clubs
-        {2, 10, 0, {667, 199}},     // Ten of hearts
-        {3, 13, 0, {889, 298}},     // King of spades
-        {0, 0, 0, {1, 397}},        // the back shown: red checks
-        {3, 0, 5, {371, 397}},      // roses; the suit plays no part for a back
-        {0, 0, 13, {963, 397}},     // the custom back's slot
-        {1, 7, 13, {445, 100}},     // Seven of diamonds: a face ignores the back
+        {0, 1, 0, {1, 1}},      // Ace of clubs
+        {2, 10, 0, {667, 199}}, // Ten of hearts
+        {3, 13, 0, {889, 298}}, // King of spades
+        {0, 0, 0, {1, 397}},    // the back shown: red checks
+        {3, 0, 5, {371, 397}},  // roses; the suit plays no part for a back
+        {0, 0, 13, {963, 397}}, // the custom back's slot
+        {1, 7, 13, {445, 100}}, // Seven of diamonds: a face ignores the back
     };
     for (const auto& c : cases)
         EXPECT_EQ(cardCell(c.suit, c.value, c.back), c.cell) << c.suit << "/" << c.value << "/" << c.back;
@@ -51,8 +51,8 @@ TEST(CardCell, StoredValuesOutOfRangeShowTheJokerOrThePlainBack)
         std::int16_t suit, value, back;
         CardCell cell;
     } cases[] = {
-        {0, 14, 0, joker},    {0, -1, 0, joker},   {0, hi, 0, joker},       {0, lo, 0, joker},
-        {4, 1, 0, joker},     {-1, 13, 0, joker},  {hi, 5, 0, joker},       {0, 0, 14, plainBack},
+        {0, 14, 0, joker},     {0, -1, 0, joker},     {0, hi, 0, joker},     {0, lo, 0, joker},
+        {4, 1, 0, joker},      {-1, 13, 0, joker},    {hi, 5, 0, joker},     {0, 0, 14, plainBack},
         {0, 0, -1, plainBack}, {0, 0, hi, plainBack}, {0, 0, lo, plainBack}, {lo, 0, 3, {223, 397}},
     };
     for (const auto& c : cases)

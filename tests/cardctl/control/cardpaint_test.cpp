@@ -5,12 +5,12 @@
 #include "tests/cardctl/support/cardreference.h"
 
 #include "cardctl/control/cardsctrl.h"
-#include "cardctl/control/qvcardsids.h"
+#include "cardctl/server/qvcardsids.h"
 
 #include "platform/automation/picture.h"
 #include "platform/control/olecontrol.h"
 #include "platform/graphics/layoutscale.h"
-#include "platform/graphics/metafilerecorder.h"
+#include "platform/graphics/metafile/metafilerecorder.h"
 #include "platform/graphics/syscolors.h"
 
 #include <algorithm>
@@ -65,12 +65,12 @@ TEST_F(CardPaint, CardSize_reproducesTheSheetCell_withTheCornerColourAtTheTwelve
         std::int16_t suit, value, back;
         CardCell cell;
     } cases[] = {
-        {0, 1, 0, {1, 1}},       // Ace of clubs
-        {2, 10, 0, {667, 199}},  // Ten of hearts
-        {3, 13, 0, {889, 298}},  // King of spades
-        {3, 0, 5, {371, 397}},   // the roses back; the suit plays no part
-        {0, 0, 13, {963, 397}},  // the custom slot without a picture: the plain blue back
-        {1, 7, 13, {445, 100}},  // a face ignores the back
+        {0, 1, 0, {1, 1}},      // Ace of clubs
+        {2, 10, 0, {667, 199}}, // Ten of hearts
+        {3, 13, 0, {889, 298}}, // King of spades
+        {3, 0, 5, {371, 397}},  // the roses back; the suit plays no part
+        {0, 0, 13, {963, 397}}, // the custom slot without a picture: the plain blue back
+        {1, 7, 13, {445, 100}}, // a face ignores the back
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "suit " << c.suit << ", value " << c.value << ", back " << c.back);
@@ -78,7 +78,8 @@ TEST_F(CardPaint, CardSize_reproducesTheSheetCell_withTheCornerColourAtTheTwelve
         setCard(host, c.suit, c.value, c.back);
         const QImage image = drawControl(host.card.get(), QRect(QPoint(0, 0), cardSize));
         EXPECT_TRUE(pixelsMatch(image, QRect(QPoint(0, 0), cardSize), reference.card(cardSize, c.cell, buttonFace)));
-        for (const QPoint& corner : maskCorners) EXPECT_EQ(image.pixel(corner), buttonFace) << corner.x() << "," << corner.y();
+        for (const QPoint& corner : maskCorners)
+            EXPECT_EQ(image.pixel(corner), buttonFace) << corner.x() << "," << corner.y();
         EXPECT_TRUE(host.site->posRectRequests.empty()) << "a card-sized control was asked to resize";
     }
 }
@@ -92,10 +93,10 @@ TEST_F(CardPaint, Autosize_resizesOnlyBeyondTheTolerance_andDrawsTheCardSizeInTh
         bool resized;
         QSize drawn;
     } cases[] = {
-        {{74, 98}, true, false, {74, 98}},    // both 3 off: stretched, not resized
-        {{68, 92}, true, false, {68, 92}},    // 3 off the other way
-        {{75, 95}, true, true, cardSize},     // 4 wider
-        {{71, 91}, true, true, cardSize},     // 4 lower
+        {{74, 98}, true, false, {74, 98}},      // both 3 off: stretched, not resized
+        {{68, 92}, true, false, {68, 92}},      // 3 off the other way
+        {{75, 95}, true, true, cardSize},       // 4 wider
+        {{71, 91}, true, true, cardSize},       // 4 lower
         {{142, 190}, false, false, {142, 190}}, // Autosize off: double size, corners doubled
     };
     for (const auto& c : cases) {
@@ -116,8 +117,8 @@ TEST_F(CardPaint, Autosize_resizesOnlyBeyondTheTolerance_andDrawsTheCardSizeInTh
             EXPECT_TRUE(host.site->posRectRequests.empty());
         }
         if (c.drawn.width() >= 71 && c.drawn.height() >= 95) {
-            EXPECT_TRUE(pixelsMatch(image, QRect(bounds.topLeft(), c.drawn),
-                                    reference.card(c.drawn, {815, 100}, buttonFace)));
+            EXPECT_TRUE(
+                pixelsMatch(image, QRect(bounds.topLeft(), c.drawn), reference.card(c.drawn, {815, 100}, buttonFace)));
         }
         // Nothing beyond what this paint draws.
         EXPECT_EQ(image.pixel(bounds.left() + c.drawn.width(), bounds.top()), ground);
@@ -195,7 +196,8 @@ TEST_F(CardPaint, CustomSlotWithoutABitmap_showsThePlainBlueBack)
             ASSERT_EQ(host.put(DISPID_CustomBack, Variant::fromUnknown(c.picture.get())), S_OK);
         }
         const QImage image = drawControl(host.card.get(), QRect(QPoint(0, 0), cardSize));
-        EXPECT_TRUE(pixelsMatch(image, QRect(QPoint(0, 0), cardSize), reference.card(cardSize, plainBlueBack, buttonFace)));
+        EXPECT_TRUE(
+            pixelsMatch(image, QRect(QPoint(0, 0), cardSize), reference.card(cardSize, plainBlueBack, buttonFace)));
     }
 }
 
@@ -250,7 +252,9 @@ TEST_F(CardPaint, DenseScreen_drawsTheArtOfItsDensityPixelForPixel_underTheRaste
             HostedCard host(newCard);
             setCard(host, c.suit, c.value, c.back);
             if (c.custom)
-                ASSERT_EQ(host.put(DISPID_CustomBack, Variant::fromUnknown(createBitmapPicture(customBack.image()).get())), S_OK);
+                ASSERT_EQ(
+                    host.put(DISPID_CustomBack, Variant::fromUnknown(createBitmapPicture(customBack.image()).get())),
+                    S_OK);
             const QImage image = drawControl(host.card.get(), QRect(QPoint(0, 0), cardSize), cardSize, ground, scale);
             ASSERT_EQ(image.size(), dense.size());
             EXPECT_TRUE(pixelsMatch(image, image.rect(),
@@ -325,9 +329,9 @@ TEST_F(CardPaint, OneAndAHalfAsDense_strokesAreSmooth_noStrokeAlternatesBetweenO
         most = std::max(most, sum);
         EXPECT_NEAR(sum, 1.5, 0.3) << side << " outline at " << along;
     };
-    for (int y = 38; y < 105; ++y) check("left", across(true, y, false), y);    // card rows 25 to 70
-    for (int y = 8; y < 105; ++y) check("right", across(true, y, true), y);     // card rows 5 to 70
-    for (int x = 23; x < 83; ++x) check("top", across(false, x, false), x);     // card columns 15 to 55
+    for (int y = 38; y < 105; ++y) check("left", across(true, y, false), y); // card rows 25 to 70
+    for (int y = 8; y < 105; ++y) check("right", across(true, y, true), y);  // card rows 5 to 70
+    for (int x = 23; x < 83; ++x) check("top", across(false, x, false), x);  // card columns 15 to 55
     for (int x = 23; x < 83; ++x) check("bottom", across(false, x, true), x);
     EXPECT_LT(most - least, 0.35) << "the outline is between " << least << " and " << most << " pixels wide";
 }
@@ -351,7 +355,8 @@ TEST_F(CardPaint, LaidOutLarger_theCardSizeGrowsWithTheScale_andIsDrawnForIt)
     const DenseCardReference dense(2);
     ASSERT_TRUE(dense.loaded());
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "scale " << c.layout << ", " << c.control.width() << " x " << c.control.height());
+        SCOPED_TRACE(testing::Message() << "scale " << c.layout << ", " << c.control.width() << " x "
+                                        << c.control.height());
         const LayoutScaleScope scope(c.layout);
         HostedCard host(newCard);
         setCard(host, 0, 7, 0); // Seven of clubs

@@ -6,11 +6,11 @@
 #include "tests/cardctl/support/cardtestkit.h"
 
 #include "cardctl/control/cardsctrl.h"
-#include "cardctl/control/qvcardsids.h"
+#include "cardctl/server/qvcardsids.h"
 
 #include "platform/automation/picture.h"
 #include "platform/control/propexchange.h"
-#include "platform/graphics/metafilecodec.h"
+#include "platform/graphics/metafile/metafilecodec.h"
 #include "tests/support/fullstream.h"
 
 #include <QPainter>
@@ -215,8 +215,8 @@ TEST(CardPersistence, NewAndResetControls_startFromTheCardDefaults)
 TEST(CardPersistence, StoredDataWithoutAutosize_loadsItOff)
 {
     // Stored before Autosize existed: it ends after the stock properties.
-    const QByteArray stored = le32(0x00010000) + le32(1879) + le32(2514) + le32(0x41) + le32(0x8000000F)
-                              + QByteArray(1, '\x01');
+    const QByteArray stored =
+        le32(0x00010000) + le32(1879) + le32(2514) + le32(0x41) + le32(0x8000000F) + QByteArray(1, '\x01');
     HostedCard host(newCard, false);
     ASSERT_EQ(load(host, stored), S_OK);
     EXPECT_FALSE(host.get(DISPID_Autosize).boolean());
@@ -262,8 +262,11 @@ TEST(CardPersistence, EmptyCustomBack_reloadsAsAnEmptyPicture_andOldNoPictureDat
     EXPECT_EQ(pictureType(copy.get(DISPID_CustomBack)), PICTYPE_NONE) << "a picture object, not none";
 
     // Stored before an empty picture was kept as one: both pictures as 0xFF.
+    // Laid out by hand: the bytes grouped field by field.
+    // clang-format off
     const QByteArray old = hex("00000100" "57070000" "d2090000" "41000000" "0f000080" "01"
                                "01" "0000" "0000" "0000" "0000" "ff" "ff");
+    // clang-format on
     HostedCard oldCard(newCard, false);
     ASSERT_EQ(load(oldCard, old), S_OK);
     EXPECT_EQ(pictureType(oldCard.get(DISPID_CustomBack)), PICTYPE_UNINITIALIZED);
@@ -377,8 +380,8 @@ QByteArray hostilePenMetafileForm()
 QByteArray storedCard(QSize extent, const QByteArray& customBack, const QByteArray& mouseIcon)
 {
     return le32(0x00010000) + le32(std::uint32_t(extent.width())) + le32(std::uint32_t(extent.height())) + le32(0x41)
-           + le32(0x8000000Fu) + QByteArray(1, '\1') + QByteArray(1, '\1') + le16(13) + le16(8) + le16(2) + le16(99)
-           + customBack + mouseIcon;
+        + le32(0x8000000Fu) + QByteArray(1, '\1') + QByteArray(1, '\1') + le16(13) + le16(8) + le16(2) + le16(99)
+        + customBack + mouseIcon;
 }
 
 QSize extentInPixels(const HostedCard& host)

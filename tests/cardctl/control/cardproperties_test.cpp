@@ -6,10 +6,10 @@
 #include "tests/cardctl/support/cardtestkit.h"
 
 #include "cardctl/control/cardsctrl.h"
-#include "cardctl/control/qvcardsids.h"
+#include "cardctl/server/qvcardsids.h"
 
 #include "platform/automation/picture.h"
-#include "platform/graphics/metafilerecorder.h"
+#include "platform/graphics/metafile/metafilerecorder.h"
 
 using namespace cardtest;
 using namespace platform;
@@ -31,7 +31,8 @@ QImage redIcon()
 
 ComPtr<IPicture> metafilePicture()
 {
-    return createMetafilePicture(*recordMetafile(QSize(10, 10), [](QPainter& p) { p.fillRect(0, 0, 10, 10, Qt::blue); }));
+    return createMetafilePicture(
+        *recordMetafile(QSize(10, 10), [](QPainter& p) { p.fillRect(0, 0, 10, 10, Qt::blue); }));
 }
 
 ComPtr<IPicture> bitmapPicture()
@@ -46,7 +47,8 @@ ComPtr<IPicture> bitmapPicture()
 std::int64_t readBack(const HostedCard& host, DISPID id)
 {
     const Variant v = host.get(id);
-    if (v.type() == VT_UNKNOWN || v.type() == VT_DISPATCH) return std::int64_t(reinterpret_cast<std::intptr_t>(v.unknown()));
+    if (v.type() == VT_UNKNOWN || v.type() == VT_DISPATCH)
+        return std::int64_t(reinterpret_cast<std::intptr_t>(v.unknown()));
     Variant n;
     if (failed(v.convertTo(VT_I4, n))) return -999999;
     return n.i4();
@@ -170,10 +172,10 @@ TEST(CardProperties, Change_firesOncePerValueOrSuitWrite_evenWithoutAChange_andF
         DISPID id;
         Variant value;
     } writes[] = {
-        {DISPID_Value, Variant::fromI2(4)},      {DISPID_Value, Variant::fromI2(4)},
-        {DISPID__Value, Variant::fromI2(4)},     {DISPID_Suit, Variant::fromI2(1)},
-        {DISPID_Suit, Variant::fromI2(1)},       {DISPID_CardBack, Variant::fromI2(2)},
-        {DISPID_CardBack, Variant::fromI2(2)},   {DISPID_Autosize, Variant::fromBool(true)},
+        {DISPID_Value, Variant::fromI2(4)},        {DISPID_Value, Variant::fromI2(4)},
+        {DISPID__Value, Variant::fromI2(4)},       {DISPID_Suit, Variant::fromI2(1)},
+        {DISPID_Suit, Variant::fromI2(1)},         {DISPID_CardBack, Variant::fromI2(2)},
+        {DISPID_CardBack, Variant::fromI2(2)},     {DISPID_Autosize, Variant::fromBool(true)},
         {DISPID_MousePointer, Variant::fromI2(2)}, {DISPID_BACKCOLOR, Variant::fromI4(0xFF)},
         {DISPID_ENABLED, Variant::fromBool(true)}, {DISPID_Value, Variant::fromI2(99)},
     };
@@ -221,10 +223,9 @@ TEST(CardProperties, HwndIsReadOnly_andTheStockMembersSitAtTheirIds)
     const struct {
         const char* name;
         DISPID id;
-    } members[] = {{"MousePointer", 1}, {"Autosize", 2},  {"CardBack", 3},   {"Value", 4},
-                   {"Suit", 5},         {"CustomBack", 6}, {"MouseIcon", 7}, {"_Value", 0},
-                   {"Refresh", -550},   {"Enabled", -514}, {"BackColor", -501}, {"hWnd", -515},
-                   {"AboutBox", -552}};
+    } members[] = {{"MousePointer", 1}, {"Autosize", 2},  {"CardBack", 3},   {"Value", 4},      {"Suit", 5},
+                   {"CustomBack", 6},   {"MouseIcon", 7}, {"_Value", 0},     {"Refresh", -550}, {"Enabled", -514},
+                   {"BackColor", -501}, {"hWnd", -515},   {"AboutBox", -552}};
     for (const auto& m : members) {
         DISPID id = 12345;
         EXPECT_EQ(host.dispatch()->GetIDsOfNames(QString::fromLatin1(m.name), &id), S_OK) << m.name;

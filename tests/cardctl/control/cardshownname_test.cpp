@@ -38,8 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{0, 10, 0, false, "Ten of Clubs"},
                       // Backs: the suit plays no part; the custom slot names the picture only when it shows.
                       NameCase{3, 0, 5, false, "Card back, Roses"}, NameCase{0, 0, 12, false, "Card back, Hand"},
-                      NameCase{0, 0, 13, true, "Custom card back"},
-                      NameCase{0, 0, 13, false, "Card back, Plain blue"},
+                      NameCase{0, 0, 13, true, "Custom card back"}, NameCase{0, 0, 13, false, "Card back, Plain blue"},
                       // From damaged stored data: an unknown face draws the Joker, an unknown back the plain back.
                       NameCase{4, 5, 0, false, "Joker"}, NameCase{1, 14, 0, false, "Joker"},
                       NameCase{-1, 1, 0, false, "Joker"}, NameCase{0, 0, 14, false, "Card back, Plain blue"},

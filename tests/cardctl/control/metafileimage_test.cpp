@@ -1,7 +1,7 @@
 // The device-independent bitmap the metafile paint hands over: its header,
 // its colour table on a 256-colour display, and its rows.
 
-#include "cardctl/control/metafileimage.h"
+#include "cardctl/server/metafileimage.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@ namespace {
 
 std::uint32_t le32At(const QByteArray& b, int at)
 {
-    return std::uint32_t(quint8(b[at])) | std::uint32_t(quint8(b[at + 1])) << 8
-           | std::uint32_t(quint8(b[at + 2])) << 16 | std::uint32_t(quint8(b[at + 3])) << 24;
+    return std::uint32_t(quint8(b[at])) | std::uint32_t(quint8(b[at + 1])) << 8 | std::uint32_t(quint8(b[at + 2])) << 16
+        | std::uint32_t(quint8(b[at + 3])) << 24;
 }
 
 QImage threeByTwo()

@@ -7,7 +7,7 @@
 #include "tests/cardctl/support/cardtestkit.h"
 
 #include "cardctl/control/cardsctrl.h"
-#include "cardctl/control/qvcardsids.h"
+#include "cardctl/server/qvcardsids.h"
 
 #include "platform/automation/picture.h"
 

@@ -5,7 +5,7 @@
 #include "tests/cardctl/support/cardtestkit.h"
 
 #include "cardctl/control/cardsctrl.h"
-#include "cardctl/control/qvcardsids.h"
+#include "cardctl/server/qvcardsids.h"
 
 #include "platform/control/virtualkeys.h"
 #include "platform/graphics/syscolors.h"
@@ -24,11 +24,11 @@ namespace {
 // The card with its base's state and window procedure in reach of the tests.
 class InspectableCard final : public CQvCardsCtrl {
 public:
+    using COleControl::SendWindowMessage;
+    using CQvBaseCtrl::ForgetIconPointer;
     using CQvBaseCtrl::m_backBrush;
     using CQvBaseCtrl::m_mouseIcon;
     using CQvBaseCtrl::m_mousePointer;
-    using CQvBaseCtrl::ForgetIconPointer;
-    using COleControl::SendWindowMessage;
 
 protected:
     ~InspectableCard() override = default;
@@ -183,16 +183,30 @@ TEST(CardBase, NavigationKeys_areKeptInsideTheControl_keyDownAndKeyUp)
     } cases[] = {
         // The messages and codes by number: key-down 0x0100, key-up 0x0101;
         // Page Up 0x21 to Down 0x28, Insert 0x2D and Delete 0x2E are kept.
-        {0x0100, 0x25, true},  {0x0101, 0x2E, true},  {0x0100, 0x21, true},  {0x0100, 0x22, true},
-        {0x0100, 0x23, true},  {0x0100, 0x24, true},  {0x0100, 0x26, true},  {0x0100, 0x27, true},
-        {0x0100, 0x28, true},  {0x0101, 0x2D, true},  {0x0100, 0x2E, true},
+        {0x0100, 0x25, true},
+        {0x0101, 0x2E, true},
+        {0x0100, 0x21, true},
+        {0x0100, 0x22, true},
+        {0x0100, 0x23, true},
+        {0x0100, 0x24, true},
+        {0x0100, 0x26, true},
+        {0x0100, 0x27, true},
+        {0x0100, 0x28, true},
+        {0x0101, 0x2D, true},
+        {0x0100, 0x2E, true},
         // Tab 0x09, Return 0x0D, Select 0x29 and the codes between the two
         // groups (0x2A to 0x2C) pass, as do the codes just outside them:
         // space 0x20 below Page Up, help 0x2F above Delete.
-        {0x0100, 0x09, false}, {0x0100, 0x0D, false}, {0x0100, 0x29, false}, {0x0100, 0x2A, false},
-        {0x0100, 0x2C, false}, {0x0100, 0x20, false}, {0x0100, 0x2F, false},
+        {0x0100, 0x09, false},
+        {0x0100, 0x0D, false},
+        {0x0100, 0x29, false},
+        {0x0100, 0x2A, false},
+        {0x0100, 0x2C, false},
+        {0x0100, 0x20, false},
+        {0x0100, 0x2F, false},
         // System keys (0x0104) and characters (0x0102) pass, even with a navigation code.
-        {0x0104, 0x25, false}, {0x0102, 0x25, false},
+        {0x0104, 0x25, false},
+        {0x0102, 0x25, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "message 0x" << std::hex << c.message << ", key 0x" << c.key);
@@ -213,10 +227,10 @@ TEST(CardBase, MousePointer_choosesTheSystemPointer_overTheClientAreaAtRunTime)
         std::int16_t value;
         Qt::CursorShape shape;
     } cases[] = {
-        {1, Qt::ArrowCursor},      {2, Qt::CrossCursor},     {3, Qt::IBeamCursor},    {4, Qt::ArrowCursor},
-        {5, Qt::SizeAllCursor},    {6, Qt::SizeBDiagCursor}, {7, Qt::SizeVerCursor},  {8, Qt::SizeFDiagCursor},
-        {9, Qt::SizeHorCursor},    {10, Qt::UpArrowCursor},  {11, Qt::WaitCursor},    {12, Qt::ForbiddenCursor},
-        {13, Qt::BusyCursor},      {14, Qt::WhatsThisCursor}, {15, Qt::SizeAllCursor},
+        {1, Qt::ArrowCursor},   {2, Qt::CrossCursor},      {3, Qt::IBeamCursor},    {4, Qt::ArrowCursor},
+        {5, Qt::SizeAllCursor}, {6, Qt::SizeBDiagCursor},  {7, Qt::SizeVerCursor},  {8, Qt::SizeFDiagCursor},
+        {9, Qt::SizeHorCursor}, {10, Qt::UpArrowCursor},   {11, Qt::WaitCursor},    {12, Qt::ForbiddenCursor},
+        {13, Qt::BusyCursor},   {14, Qt::WhatsThisCursor}, {15, Qt::SizeAllCursor},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);

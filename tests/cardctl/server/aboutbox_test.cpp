@@ -6,9 +6,9 @@
 #include "tests/cardctl/support/cardtestkit.h"
 
 #include "cardctl/control/cardsctrl.h"
-#include "cardctl/control/qvcardsids.h"
 #include "cardctl/server/aboutbox.h"
 #include "cardctl/server/cardsproppage.h"
+#include "cardctl/server/qvcardsids.h"
 
 #include "platform/maker/zolrt60/qvaboutdlg.h"
 #include "platform/module/library.h"
@@ -75,7 +75,7 @@ protected:
 
 TEST_F(AboutBoxTest, TwoCalls_showTheDialogTwice_onATemporaryCard_withTheCountBackAt0)
 {
-    const auto answer = answerWith(CQvAboutDlg::kOkResult);
+    const auto answer = answerWith(CQvAboutDlg::okResult);
     HostedCard host([] { return makeComObject<CQvCardsCtrl>().query<IUnknown>(); });
     DispParams none;
     ASSERT_EQ(callMethod(host.dispatch().get(), DISPID_ABOUTBOX, none), S_OK);
@@ -99,9 +99,9 @@ TEST_F(AboutBoxTest, Result51904_carriesOutThePrimaryVerbOnce_anyOtherNothing)
         int result;
         std::vector<std::int32_t> verbs;
     } cases[] = {
-        {CQvAboutDlg::kRegisterResult, {OLEIVERB_PRIMARY}},
-        {CQvAboutDlg::kOkResult, {}},
-        {CQvAboutDlg::kCancelResult, {}},
+        {CQvAboutDlg::registerResult, {OLEIVERB_PRIMARY}},
+        {CQvAboutDlg::okResult, {}},
+        {CQvAboutDlg::cancelResult, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.result);
@@ -119,7 +119,7 @@ TEST_F(AboutBoxTest, ARequestDuringTheDialog_showsAnotherOnTheCallingCard_andCar
     card->SetClientSite(site.get());
     // While the first dialog is open, the host calls AboutBox again.
     bool nested = false;
-    const auto answer = answerWith(CQvAboutDlg::kRegisterResult, [&] {
+    const auto answer = answerWith(CQvAboutDlg::registerResult, [&] {
         if (std::exchange(nested, true)) return;
         card->AboutBox();
     });
@@ -137,7 +137,7 @@ TEST_F(AboutBoxTest, ARequestDuringTheDialog_showsAnotherOnTheCallingCard_andCar
 
 TEST_F(AboutBoxTest, PagesAboutButton_showsTheDialogOnce_andNothingFurther)
 {
-    const auto answer = answerWith(CQvAboutDlg::kRegisterResult);
+    const auto answer = answerWith(CQvAboutDlg::registerResult);
     const ComPtr<CCardsPropPage> page = makeComObject<CCardsPropPage>();
     const ComPtr<VerbCountingCard> card = makeComObject<VerbCountingCard>();
     QWidget parent;
@@ -157,7 +157,7 @@ TEST_F(AboutBoxTest, PagesAboutButton_showsTheDialogOnce_andNothingFurther)
 TEST_F(AboutBoxTest, ResourceLibrary_isLoadedForTheDialogOnly_unlessItWasThereBefore)
 {
     bool loadedDuringDialog = false;
-    const auto answer = answerWith(CQvAboutDlg::kOkResult, [&] { loadedDuringDialog = resourceLibraryLoaded(); });
+    const auto answer = answerWith(CQvAboutDlg::okResult, [&] { loadedDuringDialog = resourceLibraryLoaded(); });
     const ComPtr<CQvCardsCtrl> card = makeComObject<CQvCardsCtrl>();
 
     card->AboutBox();

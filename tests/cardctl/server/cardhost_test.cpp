@@ -5,10 +5,10 @@
 
 #include "tests/cardctl/support/cardlibrary.h"
 
-#include "cardctl/control/qvcardsids.h"
+#include "cardctl/server/qvcardsids.h"
 
 #include "platform/automation/picture.h"
-#include "platform/control/propertyframe.h"
+#include "platform/control/pages/propertyframe.h"
 #include "platform/hosting/classlookup.h"
 #include "platform/hosting/controlwidget.h"
 #include "tests/support/fullstream.h"
@@ -50,9 +50,9 @@ TEST_F(CardHost, CreatesACard_throughTheRegistryAndBesideTheProgram)
         ClassLocation::Source source;
     } cases[] = {
         {"by class id, registered", true, controlId, ClassLocation::Source::Registry},
-        {"by ProgID, registered", true, QString::fromLatin1(ControlProgId), ClassLocation::Source::Registry},
+        {"by ProgID, registered", true, QString::fromLatin1(controlProgId), ClassLocation::Source::Registry},
         {"by class id, beside the program", false, controlId, ClassLocation::Source::BesideProgram},
-        {"by ProgID, beside the program", false, QString::fromLatin1(ControlProgId),
+        {"by ProgID, beside the program", false, QString::fromLatin1(controlProgId),
          ClassLocation::Source::BesideProgram},
     };
     for (const auto& c : cases) {

@@ -5,10 +5,10 @@
 #include "tests/cardctl/support/cardlibrary.h"
 #include "tests/cardctl/support/cardtestkit.h"
 
-#include "cardctl/control/qvcardsids.h"
+#include "cardctl/server/qvcardsids.h"
 
-#include "platform/control/dialogtemplate.h"
-#include "platform/control/propertyframe.h"
+#include "platform/control/pages/dialogtemplate.h"
+#include "platform/control/pages/propertyframe.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -74,9 +74,9 @@ TEST_F(CardsPage, HasTheTemplatesControls_atTheirPlaces_inTabOrder)
         const char* text;
         QRect dialogUnits;
     } expected[] = {
-        {207, "QLabel", "&Value:", {11, 12, 43, 9}},    {202, "QComboBox", "", {58, 10, 110, 51}},
-        {208, "QLabel", "&Suit:", {14, 31, 40, 9}},     {203, "QComboBox", "", {58, 29, 110, 51}},
-        {209, "QLabel", "&Card Back:", {9, 51, 45, 9}}, {201, "QComboBox", "", {58, 49, 110, 51}},
+        {207, "QLabel", "&Value:", {11, 12, 43, 9}},        {202, "QComboBox", "", {58, 10, 110, 51}},
+        {208, "QLabel", "&Suit:", {14, 31, 40, 9}},         {203, "QComboBox", "", {58, 29, 110, 51}},
+        {209, "QLabel", "&Card Back:", {9, 51, 45, 9}},     {201, "QComboBox", "", {58, 49, 110, 51}},
         {211, "QCheckBox", "&Autosize", {191, 11, 46, 10}}, {212, "QPushButton", "A&bout...", {185, 85, 55, 15}},
     };
     const QSize base = dialogBaseUnits(QStringLiteral("MS Sans Serif"), 8);

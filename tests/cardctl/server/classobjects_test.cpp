@@ -4,7 +4,7 @@
 
 #include "tests/cardctl/support/cardlibrary.h"
 
-#include "cardctl/control/qvcardsids.h"
+#include "cardctl/server/qvcardsids.h"
 
 #include "platform/automation/typelib.h"
 

@@ -4,7 +4,7 @@
 
 #include "tests/cardctl/support/cardlibrary.h"
 
-#include "cardctl/control/qvcardsids.h"
+#include "cardctl/server/qvcardsids.h"
 
 #include "platform/registry/classregistry.h"
 
@@ -133,8 +133,9 @@ TEST_F(Registration, RegisteringTwice_leavesWhatRegisteringOnceDoes)
 TEST_F(Registration, Unregistering_removesEveryEntryOfTheLibrary)
 {
     // An entry of someone else's, which must survive.
-    ClassRegistry(temp.registryFile()).setDefaultValue(QStringLiteral("CLSID\\{11111111-2222-3333-4444-555555555555}"),
-                                                       QStringLiteral("Another Control"));
+    ClassRegistry(temp.registryFile())
+        .setDefaultValue(QStringLiteral("CLSID\\{11111111-2222-3333-4444-555555555555}"),
+                         QStringLiteral("Another Control"));
     ASSERT_EQ(library.registerServer(), S_OK);
     ASSERT_EQ(library.unregisterServer(), S_OK);
 
@@ -144,7 +145,8 @@ TEST_F(Registration, Unregistering_removesEveryEntryOfTheLibrary)
         EXPECT_FALSE(key.startsWith(QStringLiteral("QVCARDS."))) << key.toStdString();
         for (const auto& [name, value] : values) EXPECT_FALSE(value.contains(libraryPath)) << key.toStdString();
     }
-    EXPECT_TRUE(ClassRegistry(temp.registryFile()).keyExists(QStringLiteral("CLSID\\{11111111-2222-3333-4444-555555555555}")));
+    EXPECT_TRUE(
+        ClassRegistry(temp.registryFile()).keyExists(QStringLiteral("CLSID\\{11111111-2222-3333-4444-555555555555}")));
 
     // Nothing left to unregister: the type library step says so first.
     EXPECT_EQ(library.unregisterServer(), SELFREG_E_TYPELIB);
@@ -193,7 +195,8 @@ TEST_F(Registration, RegisteringAndUnregisteringAtOnce_neverShowAHalfRegistratio
         QStringList present;
         for (const QString& part : parts)
             if (tree->count(part)) present << part;
-        if (!present.isEmpty() && present.size() != parts.size() && half.isEmpty()) half = present.join(QStringLiteral(", "));
+        if (!present.isEmpty() && present.size() != parts.size() && half.isEmpty())
+            half = present.join(QStringLiteral(", "));
     }
     EXPECT_TRUE(half.isEmpty()) << "a state with only " << half.toStdString();
     EXPECT_GT(states, 0);

@@ -3,9 +3,10 @@
 
 #include "tests/cardctl/support/cardlibrary.h"
 
-#include "cardctl/control/qvcardsids.h"
+#include "cardctl/control/cardsctrl.h"
 #include "cardctl/server/cardsproppage.h"
 #include "cardctl/server/qvcardsapp.h"
+#include "cardctl/server/qvcardsids.h"
 
 #include "platform/automation/typelib.h"
 #include "platform/module/resources.h"
@@ -25,7 +26,7 @@ TEST(ServerRegistration, AFailingTypeLibraryStep_registersNoClass)
     // be loaded as a library), with class objects whose own registration
     // would succeed: it has the strings they register.
     ModuleState module(programModule());
-    CQvCardsCtrlFactory control(module);
+    CQvCardsCtrlFactory control(module, runtimeClass<CQvCardsCtrl>());
     CCardsPropPageFactory page(module);
     ASSERT_FALSE(loadString(programModule(), IDS_QVCARDS).isEmpty());
     {
@@ -37,7 +38,7 @@ TEST(ServerRegistration, AFailingTypeLibraryStep_registersNoClass)
     EXPECT_EQ(RegisterServer(module), SELFREG_E_TYPELIB);
     const ClassRegistry registry(temp.registryFile());
     EXPECT_TRUE(registry.subKeys(QStringLiteral("CLSID")).isEmpty());
-    EXPECT_FALSE(registry.keyExists(QString::fromLatin1(ControlProgId)));
+    EXPECT_FALSE(registry.keyExists(QString::fromLatin1(controlProgId)));
 }
 
 TEST(CardsPageLists, AnEntryIsCutToItsBuffer_andHelpTextIsNeverAFormat)
@@ -46,7 +47,8 @@ TEST(CardsPageLists, AnEntryIsCutToItsBuffer_andHelpTextIsNeverAFormat)
     const QByteArray description = R"({"format": "qvplatform-typelib",
       "library": {"name": "L", "id": "{0A3C1A43-0B7E-4D52-9C3B-58D41A6D3E01}", "version": "1.0"},
       "types": [{"kind": "enum", "name": "enumValue", "members": [
-        {"name": "_Long", "value": 7, "helpString": ")" + longText + R"("},
+        {"name": "_Long", "value": 7, "helpString": ")"
+        + longText + R"("},
         {"name": "_Percent", "value": -2, "helpString": "100%s%n%d"}]}]})";
     ComPtr<ITypeLib> lib;
     ASSERT_EQ(loadTypeLibFromData(description, lib.put()), S_OK);

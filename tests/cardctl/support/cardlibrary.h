@@ -76,10 +76,8 @@ public:
     }
     ~ScopedEnvironment()
     {
-        if (hadValue_)
-            qputenv(name_, previous_);
-        else
-            qunsetenv(name_);
+        if (hadValue_) qputenv(name_, previous_);
+        else qunsetenv(name_);
     }
     ScopedEnvironment(const ScopedEnvironment&) = delete;
     ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;

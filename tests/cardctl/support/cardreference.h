@@ -10,7 +10,7 @@
 namespace cardtest {
 
 // The twelve transparent positions of the mask on a 71 x 95 card.
-inline const QPoint maskCorners[12] = {{0, 0},  {1, 0},  {0, 1},  {69, 0}, {70, 0},  {70, 1},
+inline const QPoint maskCorners[12] = {{0, 0},  {1, 0},  {0, 1},  {69, 0},  {70, 0},  {70, 1},
                                        {0, 93}, {0, 94}, {1, 94}, {70, 93}, {69, 94}, {70, 94}};
 
 struct CardReference {
@@ -41,9 +41,9 @@ struct CardReference {
 // many times the card sheet's.
 struct DenseCardReference {
     explicit DenseCardReference(int scale)
-        : scale(scale)
-        , sheet(readBitmapFile(scale == 2 ? QStringLiteral(CARD_SHEET_2X_FILE) : QStringLiteral(CARD_SHEET_3X_FILE)))
-        , mask(readBitmapFile(scale == 2 ? QStringLiteral(CARD_MASK_2X_FILE) : QStringLiteral(CARD_MASK_3X_FILE)))
+        : scale(scale),
+          sheet(readBitmapFile(scale == 2 ? QStringLiteral(CARD_SHEET_2X_FILE) : QStringLiteral(CARD_SHEET_3X_FILE))),
+          mask(readBitmapFile(scale == 2 ? QStringLiteral(CARD_MASK_2X_FILE) : QStringLiteral(CARD_MASK_3X_FILE)))
     {
     }
 

@@ -212,9 +212,8 @@ inline ::testing::AssertionResult pixelsMatch(const QImage& actual, const QRect&
             const QRgb want = expected(x, y) | 0xFF000000u;
             const QRgb got = actual.pixel(area.left() + x, area.top() + y) | 0xFF000000u;
             if (got != want)
-                return ::testing::AssertionFailure()
-                       << "first differing pixel (" << x << ", " << y << "): got 0x" << std::hex << got
-                       << ", expected 0x" << want;
+                return ::testing::AssertionFailure() << "first differing pixel (" << x << ", " << y << "): got 0x"
+                                                     << std::hex << got << ", expected 0x" << want;
         }
     }
     return ::testing::AssertionSuccess();

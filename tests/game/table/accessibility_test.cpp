@@ -113,8 +113,7 @@ TEST_F(TableAccessibility, ARound_namesTheDealtFaces_andHidesTheCardsItDidNotDea
 
     EXPECT_EQ(cardOf(1)->text(QAccessible::Name), QStringLiteral("Queen of Hearts"));
     EXPECT_EQ(cardOf(2)->text(QAccessible::Name), QStringLiteral("Ace of Spades"));
-    for (int index = 1; index <= 8; ++index)
-        EXPECT_EQ(cardOf(index)->state().invisible, index > 2) << "card " << index;
+    for (int index = 1; index <= 8; ++index) EXPECT_EQ(cardOf(index)->state().invisible, index > 2) << "card " << index;
     // The Ace beats the Queen: the dealer takes the bet.
     EXPECT_EQ(of(ui().Text2)->text(QAccessible::Value), QStringLiteral("$ 95.00"));
     EXPECT_EQ(of(ui().Text1)->text(QAccessible::Value), QStringLiteral("$ 0.00"));
@@ -124,9 +123,15 @@ TEST_F(TableAccessibility, VorbixRound_namesTheFaceDownCardsAsBacks)
 {
     playVorbixRound(card(Diamonds, 12), card(Spades, 11));
 
-    const char* const shown[] = {nullptr,          "Seven of Hearts",       "Seven of Spades",
-                                 "Card back, Red Checks", "Card back, Red Checks", "Queen of Diamonds",
-                                 "Card back, Red Checks", "Card back, Red Checks", "Jack of Spades"};
+    const char* const shown[] = {nullptr,
+                                 "Seven of Hearts",
+                                 "Seven of Spades",
+                                 "Card back, Red Checks",
+                                 "Card back, Red Checks",
+                                 "Queen of Diamonds",
+                                 "Card back, Red Checks",
+                                 "Card back, Red Checks",
+                                 "Jack of Spades"};
     for (int index = 1; index <= 8; ++index) {
         EXPECT_EQ(cardOf(index)->text(QAccessible::Name), QString::fromUtf8(shown[index])) << "card " << index;
         EXPECT_FALSE(cardOf(index)->state().invisible) << "card " << index;

@@ -80,10 +80,8 @@ TEST(CommandLine, ProgramAnswersWithoutADisplay)
         EXPECT_EQ(program.exitCode(), c.exitCode);
         const QString out = QString::fromLocal8Bit(program.readAllStandardOutput());
         const QString err = QString::fromLocal8Bit(program.readAllStandardError());
-        if (c.stdoutStart.isEmpty())
-            EXPECT_TRUE(out.isEmpty()) << out.toStdString();
-        else
-            EXPECT_TRUE(out.startsWith(c.stdoutStart)) << out.toStdString();
+        if (c.stdoutStart.isEmpty()) EXPECT_TRUE(out.isEmpty()) << out.toStdString();
+        else EXPECT_TRUE(out.startsWith(c.stdoutStart)) << out.toStdString();
         if (c.oneErrorLine) {
             EXPECT_EQ(err.count(QLatin1Char('\n')), 1) << err.toStdString();
             EXPECT_TRUE(err.contains(c.arguments.first())) << err.toStdString();

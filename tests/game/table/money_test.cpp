@@ -44,15 +44,15 @@ TEST_P(ScrollTest, ScrollBar_setsTheWagerWithinCash)
     EXPECT_EQ(notingBoxes.cueBeforeBox, QList<int>(c.refusals, 7));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ScrollTest,
-    ::testing::Values(ScrollCase{100, 0, 496, 5, 0},   // lower arrow: the position's own wager, 5
-                      ScrollCase{100, -1, 494, 7, 0},  // upper arrow: 7
-                      ScrollCase{100, 400, 401, 100, 1}, ScrollCase{100, 401, 401, 100, 0},
-                      ScrollCase{600, 1, 1, 500, 0},
-                      // Below 1 no position fits: the bar rests at the lowest wager,
-                      // the wager stays, and there is one refusal only.
-                      ScrollCase{0.5, 480, 500, 5, 1}, ScrollCase{-20, 0, 500, 5, 1}, ScrollCase{0, 500, 500, 5, 1}),
+INSTANTIATE_TEST_SUITE_P(Table, ScrollTest,
+                         ::testing::Values(ScrollCase{100, 0, 496, 5, 0},  // lower arrow: the position's own wager, 5
+                                           ScrollCase{100, -1, 494, 7, 0}, // upper arrow: 7
+                                           ScrollCase{100, 400, 401, 100, 1}, ScrollCase{100, 401, 401, 100, 0},
+                                           ScrollCase{600, 1, 1, 500, 0},
+                                           // Below 1 no position fits: the bar rests at the lowest wager,
+                                           // the wager stays, and there is one refusal only.
+                                           ScrollCase{0.5, 480, 500, 5, 1}, ScrollCase{-20, 0, 500, 5, 1},
+                                           ScrollCase{0, 500, 500, 5, 1}),
                          rowName<ScrollTest::ParamType>);
 
 // The wager bar driven as a person drives it: a press and a release on an
@@ -60,7 +60,17 @@ INSTANTIATE_TEST_SUITE_P(
 // open for a while on an event loop of its own, as a real box does while it
 // is read, so whatever the bar keeps doing meanwhile shows.
 enum class BarInput {
-    UpperArrow, LowerArrow, UpperArrowHeld, UpKey, DownKey, PageUpKey, PageDownKey, HomeKey, EndKey, WheelUp, WheelDown
+    UpperArrow,
+    LowerArrow,
+    UpperArrowHeld,
+    UpKey,
+    DownKey,
+    PageUpKey,
+    PageDownKey,
+    HomeKey,
+    EndKey,
+    WheelUp,
+    WheelDown
 };
 
 struct BarInputCase {
@@ -94,8 +104,8 @@ protected:
     {
         QScrollBar* bar = ui().VScroll1;
         const QPointF at = bar->rect().center();
-        QWheelEvent event(at, bar->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent event(at, bar->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(bar, &event);
     }
 };
@@ -112,9 +122,15 @@ TEST_P(WagerBarInputTest, OneInputAboveCash_givesOneMessage_andTheBarStaysPut)
     boxes.setReadingTime(std::chrono::milliseconds(600)); // longer than the bar's first repeat
 
     switch (c.input) {
-    case BarInput::UpperArrow: QTest::mouseClick(bar, Qt::LeftButton, {}, arrowCentre(QStyle::SC_ScrollBarSubLine)); break;
-    case BarInput::LowerArrow: QTest::mouseClick(bar, Qt::LeftButton, {}, arrowCentre(QStyle::SC_ScrollBarAddLine)); break;
-    case BarInput::UpperArrowHeld: QTest::mousePress(bar, Qt::LeftButton, {}, arrowCentre(QStyle::SC_ScrollBarSubLine)); break;
+    case BarInput::UpperArrow:
+        QTest::mouseClick(bar, Qt::LeftButton, {}, arrowCentre(QStyle::SC_ScrollBarSubLine));
+        break;
+    case BarInput::LowerArrow:
+        QTest::mouseClick(bar, Qt::LeftButton, {}, arrowCentre(QStyle::SC_ScrollBarAddLine));
+        break;
+    case BarInput::UpperArrowHeld:
+        QTest::mousePress(bar, Qt::LeftButton, {}, arrowCentre(QStyle::SC_ScrollBarSubLine));
+        break;
     case BarInput::UpKey: QTest::keyClick(bar, Qt::Key_Up); break;
     case BarInput::DownKey: QTest::keyClick(bar, Qt::Key_Down); break;
     case BarInput::PageUpKey: QTest::keyClick(bar, Qt::Key_PageUp); break;
@@ -140,23 +156,24 @@ TEST_P(WagerBarInputTest, OneInputAboveCash_givesOneMessage_andTheBarStaysPut)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, WagerBarInputTest,
-    ::testing::Values(
-        // Cash 4 with the bar at 497 (wager 4): up asks for 5 and is refused
-        // once, back to 497; down gives 3.
-        BarInputCase{4, BarInput::UpperArrow, 497, 4}, BarInputCase{4, BarInput::UpperArrowHeld, 497, 4},
-        BarInputCase{4, BarInput::UpKey, 497, 4}, BarInputCase{4, BarInput::PageUpKey, 497, 4},
-        BarInputCase{4, BarInput::WheelUp, 497, 4}, BarInputCase{4, BarInput::LowerArrow, 498, 3},
-        BarInputCase{4, BarInput::DownKey, 498, 3}, BarInputCase{4, BarInput::PageDownKey, 498, 3},
-        BarInputCase{4, BarInput::WheelDown, 498, 3},
-        // Home asks for the highest wager, 500: refused; End gives the lowest.
-        BarInputCase{4, BarInput::HomeKey, 497, 4}, BarInputCase{4, BarInput::EndKey, 500, 1},
-        // Below 1 every wager is refused; the bar rests at the lowest one and
-        // the wager stays.
-        BarInputCase{0.5, BarInput::UpperArrow, 500, 5}, BarInputCase{0.5, BarInput::UpperArrowHeld, 500, 5},
-        BarInputCase{0.5, BarInput::UpKey, 500, 5}),
-    rowName<WagerBarInputTest::ParamType>);
+INSTANTIATE_TEST_SUITE_P(Table, WagerBarInputTest,
+                         ::testing::Values(
+                             // Cash 4 with the bar at 497 (wager 4): up asks for 5 and is refused
+                             // once, back to 497; down gives 3.
+                             BarInputCase{4, BarInput::UpperArrow, 497, 4},
+                             BarInputCase{4, BarInput::UpperArrowHeld, 497, 4},
+                             BarInputCase{4, BarInput::UpKey, 497, 4}, BarInputCase{4, BarInput::PageUpKey, 497, 4},
+                             BarInputCase{4, BarInput::WheelUp, 497, 4}, BarInputCase{4, BarInput::LowerArrow, 498, 3},
+                             BarInputCase{4, BarInput::DownKey, 498, 3}, BarInputCase{4, BarInput::PageDownKey, 498, 3},
+                             BarInputCase{4, BarInput::WheelDown, 498, 3},
+                             // Home asks for the highest wager, 500: refused; End gives the lowest.
+                             BarInputCase{4, BarInput::HomeKey, 497, 4}, BarInputCase{4, BarInput::EndKey, 500, 1},
+                             // Below 1 every wager is refused; the bar rests at the lowest one and
+                             // the wager stays.
+                             BarInputCase{0.5, BarInput::UpperArrow, 500, 5},
+                             BarInputCase{0.5, BarInput::UpperArrowHeld, 500, 5},
+                             BarInputCase{0.5, BarInput::UpKey, 500, 5}),
+                         rowName<WagerBarInputTest::ParamType>);
 
 // The bar is a Tab stop. A key held down on it repeats its steps, each one
 // through VScroll1_Change as a click's; once a step is refused, the key's
@@ -183,7 +200,7 @@ TEST_F(MoneyTest, WagerBar_isATabStop_andAHeldKeyStopsAtTheRefusal)
     EXPECT_EQ(form->Wager, 4);
     up(QEvent::KeyRelease, true, 500);
     up(QEvent::KeyPress, true, 0); // 496 refused, back to 497
-    for (int i = 0; i < 4; ++i) { // repeats, one of them unflagged
+    for (int i = 0; i < 4; ++i) {  // repeats, one of them unflagged
         up(QEvent::KeyRelease, i != 2, 40);
         up(QEvent::KeyPress, i != 2, 0);
     }
@@ -230,8 +247,9 @@ TEST_P(AtmTest, Atm_addsTheAmountReadRoundedDown)
     ASSERT_GE(boxes.shown().size(), 1);
     const auto& input = boxes.shown()[0];
     EXPECT_EQ(input.kind, testing_support::ScriptedModalBoxes::Kind::Input);
-    EXPECT_EQ(input.text, "You have unlimited funds available through the ATM. (How's that for a fantasy?)  Please "
-                          "indicate how much cash you want to withdraw.");
+    EXPECT_EQ(input.text,
+              "You have unlimited funds available through the ATM. (How's that for a fantasy?)  Please "
+              "indicate how much cash you want to withdraw.");
     EXPECT_EQ(input.title, "Built-In ATM");
     EXPECT_EQ(input.defaultAnswer, "100");
     EXPECT_EQ(notingBoxes.cueBeforeBox.value(0), 0); // no sound before the input box
@@ -264,13 +282,12 @@ INSTANTIATE_TEST_SUITE_P(
                       AtmCase{QString(), 100, 100, true, "$ 100.00"}, AtmCase{std::nullopt, 100, 100, true, "$ 100.00"},
                       // Cash of 8 and 15 digits keeps them all; the debt is a float.
                       AtmCase{QStringLiteral("12345678.9"), 12345778, 12345778, false, "$ 12345778.00"},
-                      AtmCase{QStringLiteral("999999999999899"), 999999999999999, 1e15f, false,
-                              "$ 999999999999999.00"},
+                      AtmCase{QStringLiteral("999999999999899"), 999999999999999, 1e15f, false, "$ 999999999999999.00"},
                       // Amounts the money cannot hold.
                       AtmCase{QStringLiteral("1E400"), 100, 100, true, "$ 100.00"},
                       AtmCase{QStringLiteral("1E39"), 100, 100, true, "$ 100.00"},
                       AtmCase{QStringLiteral("&HFFFFFFFFFFFFFFFFF"), 100, 100, true, "$ 100.00"}),
-                         rowName<AtmTest::ParamType>);
+    rowName<AtmTest::ParamType>);
 
 struct CashOutCase {
     const char* name;
@@ -296,10 +313,11 @@ TEST_P(CashOutTest, CashOutAndNewGame_showWhatIsTakenHomeAndStartOver)
 
         const auto& box = boxes.shown().back();
         EXPECT_EQ(box.title, "Vorbix!");
-        EXPECT_EQ(box.text, "Changing Up and Cashing Out.  You're taking home $" + amounts[0] +
-                                " dollars.  [Keep in mind you owe $" + amounts[1] +
-                                " dollars to your ATM when you get home.]  Thanks for playing 'Vorbix!'.  Click OK to "
-                                "start a new game.");
+        EXPECT_EQ(box.text,
+                  "Changing Up and Cashing Out.  You're taking home $" + amounts[0]
+                      + " dollars.  [Keep in mind you owe $" + amounts[1]
+                      + " dollars to your ATM when you get home.]  Thanks for playing 'Vorbix!'.  Click OK to "
+                        "start a new game.");
         EXPECT_EQ(notingBoxes.cueBeforeBox.back(), 7);
         EXPECT_EQ(text1(), "$ 0.00");
         EXPECT_EQ(text2(), "$ 100.00");
@@ -315,15 +333,15 @@ INSTANTIATE_TEST_SUITE_P(Table, CashOutTest,
                          ::testing::Values(CashOutCase{"start", std::nullopt, " 100| 100"},
                                            CashOutCase{"after50", QStringLiteral("50"), " 150| 150"},
                                            // Cash keeps 8 digits; the single-precision debt shows 7.
-                                           CashOutCase{"large", QStringLiteral("12345678"),
-                                                       " 12345778| 1.234578E+07"}),
+                                           CashOutCase{"large", QStringLiteral("12345678"), " 12345778| 1.234578E+07"}),
                          rowName<CashOutTest::ParamType>);
 
 TEST_F(MoneyTest, CashOut_writesTheDebtInSinglePrecision)
 {
     form->ATM_Debt = 100.0f + 0.1f;
     ui().Command5->click();
-    EXPECT_TRUE(boxes.shown().back().text.contains("you owe $ 100.1 dollars")) << boxes.shown().back().text.toStdString();
+    EXPECT_TRUE(boxes.shown().back().text.contains("you owe $ 100.1 dollars"))
+        << boxes.shown().back().text.toStdString();
 }
 
 } // namespace

@@ -193,13 +193,12 @@ TEST_P(SurrenderTest, Surrender_costsHalfTheWagerRoundedUp)
 // rounding to nearest (2.5: 2 against 1) and to even (5 and 0.5: 3 against
 // 2, 1 against 0), and from halving a wager first cut to a whole number (4.5:
 // 3 against 2).
-INSTANTIATE_TEST_SUITE_P(
-    Table, SurrenderTest,
-    ::testing::Values(SurrenderCase{5, 9, 6, "$ 6.00"}, SurrenderCase{10, 100, 95, "$ 95.00"},
-                      SurrenderCase{7, 100, 96, "$ 96.00"}, SurrenderCase{2.5, 100, 98, "$ 98.00"},
-                      SurrenderCase{4.5, 100, 97, "$ 97.00"}, SurrenderCase{0.5, 9, 8, "$ 8.00"},
-                      SurrenderCase{6.5, 12345678.5, 12345674.5, "$ 12345674.5.00"}),
-    rowName<SurrenderTest::ParamType>);
+INSTANTIATE_TEST_SUITE_P(Table, SurrenderTest,
+                         ::testing::Values(SurrenderCase{5, 9, 6, "$ 6.00"}, SurrenderCase{10, 100, 95, "$ 95.00"},
+                                           SurrenderCase{7, 100, 96, "$ 96.00"}, SurrenderCase{2.5, 100, 98, "$ 98.00"},
+                                           SurrenderCase{4.5, 100, 97, "$ 97.00"}, SurrenderCase{0.5, 9, 8, "$ 8.00"},
+                                           SurrenderCase{6.5, 12345678.5, 12345674.5, "$ 12345674.5.00"}),
+                         rowName<SurrenderTest::ParamType>);
 
 TEST_F(RoundTest, Attack_isRefusedAboveCashAndTheTieGoesOnWaiting)
 {
@@ -208,8 +207,9 @@ TEST_F(RoundTest, Attack_isRefusedAboveCashAndTheTieGoesOnWaiting)
     form->Timer1_Timer();
     ui().Command2->click();
     ASSERT_EQ(messages().size(), 1);
-    EXPECT_EQ(messages()[0].text, "You can not wager more than the total amount of cash you have!  You have no "
-                                  "choice but to surrender.");
+    EXPECT_EQ(messages()[0].text,
+              "You can not wager more than the total amount of cash you have!  You have no "
+              "choice but to surrender.");
     EXPECT_EQ(messages()[0].title, "Vorbix!");
     EXPECT_EQ(notingBoxes.cueBeforeBox, QList<int>{7});
     EXPECT_EQ(form->Wager, 5);
@@ -285,9 +285,8 @@ TEST_F(RoundTest, Draw_mapsTheNumberToSuitAndValue)
         float r;
         int suit;
         int value;
-    } draws[] = {{0.0f, Clubs, 1},          {0.99999994f, Spades, 13}, {drawOf(14), Diamonds, 1},
-                 {drawOf(27), Hearts, 1},   {drawOf(40), Spades, 1},   {drawOf(13), Clubs, 13},
-                 {drawOf(38), Hearts, 12}};
+    } draws[] = {{0.0f, Clubs, 1},        {0.99999994f, Spades, 13}, {drawOf(14), Diamonds, 1}, {drawOf(27), Hearts, 1},
+                 {drawOf(40), Spades, 1}, {drawOf(13), Clubs, 13},   {drawOf(38), Hearts, 12}};
     for (const auto& d : draws) {
         cards.then(d.r);
         EXPECT_EQ(form->Get_a_Card(), d.value) << d.r;

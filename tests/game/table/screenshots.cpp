@@ -17,7 +17,10 @@
 
 namespace {
 
-float drawOf(int n) { return (static_cast<float>(n) - 0.5f) / 52.0f; }
+float drawOf(int n)
+{
+    return (static_cast<float>(n) - 0.5f) / 52.0f;
+}
 
 void settle()
 {
@@ -33,13 +36,13 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
-    testing_support::ScriptedRandomSource cards;
-    platform::RandomSourceOverride cardsOverride(cards);
-    testing_support::ScriptedModalBoxes boxes;
-    platform::ModalBoxesOverride boxesOverride(boxes);
+    auto cardSource = std::make_unique<testing_support::ScriptedRandomSource>();
+    testing_support::ScriptedRandomSource& cards = *cardSource;
 
     FormMain::Services services;
     services.soundFolder = out.filePath(QStringLiteral("no-sounds")); // silent and quick
+    services.random = std::move(cardSource);
+    services.boxes = std::make_unique<testing_support::ScriptedModalBoxes>();
     FormMain form(std::move(services));
     form.Form_Load();
     form.Timer1.stop();

@@ -7,6 +7,10 @@
 
 #include "platform/multimedia/playbackwait.h"
 
+#include <QTest>
+
+#include <algorithm>
+
 using namespace tabletest;
 using namespace std::chrono_literals;
 
@@ -18,6 +22,42 @@ class SilentTable : public TableRig {
 protected:
     SilentTable() : TableRig(false) {}
 };
+
+class TableBeforeFirstFrame : public TableRig {
+protected:
+    TableBeforeFirstFrame() : TableRig(true, false) {}
+
+    qsizetype deviceOpens() const
+    {
+        return std::count_if(device->log.begin(), device->log.end(),
+                             [](const QString& line) { return line.startsWith(QLatin1String("open")); });
+    }
+};
+
+// Opening the start sound starts the sound device, which the first frame
+// does not need: the frame comes first.
+TEST_F(TableBeforeFirstFrame, StartSound_opensOnlyOnceTheFirstFrameIsPainted)
+{
+    EXPECT_EQ(form->WAVPlayer().fileName(), folder.path() + "\\START.WAV");
+    EXPECT_NE(form->WAVPlayer().command(), "Open");
+    EXPECT_EQ(deviceOpens(), 0);
+    ASSERT_TRUE(showFirstFrame(*form));
+    EXPECT_EQ(deviceOpens(), 1);
+    EXPECT_TRUE(device->played.empty());
+}
+
+// A cue played before the first frame opens its own sound; the start sound
+// opened after the frame would cut it off.
+TEST_F(TableBeforeFirstFrame, CueBeforeTheFirstFrame_isNotCutOffByTheStartSound)
+{
+    form->Sound_Play(5);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QTest::qWait(50);
+    EXPECT_EQ(form->WAVPlayer().command(), "Play");
+    EXPECT_EQ(form->WAVPlayer().fileName(), folder.path() + "\\WIN.WAV");
+    EXPECT_EQ(deviceOpens(), 1);
+    EXPECT_EQ(cues(), QList<int>{5});
+}
 
 TEST_F(SoundTest, Startup_preparesThePlayerWithTheStartSoundOpen)
 {
@@ -33,8 +73,8 @@ TEST_F(SoundTest, Startup_preparesThePlayerWithTheStartSoundOpen)
 
 TEST_F(SoundTest, EachCue_playsItsFileAndWaitsOnlyForCuesOneToFour)
 {
-    const char* const files[] = {nullptr, "START.WAV", "DEAL.WAV", "PULL.WAV", "NOTIFY.WAV",
-                                 "WIN.WAV", "LOSE.WAV", "MSG.WAV"};
+    const char* const files[] = {nullptr,      "START.WAV", "DEAL.WAV", "PULL.WAV",
+                                 "NOTIFY.WAV", "WIN.WAV",   "LOSE.WAV", "MSG.WAV"};
     for (qint16 cue = 1; cue <= 7; ++cue) {
         SCOPED_TRACE(cue);
         const auto sleptBefore = clock.sleptInAll();

@@ -4,11 +4,14 @@
 
 #include "ui_formmain.h"
 
+#include <QDeadlineTimer>
+#include <QTest>
+
 namespace tabletest {
 
 namespace {
 
-const char* const cueFileNames[8] = {nullptr,     "START.WAV", "DEAL.WAV", "PULL.WAV",
+const char* const cueFileNames[8] = {nullptr,      "START.WAV", "DEAL.WAV", "PULL.WAV",
                                      "NOTIFY.WAV", "WIN.WAV",   "LOSE.WAV", "MSG.WAV"};
 
 int cueOfBytes(qsizetype bytes)
@@ -32,7 +35,7 @@ QString CueNotingBoxes::inputBox(const QString& prompt, const QString& title, co
     return inner_.inputBox(prompt, title, defaultAnswer);
 }
 
-TableRig::TableRig(bool withSounds)
+TableRig::TableRig(bool withSounds, bool firstFrame)
 {
     if (withSounds)
         for (int cue = 1; cue <= 7; ++cue)
@@ -43,9 +46,23 @@ TableRig::TableRig(bool withSounds)
     FormMain::Services services;
     services.player = std::make_unique<platform::MultimediaPlayer>(std::move(output), clock);
     services.soundFolder = folder.path();
+    services.random = std::move(cardSource);
+    services.clock = std::make_unique<testing_support::FixedTimeOfDay>(45296.25f);
+    services.boxes = std::move(notingBoxSource);
     form = std::make_unique<FormMain>(std::move(services));
     form->Form_Load();
     form->Timer1.stop();
+    // As the program's, the start sound opens once the first frame is painted.
+    if (firstFrame) EXPECT_TRUE(showFirstFrame(*form));
+}
+
+bool showFirstFrame(FormMain& form)
+{
+    if (!QTest::qWaitForWindowExposed(&form)) return false;
+    QDeadlineTimer deadline(5000);
+    while (form.WAVPlayer().command() != QLatin1String("Open") && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return form.WAVPlayer().command() == QLatin1String("Open");
 }
 
 TableRig::~TableRig()
@@ -76,7 +93,10 @@ void TableRig::choose(QAction* menuItem)
     QCoreApplication::sendPostedEvents();
 }
 
-void TableRig::placeBet() { ui().Command3->click(); }
+void TableRig::placeBet()
+{
+    ui().Command3->click();
+}
 
 void TableRig::tickUntilStep(int step)
 {
@@ -108,10 +128,22 @@ void TableRig::playVorbixRound(int player5, int dealer8)
     tickUntilClosed();
 }
 
-QString TableRig::text1() const { return ui().Text1->text(); }
-QString TableRig::text2() const { return ui().Text2->text(); }
-QString TableRig::text3() const { return ui().Text3->text(); }
+QString TableRig::text1() const
+{
+    return ui().Text1->text();
+}
+QString TableRig::text2() const
+{
+    return ui().Text2->text();
+}
+QString TableRig::text3() const
+{
+    return ui().Text3->text();
+}
 
-QList<testing_support::ScriptedModalBoxes::ShownBox> TableRig::messages() const { return boxes.shown(); }
+QList<testing_support::ScriptedModalBoxes::ShownBox> TableRig::messages() const
+{
+    return boxes.shown();
+}
 
 } // namespace tabletest

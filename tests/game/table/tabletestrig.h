@@ -4,9 +4,7 @@
 
 #include "platform/dialogs/modalboxes.h"
 #include "platform/multimedia/multimediaplayer.h"
-#include "platform/runtime/randomsource.h"
 #include "platform/runtime/numbertext.h"
-#include "platform/runtime/timeofday.h"
 #include "tests/platform/multimedia/fakeaudiooutput.h"
 #include "tests/platform/multimedia/fakesteadyclock.h"
 #include "tests/support/fixedtimeofday.h"
@@ -37,9 +35,15 @@ std::string rowName(const ::testing::TestParamInfo<T>& info)
 
 // Card numbers as the draw makes them: n = suit * 13 + value, 1 to 52.
 enum Suit { Clubs = 0, Diamonds = 1, Hearts = 2, Spades = 3 };
-constexpr int card(Suit suit, int value) { return suit * 13 + value; }
+constexpr int card(Suit suit, int value)
+{
+    return suit * 13 + value;
+}
 // The random value that draws card n.
-inline float drawOf(int n) { return (static_cast<float>(n) - 0.5f) / 52.0f; }
+inline float drawOf(int n)
+{
+    return (static_cast<float>(n) - 0.5f) / 52.0f;
+}
 
 // The playing time of each cue's wave file, distinct per cue so that a played
 // buffer tells which cue it was.
@@ -63,12 +67,19 @@ private:
     std::function<int()> lastCue_;
 };
 
+// Waits until `form`, loaded, has painted its first frame and opened its
+// start sound; false if that does not come within 5 s.
+bool showFirstFrame(FormMain& form);
+
 // The real table window on a fake sound device, with every cue's wave file in
 // a folder of its own (or none, for the silent table), started as the
-// program starts it. Timer1 is stopped: the tests tick it themselves.
+// program starts it. Its other services: the scripted boxes (noting the cue
+// before each box), a scripted card source, and a clock of day that stands
+// at 45296.25 s. Timer1 is stopped: the tests tick it themselves.
 class TableRig : public ::testing::Test {
 protected:
-    explicit TableRig(bool withSounds = true);
+    // `firstFrame`: waits for the first frame (showFirstFrame) before the test.
+    explicit TableRig(bool withSounds = true, bool firstFrame = true);
     ~TableRig() override;
 
     // The cues played so far, in order (0 for a buffer of no known cue).
@@ -98,12 +109,13 @@ protected:
     testing_support::FakeSteadyClock clock;
     testing_support::FakeAudioOutput* device = nullptr;
     testing_support::ScriptedModalBoxes boxes;
-    CueNotingBoxes notingBoxes{boxes, [this] { return lastCue(); }};
-    platform::ModalBoxesOverride boxesOverride{notingBoxes};
-    testing_support::ScriptedRandomSource cards;
-    platform::RandomSourceOverride cardsOverride{cards};
-    testing_support::FixedTimeOfDay timeOfDay{45296.25f};
-    platform::TimeOfDayOverride timeOfDayOverride{timeOfDay};
+    // The boxes and the card source, given to the table, which owns them from then on.
+    std::unique_ptr<CueNotingBoxes> notingBoxSource =
+        std::make_unique<CueNotingBoxes>(boxes, [this] { return lastCue(); });
+    CueNotingBoxes& notingBoxes = *notingBoxSource;
+    std::unique_ptr<testing_support::ScriptedRandomSource> cardSource =
+        std::make_unique<testing_support::ScriptedRandomSource>();
+    testing_support::ScriptedRandomSource& cards = *cardSource;
     std::unique_ptr<FormMain> form;
 };
 

@@ -210,7 +210,7 @@ TYPED_TEST(TranslatedTable, InputBoxButtons_areQtsOwnInTheLanguage)
 {
     const Language& l = this->expected();
     const QString qtTranslation = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_")
-                                  + QString::fromLatin1(l.locale).left(2) + QStringLiteral(".qm");
+        + QString::fromLatin1(l.locale).left(2) + QStringLiteral(".qm");
     if (!QFile::exists(qtTranslation))
         GTEST_SKIP() << "Qt's translations are not installed: " << qtTranslation.toStdString();
     platform::InputBoxDialog box(QStringLiteral("prompt"), QStringLiteral("title"), QStringLiteral("100"));
@@ -282,8 +282,7 @@ TEST(Translations, EnglishAndUntranslatedLocales_keepTheGamesOwnTexts)
         translations.install();
         EXPECT_EQ(QCoreApplication::translate("FormMain", "Attack"), QString::fromUtf8(row.attack));
         // Qt's own buttons follow only a language the game speaks.
-        const bool qtTranslated =
-            !QByteArray(row.language).isEmpty()
+        const bool qtTranslated = !QByteArray(row.language).isEmpty()
             && QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_")
                              + QString::fromLatin1(row.language) + QStringLiteral(".qm"));
         EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel") != QStringLiteral("Cancel"), qtTranslated);
@@ -306,8 +305,9 @@ TEST_F(EnglishTable, ShowsTheGamesOwnTexts_byteForByte)
     ui().Command4->click();
     ui().Command5->click();
     ASSERT_EQ(messages().size(), 2);
-    EXPECT_EQ(messages()[0].text, QStringLiteral("You have unlimited funds available through the ATM. (How's that for "
-                                                 "a fantasy?)  Please indicate how much cash you want to withdraw."));
+    EXPECT_EQ(messages()[0].text,
+              QStringLiteral("You have unlimited funds available through the ATM. (How's that for "
+                             "a fantasy?)  Please indicate how much cash you want to withdraw."));
     EXPECT_EQ(messages()[1].text,
               QStringLiteral("Changing Up and Cashing Out.  You're taking home $ 150 dollars.  [Keep in mind you owe "
                              "$ 150 dollars to your ATM when you get home.]  Thanks for playing 'Vorbix!'.  Click OK "

@@ -193,8 +193,9 @@ TEST_F(WindowAtTwiceTheScaleTest, Layout_growsAsAUnit_placesFontsCardsAndPicture
     QCoreApplication::processEvents();
     for (const auto& control : controls) {
         SCOPED_TRACE(control.widget->objectName().toStdString());
-        EXPECT_EQ(control.widget->geometry(), QRect(twice(control.twips.x()), twice(control.twips.y()),
-                                                    twice(control.twips.width()), twice(control.twips.height())));
+        EXPECT_EQ(control.widget->geometry(),
+                  QRect(twice(control.twips.x()), twice(control.twips.y()), twice(control.twips.width()),
+                        twice(control.twips.height())));
     }
     EXPECT_EQ(ui().centralwidget->size(), QSize(1240, 906));
     EXPECT_EQ(form->Label2(0)->font().pointSizeF(), 16.5);
@@ -375,8 +376,7 @@ TEST_F(WindowTest, OptionsChoicesShowOnTheTableAtOnceAndTheAboutWindowFollows)
         auto& formOptions = static_cast<vorbix::FormOptions&>(window);
         formOptions.QvCardDeck1_Click(5);
         formOptions.Picture1_Click(vorbix::FormOptions::Wood);
-        sawWhileOpen = form->Card(8)->property("CardBack").toInt() == 5
-            && form->label2Color(1) == QColor(Qt::black);
+        sawWhileOpen = form->Card(8)->property("CardBack").toInt() == 5 && form->label2Color(1) == QColor(Qt::black);
         formOptions.Command1_Click();
     });
     form->Menu_Options_Click();

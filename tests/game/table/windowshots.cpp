@@ -55,12 +55,12 @@ int main(int argc, char** argv)
     platform::setLayoutScale(vorbix::desktopLayoutScale());
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
 
-    testing_support::ScriptedRandomSource cards;
-    platform::RandomSourceOverride cardsOverride(cards);
-    testing_support::ScriptedModalBoxes boxes;
-    platform::ModalBoxesOverride boxesOverride(boxes);
+    auto cardSource = std::make_unique<testing_support::ScriptedRandomSource>();
+    testing_support::ScriptedRandomSource& cards = *cardSource;
     FormMain::Services services;
     services.soundFolder = out.filePath(QStringLiteral("no-sounds")); // silent and quick
+    services.random = std::move(cardSource);
+    services.boxes = std::make_unique<testing_support::ScriptedModalBoxes>();
     FormMain form(std::move(services));
     form.Form_Load();
     form.Timer1.stop();

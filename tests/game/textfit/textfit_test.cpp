@@ -138,13 +138,12 @@ protected:
     {
         FormMain::Services services;
         services.soundFolder = QStringLiteral("/nonexistent/no-sounds"); // silent
+        services.boxes = std::make_unique<testing_support::ScriptedModalBoxes>();
         form = std::make_unique<FormMain>(std::move(services));
         form->Form_Load();
         form->Timer1.stop();
     }
 
-    testing_support::ScriptedModalBoxes boxes;
-    platform::ModalBoxesOverride boxesOverride{boxes};
     std::unique_ptr<FormMain> form;
 };
 

@@ -5,6 +5,7 @@
 // plus a background picture, rule text colours and a line colour that record
 // every call the side windows make on them, in order.
 
+#include "game/windows/cardclass.h"
 #include "game/windows/tablelook.h"
 
 #include "platform/automation/picture.h"
@@ -21,7 +22,7 @@
 
 namespace vorbixtest {
 
-inline const QString cardClassId = QStringLiteral("{42674AEA-87BE-101C-ABBC-00AA00A25549}");
+inline const QString cardClassId = vorbix::cardClassId;
 
 inline QImage asset(const char* path)
 {
@@ -30,8 +31,7 @@ inline QImage asset(const char* path)
 
 class FakeTable final : public vorbix::TableLook {
 public:
-    FakeTable()
-        : background_(asset(TABLE_CLOTH_PATH))
+    FakeTable() : background_(asset(TABLE_CLOTH_PATH))
     {
         window_.resize(620, 453);
         const platform::ComPtr<platform::IPicture> customBack = platform::loadPictureFile(CUSTOM_BACK_PATH);
@@ -103,8 +103,7 @@ inline std::vector<std::string> ruleColorCalls(const char* color)
 {
     const std::string c = color;
     std::vector<std::string> calls{"Label1 " + c};
-    for (int i = 0; i < 12; ++i)
-        calls.push_back("Label2(" + std::to_string(i) + ") " + c);
+    for (int i = 0; i < 12; ++i) calls.push_back("Label2(" + std::to_string(i) + ") " + c);
     calls.push_back("Line2 " + c);
     return calls;
 }

@@ -52,8 +52,7 @@ TEST(FormAbout, TakesTheTablesPictureAndRuleColour_eachTimeItOpens)
     const Look looks[] = {{TABLE_CLOTH_PATH, Qt::white}, {TABLE_WOOD_PATH, Qt::black}, {TABLE_MARBLE_PATH, Qt::white}};
     for (const Look& look : looks) {
         table.setBackgroundPicture(asset(look.file));
-        for (int i = 0; i < 12; ++i)
-            table.setLabel2Color(i, look.text);
+        for (int i = 0; i < 12; ++i) table.setLabel2Color(i, look.text);
 
         FormAbout form(table);
         const QImage picture = asset(look.file);

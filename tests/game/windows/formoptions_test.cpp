@@ -5,9 +5,9 @@
 #include "optionswindowtest.h"
 
 #include "game/windows/formoptions.h"
-#include "platform/automation/picture.h"
 #include "game/windows/picturebox.h"
 #include "game/windows/tabcontrol.h"
+#include "platform/automation/picture.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +33,7 @@ const QPoint insideCard[] = {{35, 47}, {10, 20}, {60, 80}, {20, 70}};
 std::optional<QPoint> firstDifference(const QImage& drawn, const QImage& expected)
 {
     for (const QPoint& p : insideCard) {
-        if (drawn.pixel(p) != expected.pixel(p))
-            return p;
+        if (drawn.pixel(p) != expected.pixel(p)) return p;
     }
     return std::nullopt;
 }
@@ -113,7 +112,7 @@ TEST_F(FormOptionsTest, Opening_showsCardStyleWithFourteenBacks_theLastTheCustom
         EXPECT_EQ(card->mapTo(form.SSTab1(), QPoint(0, 0)), place.topLeft) << "card " << place.index;
     }
 
-    for (int i = 0; i < FormOptions::CardCount; ++i) {
+    for (int i = 0; i < FormOptions::cardCount; ++i) {
         const platform::ControlWidget* card = form.QvCardDeck1(i);
         ASSERT_FALSE(card->isNull()) << "card " << i;
         EXPECT_TRUE(card->isVisible()) << "card " << i;
@@ -131,8 +130,7 @@ TEST_F(FormOptionsTest, Opening_showsCardStyleWithFourteenBacks_theLastTheCustom
     }
 
     const auto difference = firstDifference(drawing(form.QvCardDeck1(13)), customBack);
-    EXPECT_FALSE(difference) << "card 13 differs from the custom back at " << difference->x() << ","
-                             << difference->y();
+    EXPECT_FALSE(difference) << "card 13 differs from the custom back at " << difference->x() << "," << difference->y();
     // The stock backs are not the custom picture.
     EXPECT_TRUE(firstDifference(drawing(form.QvCardDeck1(12)), customBack));
 }
@@ -141,7 +139,7 @@ TEST_F(FormOptionsTest, BackgroundTab_showsTheFourPicturesInTheOrder0312_fromThe
 {
     const char* files[] = {TABLE_CLOTH_PATH, TABLE_MARBLE_PATH, TABLE_WOOD_PATH, TABLE_BRICK_PATH};
     std::vector<std::pair<int, int>> byLeft;
-    for (int i = 0; i < FormOptions::PictureCount; ++i) {
+    for (int i = 0; i < FormOptions::pictureCount; ++i) {
         PictureBox* box = form.Picture1(i);
         EXPECT_EQ(box->size(), QSize(129, 195));
         EXPECT_EQ(box->mapTo(form.SSTab1(), QPoint(0, 0)).y(), 13);
@@ -168,11 +166,9 @@ TEST_F(FormOptionsTest, ClickingBack5_turnsTheEightTableBacksToRosesAtOnce_card1
     clickCard(5);
 
     std::vector<std::string> expected;
-    for (int n = 1; n <= 8; ++n)
-        expected.push_back("Card(" + std::to_string(n) + ").CardBack");
+    for (int n = 1; n <= 8; ++n) expected.push_back("Card(" + std::to_string(n) + ").CardBack");
     EXPECT_EQ(table.calls, expected);
-    for (int n = 1; n <= 8; ++n)
-        EXPECT_EQ(table.card(n)->property("CardBack").toInt(), 5) << "Card(" << n << ")";
+    for (int n = 1; n <= 8; ++n) EXPECT_EQ(table.card(n)->property("CardBack").toInt(), 5) << "Card(" << n << ")";
 
     // The table card now draws what the options window's back 5 draws.
     const QImage after = drawing(table.card(1));
@@ -236,21 +232,19 @@ TEST_P(PictureClickTest, SetsTheBackground_thenTheRuleColoursInOrder)
     EXPECT_TRUE(form.isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pictures, PictureClickTest,
-    ::testing::Values(PictureCase{"Cloth", 0, TABLE_CLOTH_PATH, {"#ffffff"}},
-                      PictureCase{"Marble", 1, TABLE_MARBLE_PATH, {"#ffffff"}},
-                      PictureCase{"Wood", 2, TABLE_WOOD_PATH, {"#ffffff", "#000000"}},
-                      // The dark brick keeps the rules readable in white.
-                      PictureCase{"Brick", 3, TABLE_BRICK_PATH, {"#ffffff"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pictures, PictureClickTest,
+                         ::testing::Values(PictureCase{"Cloth", 0, TABLE_CLOTH_PATH, {"#ffffff"}},
+                                           PictureCase{"Marble", 1, TABLE_MARBLE_PATH, {"#ffffff"}},
+                                           PictureCase{"Wood", 2, TABLE_WOOD_PATH, {"#ffffff", "#000000"}},
+                                           // The dark brick keeps the rules readable in white.
+                                           PictureCase{"Brick", 3, TABLE_BRICK_PATH, {"#ffffff"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FormOptionsTest, WoodThenMarble_turnsTheRulesBlackThenWhiteAgain_andTheClothRestoresTheDesign)
 {
     const auto allRules = [this](const QColor& color) {
         bool same = table.label1Color() == color && table.line2Color() == color;
-        for (int i = 0; i < 12; ++i)
-            same = same && table.label2Color(i) == color;
+        for (int i = 0; i < 12; ++i) same = same && table.label2Color(i) == color;
         return same;
     };
 
@@ -371,7 +365,7 @@ TEST_F(FormOptionsTest, TabOrderFollowsThePlaces_andCtrlTabSwitchesTheTabs)
     QWidget* first = form.QvCardDeck1(0)->controlWindow();
     ASSERT_NE(first, nullptr);
     first->setFocus();
-    for (int i = 1; i < FormOptions::CardCount; ++i) {
+    for (int i = 1; i < FormOptions::cardCount; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), form.QvCardDeck1(i)->controlWindow()) << "Tab to back " << i;
     }
@@ -405,12 +399,10 @@ TEST_F(FormOptionsTest, FocusedPicture_showsTheFocusMarkInsideItsBorder)
     const QImage focused = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QRect inner = box->contentsRect().adjusted(2, 2, -2, -2);
     const QPoint marked[] = {inner.topLeft(), inner.topLeft() + QPoint(2, 0), inner.topLeft() + QPoint(0, 2)};
-    const QPoint unmarked[] = {inner.topLeft() + QPoint(1, 0), inner.topLeft() + QPoint(1, 1),
-                               inner.center()};
+    const QPoint unmarked[] = {inner.topLeft() + QPoint(1, 0), inner.topLeft() + QPoint(1, 1), inner.center()};
     for (const QPoint& p : marked)
         EXPECT_EQ(focused.pixel(p), unfocused.pixel(p) ^ 0x00FFFFFFu) << p.x() << ", " << p.y();
-    for (const QPoint& p : unmarked)
-        EXPECT_EQ(focused.pixel(p), unfocused.pixel(p)) << p.x() << ", " << p.y();
+    for (const QPoint& p : unmarked) EXPECT_EQ(focused.pixel(p), unfocused.pixel(p)) << p.x() << ", " << p.y();
 }
 
 } // namespace

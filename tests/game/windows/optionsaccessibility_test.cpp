@@ -35,10 +35,9 @@ protected:
 
 TEST_F(OptionsAccessibility, Backs_areNamedByTheBackTheyOffer_andShowIt)
 {
-    const char* const backs[] = {"Red Checks", "Blue Checks", "Red Hatch", "Blue Hatch", "Robot",
-                                 "Roses",      "Leaves 1",    "Leaves 2",  "Fish",       "Conch Shell",
-                                 "Castle",     "Beach",       "Hand",      "Custom"};
-    for (int i = 0; i < FormOptions::CardCount; ++i) {
+    const char* const backs[] = {"Red Checks", "Blue Checks", "Red Hatch",   "Blue Hatch", "Robot", "Roses", "Leaves 1",
+                                 "Leaves 2",   "Fish",        "Conch Shell", "Castle",     "Beach", "Hand",  "Custom"};
+    for (int i = 0; i < FormOptions::cardCount; ++i) {
         SCOPED_TRACE(i);
         QAccessibleInterface* host = of(form.QvCardDeck1(i));
         ASSERT_NE(host, nullptr);
@@ -46,8 +45,8 @@ TEST_F(OptionsAccessibility, Backs_areNamedByTheBackTheyOffer_andShowIt)
         ASSERT_EQ(host->childCount(), 1);
         QAccessibleInterface* card = host->child(0);
         EXPECT_EQ(card->text(QAccessible::Description), QString::fromUtf8(backs[i]));
-        const QString shown = i == 13 ? QStringLiteral("Custom card back")
-                                      : QStringLiteral("Card back, ") + QString::fromUtf8(backs[i]);
+        const QString shown =
+            i == 13 ? QStringLiteral("Custom card back") : QStringLiteral("Card back, ") + QString::fromUtf8(backs[i]);
         EXPECT_EQ(card->text(QAccessible::Name), shown);
         EXPECT_EQ(card->role(), QAccessible::Button);
         EXPECT_TRUE(card->state().focusable) << "a Tab stop";
@@ -65,7 +64,7 @@ TEST_F(OptionsAccessibility, PressingABack_setsItOnTheEightTableCards)
 TEST_F(OptionsAccessibility, Pictures_areButtonsNamedByThePicture_andAPressChoosesIt)
 {
     const char* const pictures[] = {"Green cloth", "Dark blue marble", "Light brown wood", "Dark red brick wall"};
-    for (int i = 0; i < FormOptions::PictureCount; ++i) {
+    for (int i = 0; i < FormOptions::pictureCount; ++i) {
         SCOPED_TRACE(i);
         QAccessibleInterface* box = of(form.Picture1(i));
         ASSERT_NE(box, nullptr);

@@ -19,8 +19,7 @@ namespace {
 bool save(QWidget& window, const QString& path)
 {
     window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
-        return false;
+    if (!QTest::qWaitForWindowExposed(&window)) return false;
     QTest::qWait(300);
     const bool ok = window.grab().save(path);
     std::printf("%s %s\n", ok ? "wrote" : "cannot write", qPrintable(path));

@@ -15,7 +15,7 @@ QByteArray bytes(std::initializer_list<int> values)
     return out;
 }
 
-constexpr Guid kGuid = makeGuid("{0BE35204-8F91-11CE-9DE3-00AA004BB851}");
+constexpr Guid storedGuid = makeGuid("{0BE35204-8F91-11CE-9DE3-00AA004BB851}");
 
 } // namespace
 
@@ -27,14 +27,14 @@ TEST(Archive, WritesLittleEndianFields_andReadsThemBack)
     out.writeI16(-2);
     out.writeU32(0x00010000);
     out.writeI32(-501);
-    out.writeGuid(kGuid);
+    out.writeGuid(storedGuid);
     out.writeBytes(QByteArrayView("lt"));
     ASSERT_EQ(out.status(), S_OK);
 
     const QByteArray expected = bytes({0xFF, 0xFE, 0xFF, 0x00, 0x00, 0x01, 0x00, 0x0B, 0xFE, 0xFF, 0xFF,
                                        // {0BE35204-8F91-11CE-9DE3-00AA004BB851}
-                                       0x04, 0x52, 0xE3, 0x0B, 0x91, 0x8F, 0xCE, 0x11, 0x9D, 0xE3, 0x00, 0xAA,
-                                       0x00, 0x4B, 0xB8, 0x51, 'l', 't'});
+                                       0x04, 0x52, 0xE3, 0x0B, 0x91, 0x8F, 0xCE, 0x11, 0x9D, 0xE3, 0x00, 0xAA, 0x00,
+                                       0x4B, 0xB8, 0x51, 'l', 't'});
     EXPECT_EQ(streamBytes(stream.get()), expected);
 
     stream->Seek(0);
@@ -55,7 +55,7 @@ TEST(Archive, WritesLittleEndianFields_andReadsThemBack)
     EXPECT_EQ(i16, -2);
     EXPECT_EQ(u32, 0x00010000u);
     EXPECT_EQ(i32, -501);
-    EXPECT_EQ(guid, kGuid);
+    EXPECT_EQ(guid, storedGuid);
     EXPECT_EQ(QByteArray(two, 2), QByteArray("lt"));
     EXPECT_EQ(in.remaining(), 0u);
     EXPECT_EQ(in.status(), S_OK);
@@ -71,7 +71,7 @@ TEST(Archive, TruncatedReads_areArchiveErrors_andLeaveTheTargetAlone)
     std::uint8_t u8 = 0x55;
     std::uint16_t u16 = 0x5555;
     std::uint32_t u32 = 0x55555555;
-    Guid guid = kGuid;
+    Guid guid = storedGuid;
     const Case cases[] = {
         {"byte from nothing", {}, [&](ArchiveReader& r) { return r.readU8(u8); }},
         {"2 bytes from 1", bytes({1}), [&](ArchiveReader& r) { return r.readU16(u16); }},
@@ -87,7 +87,7 @@ TEST(Archive, TruncatedReads_areArchiveErrors_andLeaveTheTargetAlone)
     EXPECT_EQ(u8, 0x55);
     EXPECT_EQ(u16, 0x5555);
     EXPECT_EQ(u32, 0x55555555u);
-    EXPECT_EQ(guid, kGuid);
+    EXPECT_EQ(guid, storedGuid);
 }
 
 TEST(Archive, BlockRead_beyondTheStreamOrTheLimit_failsBeforeReading)

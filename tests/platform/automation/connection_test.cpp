@@ -8,7 +8,7 @@ using namespace platform;
 
 namespace {
 
-constexpr IID kEvents = makeGuid("{5D1C0A13-3B7E-4C2A-9E41-6F0D2B8A7C01}");
+constexpr IID eventsIid = makeGuid("{5D1C0A13-3B7E-4C2A-9E41-6F0D2B8A7C01}");
 
 // An event sink: records every event and may act on it.
 class Sink final : public ComObject<IDispatch> {
@@ -68,7 +68,7 @@ class Stranger final : public ComObject<IUnknown> {
 TEST(ConnectionPoint, ByReferenceArgument_changedBySinks_isSeenByLaterSinksAndTheFirer)
 {
     ConnectionPoints points;
-    ConnectionPoint* point = points.add(kEvents);
+    ConnectionPoint* point = points.add(eventsIid);
     auto first = makeComObject<Sink>();
     auto second = makeComObject<Sink>();
     // The first sink swallows the key, the second doubles whatever it gets.
@@ -81,7 +81,7 @@ TEST(ConnectionPoint, ByReferenceArgument_changedBySinks_isSeenByLaterSinksAndTh
 
     std::int16_t keyCode = 65;
     const std::int16_t shift = 1;
-    EXPECT_EQ(points.fire(kEvents, DISPID_KEYDOWN, {Variant::fromI2Ref(&keyCode), Variant::fromI2(shift)}), 2);
+    EXPECT_EQ(points.fire(eventsIid, DISPID_KEYDOWN, {Variant::fromI2Ref(&keyCode), Variant::fromI2(shift)}), 2);
     EXPECT_EQ(keyCode, 7);
 
     ASSERT_EQ(first->calls.size(), 1u);
@@ -92,7 +92,7 @@ TEST(ConnectionPoint, ByReferenceArgument_changedBySinks_isSeenByLaterSinksAndTh
 
 TEST(ConnectionPoint, SinkUnadvisingItselfAndAnotherMidFire_skipsTheOtherAndDropsItselfAfterwards)
 {
-    auto point = makeComObject<ConnectionPoint>(kEvents);
+    auto point = makeComObject<ConnectionPoint>(eventsIid);
     int destroyed = 0;
     std::uint32_t cookies[3] = {};
     Sink* raw[3] = {};
@@ -120,14 +120,14 @@ TEST(ConnectionPoint, SinkUnadvisingItselfAndAnotherMidFire_skipsTheOtherAndDrop
 TEST(ConnectionPoint, AdviseAndFind_refuseWhatDoesNotFit)
 {
     ConnectionPoints points;
-    points.add(kEvents);
+    points.add(eventsIid);
     points.add(IPropertyNotifySink::iid);
 
     ComPtr<IConnectionPoint> events;
-    ASSERT_EQ(points.findConnectionPoint(kEvents, events.put()), S_OK);
+    ASSERT_EQ(points.findConnectionPoint(eventsIid, events.put()), S_OK);
     IID iid;
     EXPECT_EQ(events->GetConnectionInterface(&iid), S_OK);
-    EXPECT_EQ(iid, kEvents);
+    EXPECT_EQ(iid, eventsIid);
     ComPtr<IConnectionPoint> none;
     EXPECT_EQ(points.findConnectionPoint(IDispatch::iid, none.put()), CONNECT_E_NOCONNECTION);
     EXPECT_FALSE(none);

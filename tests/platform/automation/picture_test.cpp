@@ -4,7 +4,7 @@
 
 #include "platform/com/comobject.h"
 #include "platform/graphics/bmpcodec.h"
-#include "platform/graphics/metafilerecorder.h"
+#include "platform/graphics/metafile/metafilerecorder.h"
 
 #include "fuzz/hostilepictures.h"
 
@@ -28,16 +28,17 @@ using namespace platform;
 
 namespace {
 
-const QRgb kRed = qRgb(255, 0, 0), kGreen = qRgb(0, 255, 0), kBlue = qRgb(0, 0, 255), kWhite = qRgb(255, 255, 255);
+const QRgb redRgb = qRgb(255, 0, 0), greenRgb = qRgb(0, 255, 0), blueRgb = qRgb(0, 0, 255),
+           whiteRgb = qRgb(255, 255, 255);
 
 // A 2×2 bitmap: red, green on top; blue, white below.
 Bitmap twoByTwo()
 {
     Bitmap b(2, 2);
-    b.setPixel(0, 0, kRed);
-    b.setPixel(1, 0, kGreen);
-    b.setPixel(0, 1, kBlue);
-    b.setPixel(1, 1, kWhite);
+    b.setPixel(0, 0, redRgb);
+    b.setPixel(1, 0, greenRgb);
+    b.setPixel(0, 1, blueRgb);
+    b.setPixel(1, 1, whiteRgb);
     return b;
 }
 
@@ -113,7 +114,7 @@ private:
 
 TEST(Picture, BitmapSavedForm_isLtLengthAndTheBmpFile_andRoundTripsByteForByte)
 {
-    const std::vector<QRgb> palette = {kRed, kGreen, kBlue, kWhite};
+    const std::vector<QRgb> palette = {redRgb, greenRgb, blueRgb, whiteRgb};
     const QByteArray bmp = savePalettizedBmp(twoByTwo(), 8, palette);
     ASSERT_FALSE(bmp.isEmpty());
     auto picture = createBitmapPicture(bmp);
@@ -178,7 +179,8 @@ TEST(Picture, EmptyIconAndMetafile_roundTripThroughTheirSavedForms)
     // The stored icon is an ordinary ICO file image that another reader understands.
     EXPECT_EQ(QImage::fromData(iconSaved.mid(8), "ICO").convertToFormat(QImage::Format_ARGB32), iconImage);
 
-    const auto drawing = recordMetafile(QSize(10, 10), [](QPainter& p) { p.fillRect(QRect(0, 0, 10, 10), QColor(kRed)); });
+    const auto drawing =
+        recordMetafile(QSize(10, 10), [](QPainter& p) { p.fillRect(QRect(0, 0, 10, 10), QColor(redRgb)); });
     ASSERT_TRUE(drawing);
     for (auto make : {&createMetafilePicture, &createEnhMetafilePicture}) {
         auto meta = make(*drawing);
@@ -189,11 +191,11 @@ TEST(Picture, EmptyIconAndMetafile_roundTripThroughTheirSavedForms)
         EXPECT_EQ(saved(metaBack.get()), metaSaved);
         // Played scaled: the 10×10 drawing fills a 20×20 target.
         QImage target(20, 20, QImage::Format_RGB32);
-        target.fill(kWhite);
+        target.fill(whiteRgb);
         QPainter p(&target);
         EXPECT_EQ(metaBack->Render(p, target.rect()), S_OK);
         p.end();
-        EXPECT_EQ(firstDifference(target, [](int, int) { return kRed; }), "");
+        EXPECT_EQ(firstDifference(target, [](int, int) { return redRgb; }), "");
     }
 }
 
@@ -205,8 +207,8 @@ TEST(Picture, DamagedTruncatedOrOversizedData_failsAndLeavesThePictureEmpty)
     damagedBmp[8 + 14] = 0x7F; // the info header's size field
     // A line's stored metafile, its record cut short by a byte (the lengths
     // made to agree with the cut).
-    QByteArray cutMeta = saved(
-        createMetafilePicture(*recordMetafile(QSize(5, 5), [](QPainter& p) { p.drawLine(0, 0, 5, 5); })).get());
+    QByteArray cutMeta =
+        saved(createMetafilePicture(*recordMetafile(QSize(5, 5), [](QPainter& p) { p.drawLine(0, 0, 5, 5); })).get());
     cutMeta.chop(1);
     cutMeta.replace(4, 4, le32(std::uint32_t(cutMeta.size() - 8)));
 
@@ -225,7 +227,8 @@ TEST(Picture, DamagedTruncatedOrOversizedData_failsAndLeavesThePictureEmpty)
         {"bitmap that does not decode", damagedBmp, CTL_E_INVALIDPICTURE},
         {"bitmap cut inside", QByteArray("lt\0\0", 4) + le32(40) + bmp.left(40), CTL_E_INVALIDPICTURE},
         {"unknown content", QByteArray("lt\0\0", 4) + le32(4) + "GIF8", CTL_E_INVALIDPICTURE},
-        {"icon directory only", QByteArray("lt\0\0", 4) + le32(6) + QByteArray("\0\0\1\0\1\0", 6), CTL_E_INVALIDPICTURE},
+        {"icon directory only", QByteArray("lt\0\0", 4) + le32(6) + QByteArray("\0\0\1\0\1\0", 6),
+         CTL_E_INVALIDPICTURE},
         {"metafile whose last record is cut short", cutMeta, CTL_E_INVALIDPICTURE},
     };
     for (const auto& c : cases) {
@@ -252,15 +255,17 @@ TEST(Picture, DamagedTruncatedOrOversizedData_failsAndLeavesThePictureEmpty)
 // kept is bounded.
 TEST(Picture, IdenticalStoredBitmaps_shareOneDecoding_andAnyOtherBytesAreCheckedOnTheirOwn)
 {
-    const auto stored = [](const QByteArray& bmp) { return QByteArray("lt\0\0", 4) + le32(std::uint32_t(bmp.size())) + bmp; };
+    const auto stored = [](const QByteArray& bmp) {
+        return QByteArray("lt\0\0", 4) + le32(std::uint32_t(bmp.size())) + bmp;
+    };
     // 3 by 2, 8 bits a pixel, three colours; rows of four bytes, bottom-up,
     // so the file's last four bytes are the top row (red, green, blue, padding).
     Bitmap pixels(3, 2);
     for (int x = 0; x < 3; ++x) {
-        pixels.setPixel(x, 0, std::array{kRed, kGreen, kBlue}[std::size_t(x)]);
-        pixels.setPixel(x, 1, kBlue);
+        pixels.setPixel(x, 0, std::array{redRgb, greenRgb, blueRgb}[std::size_t(x)]);
+        pixels.setPixel(x, 1, blueRgb);
     }
-    const QByteArray bmp = savePalettizedBmp(pixels, 8, std::vector<QRgb>{kRed, kGreen, kBlue});
+    const QByteArray bmp = savePalettizedBmp(pixels, 8, std::vector<QRgb>{redRgb, greenRgb, blueRgb});
     ASSERT_EQ(bmp.size(), 14 + 40 + 12 + 8);
     const QByteArray good = stored(bmp);
 
@@ -280,7 +285,7 @@ TEST(Picture, IdenticalStoredBitmaps_shareOneDecoding_andAnyOtherBytesAreChecked
         QRgb topLeft;
     };
     const Case cases[] = {
-        {"one pixel another colour", bmp.size() - 4, 2, S_OK, kBlue},
+        {"one pixel another colour", bmp.size() - 4, 2, S_OK, blueRgb},
         {"a pixel beyond the colour table", bmp.size() - 4, 3, CTL_E_INVALIDPICTURE, 0},
         {"the info header's size damaged", 14, 0x7F, CTL_E_INVALIDPICTURE, 0},
     };
@@ -297,7 +302,7 @@ TEST(Picture, IdenticalStoredBitmaps_shareOneDecoding_andAnyOtherBytesAreChecked
         }
         ASSERT_NE(picture->BitmapHandle(), nullptr);
         EXPECT_EQ(picture->BitmapHandle()->pixel(0, 0), c.topLeft);
-        EXPECT_EQ(picture->BitmapHandle()->pixel(1, 0), kGreen);
+        EXPECT_EQ(picture->BitmapHandle()->pixel(1, 0), greenRgb);
         EXPECT_NE(picture->BitmapHandle()->constScanLine(0), first->BitmapHandle()->constScanLine(0));
     }
 
@@ -312,11 +317,11 @@ TEST(Picture, IdenticalStoredBitmaps_shareOneDecoding_andAnyOtherBytesAreChecked
     EXPECT_EQ(*third->BitmapHandle(), pixels);
     EXPECT_NE(third->BitmapHandle()->constScanLine(0), first->BitmapHandle()->constScanLine(0));
     Bitmap large(512, 512);
-    large.setPixel(7, 7, kGreen);
+    large.setPixel(7, 7, greenRgb);
     const QByteArray largeStored = stored(saveBmp(large));
     auto large1 = loaded(largeStored);
     auto large2 = loaded(largeStored);
-    EXPECT_EQ(large2->BitmapHandle()->pixel(7, 7), kGreen);
+    EXPECT_EQ(large2->BitmapHandle()->pixel(7, 7), greenRgb);
     EXPECT_NE(large2->BitmapHandle()->constScanLine(0), large1->BitmapHandle()->constScanLine(0));
 }
 
@@ -405,7 +410,6 @@ TEST(PictureHolder, HoldsOneSharedReference)
     EXPECT_EQ(holder.type(), PICTYPE_UNINITIALIZED);
     EXPECT_EQ(read.get(), bitmap.get()); // the reader's reference outlives the holder's
 }
-
 
 namespace {
 
@@ -588,13 +592,13 @@ TEST(Picture, IconFileClaimingMoreImagesThanItHolds_readsThoseItHolds_withoutAWa
     // 65,535 images. The four further entries that fit in the file are made of
     // the image's own bytes, and each points past the end of the file.
     const auto le16 = [](std::uint16_t v) { return le32(v).left(2); };
-    const QByteArray file = le16(0) + le16(1) + le16(0xFFFF)
-        + QByteArray("\x02\x02\x02\x00", 4) + le16(1) + le16(1) + le32(64) + le32(22) // the one real entry
-        + le32(40) + le32(2) + le32(4) + le16(1) + le16(1) + le32(0) + le32(16) + le32(0) + le32(0x7FFFFFFF)
-        + le32(0) + le32(0)                                   // the image's header
-        + le32(0) + QByteArray("\xFF\xFF\xFF\x00", 4)       // black, white
-        + le32(0x40) + le32(0x80)                             // its rows, bottom-up: white on one diagonal
-        + le32(0) + QByteArray("\x00\xFF\xFF\xFF", 4);      // its mask: opaque
+    const QByteArray file = le16(0) + le16(1) + le16(0xFFFF) + QByteArray("\x02\x02\x02\x00", 4) + le16(1) + le16(1)
+        + le32(64) + le32(22) // the one real entry
+        + le32(40) + le32(2) + le32(4) + le16(1) + le16(1) + le32(0) + le32(16) + le32(0) + le32(0x7FFFFFFF) + le32(0)
+        + le32(0)                                      // the image's header
+        + le32(0) + QByteArray("\xFF\xFF\xFF\x00", 4)  // black, white
+        + le32(0x40) + le32(0x80)                      // its rows, bottom-up: white on one diagonal
+        + le32(0) + QByteArray("\x00\xFF\xFF\xFF", 4); // its mask: opaque
     ASSERT_EQ(file.size(), 86);
 
     warnings.clear();
@@ -659,8 +663,9 @@ TEST(Picture, HostileCounts_areRefusedWithoutAskingForTheMemoryTheyClaim)
          metafileForm({6, 6}, 1, metafileRecord(18, le32(0xFFFFFFF0u) + leDouble(1) + leDouble(2)))},
         {"65,536 records claimed in 20 bytes", metafileForm({6, 6}, 65536, metafileRecord(4, {}))},
         {"an image claiming 4096 x 4096 pixels",
-         metafileForm({6, 6}, 1, metafileRecord(22, repeated(leDouble(1), 4) + le32(std::uint32_t(bigBmp.size())) + bigBmp
-                                                       + le32(0)))},
+         metafileForm(
+             {6, 6}, 1,
+             metafileRecord(22, repeated(leDouble(1), 4) + le32(std::uint32_t(bigBmp.size())) + bigBmp + le32(0)))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -16,16 +16,16 @@ using namespace platform;
 
 namespace {
 
-const QString kModulePath = QStringLiteral(TEST_TYPELIB_MODULE);
-const QString kDescriptionFile = QStringLiteral(TEST_TYPELIB_FILE);
-constexpr Guid kLibId = makeGuid("{5D1C0A10-3B7E-4C2A-9E41-6F0D2B8A7C01}");
-constexpr Guid kThingIid = makeGuid("{5D1C0A12-3B7E-4C2A-9E41-6F0D2B8A7C01}");
-constexpr Guid kEventsIid = makeGuid("{5D1C0A13-3B7E-4C2A-9E41-6F0D2B8A7C01}");
-constexpr Guid kThingClsid = makeGuid("{5D1C0A14-3B7E-4C2A-9E41-6F0D2B8A7C01}");
+const QString modulePath = QStringLiteral(TEST_TYPELIB_MODULE);
+const QString descriptionFile = QStringLiteral(TEST_TYPELIB_FILE);
+constexpr Guid libId = makeGuid("{5D1C0A10-3B7E-4C2A-9E41-6F0D2B8A7C01}");
+constexpr Guid thingIid = makeGuid("{5D1C0A12-3B7E-4C2A-9E41-6F0D2B8A7C01}");
+constexpr Guid eventsIid = makeGuid("{5D1C0A13-3B7E-4C2A-9E41-6F0D2B8A7C01}");
+constexpr Guid thingClsid = makeGuid("{5D1C0A14-3B7E-4C2A-9E41-6F0D2B8A7C01}");
 
 QByteArray description()
 {
-    QFile f(kDescriptionFile);
+    QFile f(descriptionFile);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     return f.readAll();
 }
@@ -63,8 +63,8 @@ protected:
         HRESULT hr = E_FAIL;
         switch (GetParam()) {
         case Source::Data: hr = loadTypeLibFromData(description(), lib.put()); break;
-        case Source::File: hr = loadTypeLib(kDescriptionFile, lib.put()); break;
-        case Source::Module: hr = loadTypeLib(kModulePath, lib.put()); break;
+        case Source::File: hr = loadTypeLib(descriptionFile, lib.put()); break;
+        case Source::Module: hr = loadTypeLib(modulePath, lib.put()); break;
         }
         EXPECT_EQ(hr, S_OK);
         return lib;
@@ -79,7 +79,7 @@ TEST_P(TypeLibSources, LibraryAttributesAndTypesInOrder)
     ASSERT_TRUE(lib);
     LibAttr attr;
     ASSERT_EQ(lib->GetLibAttr(&attr), S_OK);
-    EXPECT_EQ(attr.guid, kLibId);
+    EXPECT_EQ(attr.guid, libId);
     EXPECT_EQ(attr.wMajorVerNum, 1);
     EXPECT_EQ(attr.wMinorVerNum, 0);
     EXPECT_EQ(attr.lcid, 0x409u);
@@ -160,7 +160,7 @@ TEST(TypeLib, DispatchInterfaces_listPropertiesAsVarsAndMethodsAsFuncs)
     ComPtr<ITypeLib> lib;
     ASSERT_EQ(loadTypeLibFromData(description(), lib.put()), S_OK);
     ComPtr<ITypeInfo> thing;
-    ASSERT_EQ(lib->GetTypeInfoOfGuid(kThingIid, thing.put()), S_OK);
+    ASSERT_EQ(lib->GetTypeInfoOfGuid(thingIid, thing.put()), S_OK);
     TypeAttr attr;
     ASSERT_EQ(thing->GetTypeAttr(&attr), S_OK);
     ASSERT_EQ(attr.cVars, 5);
@@ -211,7 +211,7 @@ TEST(TypeLib, DispatchInterfaces_listPropertiesAsVarsAndMethodsAsFuncs)
     EXPECT_EQ(id, DISPID_UNKNOWN);
 
     ComPtr<ITypeInfo> events;
-    ASSERT_EQ(lib->GetTypeInfoOfGuid(kEventsIid, events.put()), S_OK);
+    ASSERT_EQ(lib->GetTypeInfoOfGuid(eventsIid, events.put()), S_OK);
     FuncDesc keyDown, mouseDown;
     ASSERT_EQ(events->GetFuncDesc(1, &keyDown), S_OK);
     ASSERT_EQ(events->GetFuncDesc(2, &mouseDown), S_OK);
@@ -229,7 +229,7 @@ TEST(TypeLib, Class_namesItsDefaultAndSourceInterfaces)
     ComPtr<ITypeLib> lib;
     ASSERT_EQ(loadTypeLibFromData(description(), lib.put()), S_OK);
     ComPtr<ITypeInfo> cls;
-    ASSERT_EQ(lib->GetTypeInfoOfGuid(kThingClsid, cls.put()), S_OK);
+    ASSERT_EQ(lib->GetTypeInfoOfGuid(thingClsid, cls.put()), S_OK);
     TypeAttr attr;
     ASSERT_EQ(cls->GetTypeAttr(&attr), S_OK);
     ASSERT_EQ(attr.cImplTypes, 2);
@@ -241,7 +241,7 @@ TEST(TypeLib, Class_namesItsDefaultAndSourceInterfaces)
     const struct {
         std::int32_t flags;
         Guid iid;
-    } impls[] = {{IMPLTYPEFLAG_FDEFAULT, kThingIid}, {IMPLTYPEFLAG_FDEFAULT | IMPLTYPEFLAG_FSOURCE, kEventsIid}};
+    } impls[] = {{IMPLTYPEFLAG_FDEFAULT, thingIid}, {IMPLTYPEFLAG_FDEFAULT | IMPLTYPEFLAG_FSOURCE, eventsIid}};
     for (std::uint32_t i = 0; i < 2; ++i) {
         std::int32_t flags = 0;
         ASSERT_EQ(cls->GetImplTypeFlags(i, &flags), S_OK);
@@ -288,8 +288,8 @@ TEST(TypeLib, DamagedOrInvalidDescriptions_areRejectedWhole)
         {"unknown flag", replaced("[\"creatable\", \"control\"]", "[\"creatable\", \"shiny\"]")},
         {"unknown type", replaced("\"type\": \"OLE_COLOR\"", "\"type\": \"OLE_COLOUR\"")},
         {"DISPID used twice", replaced("\"id\": 4,", "\"id\": 1,")},
-        {"class names a missing interface", replaced("{ \"name\": \"_DThing\", \"default\": true }",
-                                                     "{ \"name\": \"_DNothing\", \"default\": true }")},
+        {"class names a missing interface",
+         replaced("{ \"name\": \"_DThing\", \"default\": true }", "{ \"name\": \"_DNothing\", \"default\": true }")},
         {"type declared twice", replaced("\"name\": \"PointerConstants\"", "\"name\": \"enumSide\"")},
         {"interface without guid", replaced("\"guid\": \"{5D1C0A12-3B7E-4C2A-9E41-6F0D2B8A7C01}\",", "")},
     };
@@ -305,7 +305,8 @@ TEST(TypeLib, LoadFromPath_failsForMissingFilesAndLibrariesWithoutOne)
     ComPtr<ITypeLib> lib;
     EXPECT_EQ(loadTypeLib(QStringLiteral("/nonexistent/libnothing.so"), lib.put()), TYPE_E_CANTLOADLIBRARY);
     // A library without the resource: the automation library itself.
-    const auto self = QString::fromStdString(moduleFileName(moduleContaining(reinterpret_cast<const void*>(&loadTypeLib))).string());
+    const auto self =
+        QString::fromStdString(moduleFileName(moduleContaining(reinterpret_cast<const void*>(&loadTypeLib))).string());
     ASSERT_FALSE(self.isEmpty());
     EXPECT_EQ(loadTypeLib(self, lib.put()), TYPE_E_CANTLOADLIBRARY);
     EXPECT_FALSE(lib);
@@ -323,9 +324,9 @@ TEST(TypeLibRegistration, RegisterLoadUnregister_roundTripsThroughTheRegistry)
                              QStringLiteral("{00000000-1111-2222-3333-555555555555}"));
 
     ComPtr<ITypeLib> lib;
-    ASSERT_EQ(loadTypeLib(kModulePath, lib.put()), S_OK);
-    ASSERT_EQ(registerTypeLib(lib.get(), kModulePath, QStringLiteral("/usr/share/help")), S_OK);
-    ASSERT_EQ(registerTypeLib(lib.get(), kModulePath, QStringLiteral("/usr/share/help")), S_OK); // twice is once
+    ASSERT_EQ(loadTypeLib(modulePath, lib.put()), S_OK);
+    ASSERT_EQ(registerTypeLib(lib.get(), modulePath, QStringLiteral("/usr/share/help")), S_OK);
+    ASSERT_EQ(registerTypeLib(lib.get(), modulePath, QStringLiteral("/usr/share/help")), S_OK); // twice is once
 
     const QString base = QStringLiteral("TypeLib\\{5D1C0A10-3B7E-4C2A-9E41-6F0D2B8A7C01}\\1.0");
     const QString thing = QStringLiteral("Interface\\{5D1C0A12-3B7E-4C2A-9E41-6F0D2B8A7C01}");
@@ -337,7 +338,7 @@ TEST(TypeLibRegistration, RegisterLoadUnregister_roundTripsThroughTheRegistry)
     } entries[] = {
         {base, {}, QStringLiteral("Automation Test Control")},
         {base + QStringLiteral("\\FLAGS"), {}, QStringLiteral("2")},
-        {base + QStringLiteral("\\409\\linux"), {}, kModulePath},
+        {base + QStringLiteral("\\409\\linux"), {}, modulePath},
         {base + QStringLiteral("\\HELPDIR"), {}, QStringLiteral("/usr/share/help")},
         {thing, {}, QStringLiteral("_DThing")},
         {thing + QStringLiteral("\\TypeLib"), {}, QStringLiteral("{5D1C0A10-3B7E-4C2A-9E41-6F0D2B8A7C01}")},
@@ -346,27 +347,29 @@ TEST(TypeLibRegistration, RegisterLoadUnregister_roundTripsThroughTheRegistry)
     };
     for (const auto& e : entries)
         EXPECT_EQ(registry.value(e.key, e.name), std::optional<QString>(e.value)) << qPrintable(e.key);
-    EXPECT_EQ(registry.subKeys(base), (QStringList{QStringLiteral("409"), QStringLiteral("FLAGS"), QStringLiteral("HELPDIR")}));
+    EXPECT_EQ(registry.subKeys(base),
+              (QStringList{QStringLiteral("409"), QStringLiteral("FLAGS"), QStringLiteral("HELPDIR")}));
     EXPECT_FALSE(registry.keyExists(QStringLiteral("Interface\\{5D1C0A14-3B7E-4C2A-9E41-6F0D2B8A7C01}")));
 
     // Found through the registration: the asked locale, or the neutral one falling back to it.
     for (LCID lcid : {LCID(0x409), LCID(0)}) {
         ComPtr<ITypeLib> again;
-        ASSERT_EQ(loadRegTypeLib(kLibId, 1, 0, lcid, again.put()), S_OK) << lcid;
+        ASSERT_EQ(loadRegTypeLib(libId, 1, 0, lcid, again.put()), S_OK) << lcid;
         LibAttr attr;
         again->GetLibAttr(&attr);
-        EXPECT_EQ(attr.guid, kLibId);
+        EXPECT_EQ(attr.guid, libId);
     }
     ComPtr<ITypeLib> missing;
-    EXPECT_EQ(loadRegTypeLib(kLibId, 2, 0, 0, missing.put()), TYPE_E_LIBNOTREGISTERED);
-    EXPECT_EQ(loadRegTypeLib(kLibId, 1, 1, 0, missing.put()), TYPE_E_LIBNOTREGISTERED);
+    EXPECT_EQ(loadRegTypeLib(libId, 2, 0, 0, missing.put()), TYPE_E_LIBNOTREGISTERED);
+    EXPECT_EQ(loadRegTypeLib(libId, 1, 1, 0, missing.put()), TYPE_E_LIBNOTREGISTERED);
 
     // Major 0: every version, and the interfaces with them.
-    EXPECT_EQ(unregisterTypeLib(kLibId, 0, 0, 0), S_OK);
+    EXPECT_EQ(unregisterTypeLib(libId, 0, 0, 0), S_OK);
     EXPECT_FALSE(registry.keyExists(QStringLiteral("TypeLib\\{5D1C0A10-3B7E-4C2A-9E41-6F0D2B8A7C01}")));
-    EXPECT_EQ(registry.subKeys(QStringLiteral("Interface")), QStringList{QStringLiteral("{00000000-1111-2222-3333-444444444444}")});
-    EXPECT_EQ(unregisterTypeLib(kLibId, 0, 0, 0), TYPE_E_LIBNOTREGISTERED);
-    EXPECT_EQ(loadRegTypeLib(kLibId, 1, 0, 0, missing.put()), TYPE_E_LIBNOTREGISTERED);
+    EXPECT_EQ(registry.subKeys(QStringLiteral("Interface")),
+              QStringList{QStringLiteral("{00000000-1111-2222-3333-444444444444}")});
+    EXPECT_EQ(unregisterTypeLib(libId, 0, 0, 0), TYPE_E_LIBNOTREGISTERED);
+    EXPECT_EQ(loadRegTypeLib(libId, 1, 0, 0, missing.put()), TYPE_E_LIBNOTREGISTERED);
 
     if (previous.isNull()) qunsetenv("QVPLATFORM_REGISTRY");
     else qputenv("QVPLATFORM_REGISTRY", previous);
@@ -404,7 +407,7 @@ TEST(TypeLibRegistration, ALibraryWhereOthersCouldChangeIt_isNotLoaded)
 
         Warnings warnings;
         ComPtr<ITypeLib> registered;
-        EXPECT_EQ(loadRegTypeLib(kLibId, 1, 0, 0, registered.put()), row.expected);
+        EXPECT_EQ(loadRegTypeLib(libId, 1, 0, 0, registered.put()), row.expected);
         EXPECT_EQ(bool(registered), row.expected == S_OK);
         const QStringList refused = Warnings::containing(QStringLiteral("is not loaded"));
         if (row.expected == S_OK) {

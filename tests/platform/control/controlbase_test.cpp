@@ -180,8 +180,8 @@ TEST_F(ControlBase, ThrowError_reachesTheCallerWithItsStatus_andNothingIsStored)
     // The same setter with an accepted value runs to its end.
     EXPECT_EQ(putProperty(dispatch(), "Level", Variant::fromI2(100)), S_OK);
     EXPECT_EQ(gauge->level, 100);
-    EXPECT_EQ(notify->changed, std::vector<DISPID>{TestGauge::kLevel});
-    EXPECT_EQ(events->events, (std::vector<RecordedEvent>{{TestGauge::kChangedEvent, {}}}));
+    EXPECT_EQ(notify->changed, std::vector<DISPID>{TestGauge::DispidLevel});
+    EXPECT_EQ(events->events, (std::vector<RecordedEvent>{{TestGauge::DispidChangedEvent, {}}}));
 }
 
 TEST_F(ControlBase, FireEvent_byReferenceArgument_isChangedBySinks_andFreezingHoldsEvents)
@@ -195,20 +195,20 @@ TEST_F(ControlBase, FireEvent_byReferenceArgument_isChangedBySinks_andFreezingHo
 
     DispParams none;
     Variant result;
-    ASSERT_EQ(callMethod(dispatch(), TestGauge::kBump, none, &result), S_OK);
+    ASSERT_EQ(callMethod(dispatch(), TestGauge::DispidBump, none, &result), S_OK);
     EXPECT_EQ(gauge->level, 8) << "the control reads what the sinks left in its variable";
     EXPECT_EQ(result.i2(), 8);
-    EXPECT_EQ(first->events, (std::vector<RecordedEvent>{{TestGauge::kOverflowEvent, {1}}}));
-    EXPECT_EQ(second->events, (std::vector<RecordedEvent>{{TestGauge::kOverflowEvent, {7}}}));
+    EXPECT_EQ(first->events, (std::vector<RecordedEvent>{{TestGauge::DispidOverflowEvent, {1}}}));
+    EXPECT_EQ(second->events, (std::vector<RecordedEvent>{{TestGauge::DispidOverflowEvent, {7}}}));
 
     ComPtr<IOleControl> control;
     ASSERT_EQ(gauge->QueryInterface(IOleControl::iid, control.putVoid()), S_OK);
     control->FreezeEvents(true);
-    ASSERT_EQ(callMethod(dispatch(), TestGauge::kBump, none, &result), S_OK);
+    ASSERT_EQ(callMethod(dispatch(), TestGauge::DispidBump, none, &result), S_OK);
     EXPECT_EQ(gauge->level, 9) << "a frozen control's variable keeps its own value";
     EXPECT_EQ(first->events.size(), 1u);
     control->FreezeEvents(false);
-    ASSERT_EQ(callMethod(dispatch(), TestGauge::kBump, none, &result), S_OK);
+    ASSERT_EQ(callMethod(dispatch(), TestGauge::DispidBump, none, &result), S_OK);
     EXPECT_EQ(first->events.size(), 2u);
 }
 
@@ -238,9 +238,9 @@ TEST_F(ControlBase, BoundPropertyChanged_reachesEveryPropertyNotifySink_untilUna
     const std::uint32_t cookieB = advise(gauge->controllingUnknown(), IPropertyNotifySink::iid, b.get());
     ASSERT_NE(cookieB, 0u);
 
-    gauge->BoundPropertyChanged(TestGauge::kLimit);
-    EXPECT_EQ(a->changed, std::vector<DISPID>{TestGauge::kLimit});
-    EXPECT_EQ(b->changed, std::vector<DISPID>{TestGauge::kLimit});
+    gauge->BoundPropertyChanged(TestGauge::DispidLimit);
+    EXPECT_EQ(a->changed, std::vector<DISPID>{TestGauge::DispidLimit});
+    EXPECT_EQ(b->changed, std::vector<DISPID>{TestGauge::DispidLimit});
 
     ComPtr<IConnectionPointContainer> container;
     gauge->QueryInterface(IConnectionPointContainer::iid, container.putVoid());
@@ -443,9 +443,9 @@ TEST_F(ControlBase, Draw_paintsThroughOnDraw_andIntoAMetafile)
 TEST(SystemPointer, mapsEverySystemPointerNumber)
 {
     const std::pair<int, Qt::CursorShape> cases[] = {
-        {32512, Qt::ArrowCursor},     {32513, Qt::IBeamCursor},    {32514, Qt::WaitCursor},
-        {32515, Qt::CrossCursor},     {32516, Qt::UpArrowCursor},  {32642, Qt::SizeFDiagCursor},
-        {32643, Qt::SizeBDiagCursor}, {32644, Qt::SizeHorCursor},  {32645, Qt::SizeVerCursor},
+        {32512, Qt::ArrowCursor},     {32513, Qt::IBeamCursor},     {32514, Qt::WaitCursor},
+        {32515, Qt::CrossCursor},     {32516, Qt::UpArrowCursor},   {32642, Qt::SizeFDiagCursor},
+        {32643, Qt::SizeBDiagCursor}, {32644, Qt::SizeHorCursor},   {32645, Qt::SizeVerCursor},
         {32646, Qt::SizeAllCursor},   {32648, Qt::ForbiddenCursor}, {32650, Qt::BusyCursor},
         {32651, Qt::WhatsThisCursor},
     };
@@ -466,36 +466,21 @@ TEST(VirtualKeys, mapQtKeysToVirtualKeyCodes)
         std::uint16_t vk;
     };
     const Case cases[] = {
-        {Qt::Key_A, Qt::NoModifier, 0x41},
-        {Qt::Key_Z, Qt::ShiftModifier, 0x5A},
-        {Qt::Key_0, Qt::NoModifier, 0x30},
-        {Qt::Key_0, Qt::KeypadModifier, 0x60}, // numeric pad 0
-        {Qt::Key_9, Qt::KeypadModifier, 0x69},
-        {Qt::Key_Plus, Qt::KeypadModifier, 0x6B}, // numeric pad +
-        {Qt::Key_Exclam, Qt::ShiftModifier, '1'},
-        {Qt::Key_PageUp, Qt::NoModifier, 0x21},
-        {Qt::Key_PageDown, Qt::NoModifier, 0x22},
-        {Qt::Key_End, Qt::NoModifier, 0x23},
-        {Qt::Key_Home, Qt::NoModifier, 0x24},
-        {Qt::Key_Left, Qt::NoModifier, 0x25},
-        {Qt::Key_Up, Qt::NoModifier, 0x26},
-        {Qt::Key_Right, Qt::NoModifier, 0x27},
-        {Qt::Key_Down, Qt::NoModifier, 0x28},
-        {Qt::Key_Insert, Qt::NoModifier, 0x2D},
-        {Qt::Key_Delete, Qt::NoModifier, 0x2E},
-        {Qt::Key_Select, Qt::NoModifier, 0x29},
-        {Qt::Key_Tab, Qt::NoModifier, 0x09},
-        {Qt::Key_Backtab, Qt::ShiftModifier, 0x09},
-        {Qt::Key_Return, Qt::NoModifier, 0x0D},
-        {Qt::Key_Enter, Qt::KeypadModifier, 0x0D},
-        {Qt::Key_Escape, Qt::NoModifier, 0x1B},
-        {Qt::Key_F1, Qt::NoModifier, 0x70},
-        {Qt::Key_F12, Qt::NoModifier, 0x7B},
-        {Qt::Key_Shift, Qt::ShiftModifier, 0x10},
-        {Qt::Key_Semicolon, Qt::NoModifier, 0xBA},
-        {Qt::Key_Question, Qt::ShiftModifier, 0xBF},
-        {Qt::Key_unknown, Qt::NoModifier, 0},
-        {Qt::Key_Eacute, Qt::NoModifier, 0},
+        {Qt::Key_A, Qt::NoModifier, 0x41},         {Qt::Key_Z, Qt::ShiftModifier, 0x5A},
+        {Qt::Key_0, Qt::NoModifier, 0x30},         {Qt::Key_0, Qt::KeypadModifier, 0x60},    // numeric pad 0
+        {Qt::Key_9, Qt::KeypadModifier, 0x69},     {Qt::Key_Plus, Qt::KeypadModifier, 0x6B}, // numeric pad +
+        {Qt::Key_Exclam, Qt::ShiftModifier, '1'},  {Qt::Key_PageUp, Qt::NoModifier, 0x21},
+        {Qt::Key_PageDown, Qt::NoModifier, 0x22},  {Qt::Key_End, Qt::NoModifier, 0x23},
+        {Qt::Key_Home, Qt::NoModifier, 0x24},      {Qt::Key_Left, Qt::NoModifier, 0x25},
+        {Qt::Key_Up, Qt::NoModifier, 0x26},        {Qt::Key_Right, Qt::NoModifier, 0x27},
+        {Qt::Key_Down, Qt::NoModifier, 0x28},      {Qt::Key_Insert, Qt::NoModifier, 0x2D},
+        {Qt::Key_Delete, Qt::NoModifier, 0x2E},    {Qt::Key_Select, Qt::NoModifier, 0x29},
+        {Qt::Key_Tab, Qt::NoModifier, 0x09},       {Qt::Key_Backtab, Qt::ShiftModifier, 0x09},
+        {Qt::Key_Return, Qt::NoModifier, 0x0D},    {Qt::Key_Enter, Qt::KeypadModifier, 0x0D},
+        {Qt::Key_Escape, Qt::NoModifier, 0x1B},    {Qt::Key_F1, Qt::NoModifier, 0x70},
+        {Qt::Key_F12, Qt::NoModifier, 0x7B},       {Qt::Key_Shift, Qt::ShiftModifier, 0x10},
+        {Qt::Key_Semicolon, Qt::NoModifier, 0xBA}, {Qt::Key_Question, Qt::ShiftModifier, 0xBF},
+        {Qt::Key_unknown, Qt::NoModifier, 0},      {Qt::Key_Eacute, Qt::NoModifier, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);

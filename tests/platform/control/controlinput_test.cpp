@@ -162,7 +162,10 @@ TEST_F(ControlInput, Keys_raiseKeyDownKeyPressKeyUp_andEachMessageIsLookedAtOnce
          Qt::ControlModifier,
          {E{DISPID_KEYDOWN, {VK_CONTROL, 2}}, E{DISPID_KEYDOWN, {VK_RETURN, 2}}, E{DISPID_KEYPRESS, {13}},
           E{DISPID_KEYUP, {VK_RETURN, 2}}, E{DISPID_KEYUP, {VK_CONTROL, 0}}},
-         {{WM_KEYDOWN, VK_CONTROL}, {WM_KEYDOWN, VK_RETURN}, {WM_CHAR, 13}, {WM_KEYUP, VK_RETURN},
+         {{WM_KEYDOWN, VK_CONTROL},
+          {WM_KEYDOWN, VK_RETURN},
+          {WM_CHAR, 13},
+          {WM_KEYUP, VK_RETURN},
           {WM_KEYUP, VK_CONTROL}}},
         {"with Alt: system keys, no character",
          Qt::Key_X,
@@ -197,8 +200,9 @@ TEST_F(ControlInput, DialogKeys_thatTheContainerLeaves_areTheControls)
     using E = RecordedEvent;
     window->setFocus();
     QTest::keyClick(window, Qt::Key_Return);
-    EXPECT_EQ(events->events, (std::vector<RecordedEvent>{E{DISPID_KEYDOWN, {VK_RETURN, 0}}, E{DISPID_KEYPRESS, {13}},
-                                                          E{DISPID_KEYUP, {VK_RETURN, 0}}}));
+    EXPECT_EQ(events->events,
+              (std::vector<RecordedEvent>{E{DISPID_KEYDOWN, {VK_RETURN, 0}}, E{DISPID_KEYPRESS, {13}},
+                                          E{DISPID_KEYUP, {VK_RETURN, 0}}}));
     EXPECT_EQ(hostKeys.presses, 0) << "a window without a default button is not offered Return";
 }
 
@@ -318,15 +322,43 @@ TEST(ControlInDialog, KeysTheDialogDoesNotActOn_raiseTheControlsKeyEvents)
         int okClicks;
         bool dialogOpen;
     } cases[] = {
-        {"Return, no default button", false, true, true, Qt::Key_Return, Qt::NoModifier,
-         {E{DISPID_KEYDOWN, {VK_RETURN, 0}}, E{DISPID_KEYPRESS, {13}}, E{DISPID_KEYUP, {VK_RETURN, 0}}}, 0, true},
-        {"Enter, no default button", false, true, true, Qt::Key_Enter, Qt::KeypadModifier,
-         {E{DISPID_KEYDOWN, {VK_RETURN, 0}}, E{DISPID_KEYPRESS, {13}}, E{DISPID_KEYUP, {VK_RETURN, 0}}}, 0, true},
-        {"Return, the default button disabled", true, false, true, Qt::Key_Return, Qt::NoModifier,
-         {E{DISPID_KEYDOWN, {VK_RETURN, 0}}, E{DISPID_KEYPRESS, {13}}, E{DISPID_KEYUP, {VK_RETURN, 0}}}, 0, true},
+        {"Return, no default button",
+         false,
+         true,
+         true,
+         Qt::Key_Return,
+         Qt::NoModifier,
+         {E{DISPID_KEYDOWN, {VK_RETURN, 0}}, E{DISPID_KEYPRESS, {13}}, E{DISPID_KEYUP, {VK_RETURN, 0}}},
+         0,
+         true},
+        {"Enter, no default button",
+         false,
+         true,
+         true,
+         Qt::Key_Enter,
+         Qt::KeypadModifier,
+         {E{DISPID_KEYDOWN, {VK_RETURN, 0}}, E{DISPID_KEYPRESS, {13}}, E{DISPID_KEYUP, {VK_RETURN, 0}}},
+         0,
+         true},
+        {"Return, the default button disabled",
+         true,
+         false,
+         true,
+         Qt::Key_Return,
+         Qt::NoModifier,
+         {E{DISPID_KEYDOWN, {VK_RETURN, 0}}, E{DISPID_KEYPRESS, {13}}, E{DISPID_KEYUP, {VK_RETURN, 0}}},
+         0,
+         true},
         {"Return, the default button there", true, true, true, Qt::Key_Return, Qt::NoModifier, {}, 1, true},
-        {"Escape, a dialog that stays open", true, true, false, Qt::Key_Escape, Qt::NoModifier,
-         {E{DISPID_KEYDOWN, {VK_ESCAPE, 0}}, E{DISPID_KEYPRESS, {27}}, E{DISPID_KEYUP, {VK_ESCAPE, 0}}}, 0, true},
+        {"Escape, a dialog that stays open",
+         true,
+         true,
+         false,
+         Qt::Key_Escape,
+         Qt::NoModifier,
+         {E{DISPID_KEYDOWN, {VK_ESCAPE, 0}}, E{DISPID_KEYPRESS, {27}}, E{DISPID_KEYUP, {VK_ESCAPE, 0}}},
+         0,
+         true},
         {"Escape, a dialog that closes", false, true, true, Qt::Key_Escape, Qt::NoModifier, {}, 0, false},
     };
     for (const auto& c : cases) {
@@ -384,7 +416,8 @@ TEST_F(ControlInput, FocusMark_isADottedRectangleInsideTheEdge_onlyWhileTheWindo
     for (int y = 0; y < 95; ++y) {
         for (int x = 0; x < 71; ++x) {
             const bool onEdge = mark.contains(x, y) && !mark.adjusted(1, 1, -1, -1).contains(x, y);
-            const QRgb expected = onEdge && (x + y) % 2 == 0 ? unfocused.pixel(x, y) ^ 0x00FFFFFFu : unfocused.pixel(x, y);
+            const QRgb expected =
+                onEdge && (x + y) % 2 == 0 ? unfocused.pixel(x, y) ^ 0x00FFFFFFu : unfocused.pixel(x, y);
             ASSERT_EQ(focused.pixel(x, y), expected) << "first differing pixel (" << x << ", " << y << ")";
         }
     }
@@ -450,7 +483,9 @@ TEST_F(ControlInput, PointerOverTheWindow_asksTheControl_thenFallsBackToTheDefau
     // The default hit test: the client area inside the window, nothing outside.
     const QPoint inside = window->mapToGlobal(QPoint(35, 45));
     const QPoint outside = window->mapToGlobal(QPoint(-5, 45));
-    const auto at = [](QPoint p) { return std::intptr_t(std::uint16_t(p.x()) | std::uint32_t(std::uint16_t(p.y())) << 16); };
+    const auto at = [](QPoint p) {
+        return std::intptr_t(std::uint16_t(p.x()) | std::uint32_t(std::uint16_t(p.y())) << 16);
+    };
     EXPECT_EQ(gauge->SendWindowMessage({WM_NCHITTEST, 0, at(inside)}), HTCLIENT);
     EXPECT_EQ(gauge->SendWindowMessage({WM_NCHITTEST, 0, at(outside)}), HTNOWHERE);
 }

@@ -10,8 +10,8 @@
 #include <QWidget>
 
 #include <functional>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 namespace controltest {
@@ -81,9 +81,9 @@ public:
     HRESULT Invoke(DISPID id, std::uint16_t flags, DispParams&, Variant* result, ExcepInfo*) override
     {
         if (!(flags & DISPATCH_PROPERTYGET) || !result) return DISP_E_MEMBERNOTFOUND;
-        const std::optional<Variant>* value = id == DISPID_AMBIENT_BACKCOLOR  ? &ambientBackColor
-                                              : id == DISPID_AMBIENT_USERMODE ? &ambientUserMode
-                                                                              : nullptr;
+        const std::optional<Variant>* value = id == DISPID_AMBIENT_BACKCOLOR ? &ambientBackColor
+            : id == DISPID_AMBIENT_USERMODE                                  ? &ambientUserMode
+                                                                             : nullptr;
         if (!value || !value->has_value()) return DISP_E_MEMBERNOTFOUND;
         *result = **value;
         return S_OK;

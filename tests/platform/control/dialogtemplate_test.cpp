@@ -1,4 +1,4 @@
-#include "platform/control/dialogtemplate.h"
+#include "platform/control/pages/dialogtemplate.h"
 #include "platform/module/resources.h"
 
 #include <QCheckBox>
@@ -66,8 +66,8 @@ TEST(DialogTemplate, BuildsEachControlWithItsIdKindAndText)
         QString text;
     };
     const Case cases[] = {
-        {207, "QLabel", "&Value:"}, {202, "QComboBox", ""},     {211, "QCheckBox", "&Flag"},
-        {209, "QLabel", "&Count:"}, {205, "QLineEdit", ""},     {210, "QLabel", "no access key"},
+        {207, "QLabel", "&Value:"},        {202, "QComboBox", ""}, {211, "QCheckBox", "&Flag"},
+        {209, "QLabel", "&Count:"},        {205, "QLineEdit", ""}, {210, "QLabel", "no access key"},
         {212, "QPushButton", "A&bout..."},
     };
     for (const Case& c : cases) {
@@ -138,12 +138,12 @@ TEST(DialogTemplate, TabOrderFollowsTheTemplate_overTabStopsOnly)
 TEST(DialogTemplate, InvalidTemplates_giveNoDialogAndAReason)
 {
     const char* const cases[] = {
-        "",                                                          // empty
-        "{ \"width\": 10, ",                                         // cut short
-        "[1, 2]",                                                    // not an object
-        R"({ "width": 10, "height": 10 })",                          // no controls
-        R"({ "width": 10.5, "height": 10, "controls": [] })",        // fractional size
-        R"({ "width": -1, "height": 10, "controls": [] })",          // negative size
+        "",                                                   // empty
+        "{ \"width\": 10, ",                                  // cut short
+        "[1, 2]",                                             // not an object
+        R"({ "width": 10, "height": 10 })",                   // no controls
+        R"({ "width": 10.5, "height": 10, "controls": [] })", // fractional size
+        R"({ "width": -1, "height": 10, "controls": [] })",   // negative size
         R"({ "width": 10, "height": 10, "style": ["sideways"], "controls": [] })",
         R"({ "width": 10, "height": 10, "font": { "size": 8 }, "controls": [] })",
         R"({ "width": 10, "height": 10, "controls": [ { "id": 1, "kind": "slider", "x": 0, "y": 0, "w": 1, "h": 1 } ] })",

@@ -26,33 +26,38 @@ public:
 
     FakeControl()
     {
-        table_.property(QStringLiteral("Value"), VT_I2, [this] { return Variant::fromI2(value); },
-                        [this](const Variant& v) {
-                            if (v.i2() < 0 || v.i2() > 13)
-                                throwAutomationError(CTL_E_INVALIDPROPERTYVALUE, QStringLiteral("Invalid property value"));
-                            value = v.i2();
-                            ++puts[QStringLiteral("Value")];
-                        });
-        table_.property(QStringLiteral("Flag"), VT_BOOL, [this] { return Variant::fromBool(flag); },
-                        [this](const Variant& v) {
-                            flag = v.boolean();
-                            ++puts[QStringLiteral("Flag")];
-                        });
-        table_.property(QStringLiteral("Count"), VT_I4, [this] { return Variant::fromI4(count); },
-                        [this](const Variant& v) {
-                            count = v.i4();
-                            ++puts[QStringLiteral("Count")];
-                        });
-        table_.property(QStringLiteral("Picture"), VT_UNKNOWN, [this] { return Variant::fromUnknown(picture.get()); },
-                        [this](const Variant& v) {
-                            picture.reset(v.unknown());
-                            ++puts[QStringLiteral("Picture")];
-                        });
-        table_.property(QStringLiteral("Icon"), VT_UNKNOWN, [this] { return Variant::fromUnknown(icon.get()); },
-                        [this](const Variant& v) {
-                            icon.reset(v.unknown());
-                            ++puts[QStringLiteral("Icon")];
-                        });
+        table_.property(
+            QStringLiteral("Value"), VT_I2, [this] { return Variant::fromI2(value); },
+            [this](const Variant& v) {
+                if (v.i2() < 0 || v.i2() > 13)
+                    throwAutomationError(CTL_E_INVALIDPROPERTYVALUE, QStringLiteral("Invalid property value"));
+                value = v.i2();
+                ++puts[QStringLiteral("Value")];
+            });
+        table_.property(
+            QStringLiteral("Flag"), VT_BOOL, [this] { return Variant::fromBool(flag); },
+            [this](const Variant& v) {
+                flag = v.boolean();
+                ++puts[QStringLiteral("Flag")];
+            });
+        table_.property(
+            QStringLiteral("Count"), VT_I4, [this] { return Variant::fromI4(count); },
+            [this](const Variant& v) {
+                count = v.i4();
+                ++puts[QStringLiteral("Count")];
+            });
+        table_.property(
+            QStringLiteral("Picture"), VT_UNKNOWN, [this] { return Variant::fromUnknown(picture.get()); },
+            [this](const Variant& v) {
+                picture.reset(v.unknown());
+                ++puts[QStringLiteral("Picture")];
+            });
+        table_.property(
+            QStringLiteral("Icon"), VT_UNKNOWN, [this] { return Variant::fromUnknown(icon.get()); },
+            [this](const Variant& v) {
+                icon.reset(v.unknown());
+                ++puts[QStringLiteral("Icon")];
+            });
         static const QByteArray description = R"({
           "format": "qvplatform-typelib",
           "library": { "name": "FakeLib", "id": "{0E8D5E8C-1D55-4C61-9D3B-5A9E1A2B3C4D}", "version": "1.0" },

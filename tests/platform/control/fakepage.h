@@ -3,7 +3,7 @@
 // A property page for page and frame tests, over dialog 100 and caption
 // string 100 of the test program.
 
-#include "platform/control/propertypage.h"
+#include "platform/control/pages/propertypage.h"
 
 #include <QComboBox>
 
@@ -21,7 +21,6 @@ enum { IDC_VALUE = 202, IDC_FLAG = 211, IDC_COUNT = 205, IDC_ABOUT = 212 };
 // the list, Flag from the check box, Count from the edit field.
 class TestPage final : public COlePropertyPage {
     enum { IDC_VALUE = fakepage::IDC_VALUE, IDC_FLAG = fakepage::IDC_FLAG, IDC_COUNT = fakepage::IDC_COUNT };
-
 
 public:
     explicit TestPage(int dialogId = 100) : COlePropertyPage(dialogId, 100) {}

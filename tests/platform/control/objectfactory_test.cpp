@@ -1,5 +1,5 @@
-#include "platform/control/controlmodule.h"
-#include "platform/control/objectfactory.h"
+#include "platform/control/server/controlmodule.h"
+#include "platform/control/server/objectfactory.h"
 #include "platform/ole/oleinterfaces.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "fakecontrol.h"
 
-#include "platform/control/picturepage.h"
+#include "platform/control/pages/picturepage.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -55,7 +55,10 @@ protected:
         CPicturePropPage::setFileChooser([](QWidget*) { return QString(); });
     }
 
-    QComboBox* list() { return qobject_cast<QComboBox*>(controlById(page->PageWindow(), CPicturePropPage::IDC_PROPERTIES)); }
+    QComboBox* list()
+    {
+        return qobject_cast<QComboBox*>(controlById(page->PageWindow(), CPicturePropPage::IDC_PROPERTIES));
+    }
     void click(int id) { qobject_cast<QPushButton*>(controlById(page->PageWindow(), id))->click(); }
     void select(const QString& property)
     {
@@ -91,7 +94,8 @@ TEST_F(PicturePageTest, BrowseThenApply_writesTheChosenPictureToEveryObject)
     chosenFile = bmpFile;
     click(CPicturePropPage::IDC_BROWSE);
     EXPECT_EQ(page->IsPageDirty(), S_OK);
-    EXPECT_FALSE(qobject_cast<QLabel*>(controlById(page->PageWindow(), CPicturePropPage::IDC_PREVIEW))->pixmap().isNull());
+    EXPECT_FALSE(
+        qobject_cast<QLabel*>(controlById(page->PageWindow(), CPicturePropPage::IDC_PREVIEW))->pixmap().isNull());
     EXPECT_EQ(first->totalPuts(), 0);
 
     ASSERT_EQ(page->Apply(), S_OK);

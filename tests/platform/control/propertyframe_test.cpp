@@ -1,8 +1,8 @@
 #include "fakecontrol.h"
 #include "fakepage.h"
 
-#include "platform/control/picturepage.h"
-#include "platform/control/propertyframe.h"
+#include "platform/control/pages/picturepage.h"
+#include "platform/control/pages/propertyframe.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "fakecontrol.h"
 #include "fakepage.h"
 
-#include "platform/control/propertypage.h"
+#include "platform/control/pages/propertypage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -93,7 +93,11 @@ TEST_F(PropertyPageTest, Apply_writesOnlyWhatTheUserChanged_toEveryObject)
         {"nothing", [](PropertyPageTest&) {}, {}},
         {"the check box only", [](PropertyPageTest& t) { t.check()->click(); }, {{"Flag", 1}}},
         {"the list only", [](PropertyPageTest& t) { t.chooseValue(5); }, {{"Value", 1}}},
-        {"list and edit", [](PropertyPageTest& t) { t.chooseValue(5); t.typeCount("12"); },
+        {"list and edit",
+         [](PropertyPageTest& t) {
+             t.chooseValue(5);
+             t.typeCount("12");
+         },
          {{"Value", 1}, {"Count", 1}}},
     };
     for (const Case& c : cases) {

@@ -29,7 +29,7 @@ QByteArray le32(std::uint32_t v)
 }
 
 // {0BE35204-8F91-11CE-9DE3-00AA004BB851} as stored: data1, data2, data3 little-endian, then data4.
-const QByteArray kStdPictureBytes = QByteArray::fromHex("0452e30b918fce119de300aa004bb851");
+const QByteArray stdPictureBytes = QByteArray::fromHex("0452e30b918fce119de300aa004bb851");
 
 QImage testImage()
 {
@@ -80,13 +80,12 @@ ComPtr<TestGauge> fullGauge()
 }
 
 // Offsets in the stream of fullGauge(): where each field ends.
-constexpr int kVersionEnd = 4, kExtentXEnd = 8, kExtentYEnd = 12, kBackColorEnd = 20,
-              kEnabledEnd = 21, kTicksEnd = 22, kLevelEnd = 24, kLimitEnd = 28, kIconEnd = 29,
-              kPictureFlagEnd = 30, kPictureFormStart = 46;
+constexpr int versionEnd = 4, extentXEnd = 8, extentYEnd = 12, backColorEnd = 20, enabledEnd = 21, ticksEnd = 22,
+              levelEnd = 24, limitEnd = 28, iconEnd = 29, pictureFlagEnd = 30, pictureFormStart = 46;
 
 TEST(PropExchange, Save_writesTheStreamForm_byteForByte)
 {
-    ASSERT_EQ(kPictureFormStart, kPictureFlagEnd + kStdPictureBytes.size());
+    ASSERT_EQ(pictureFormStart, pictureFlagEnd + stdPictureBytes.size());
     auto bitmap = createBitmapPicture(testImage());
     ASSERT_TRUE(bitmap);
     const QByteArray form = pictureForm(bitmap.get());
@@ -112,7 +111,7 @@ TEST(PropExchange, Save_writesTheStreamForm_byteForByte)
          },
          le32(0x00010000) + le32(1879) + le32(2514) + le32(0x41) + le32(0x8000000F) + QByteArray("\x01", 1)
              + QByteArray("\x01", 1) + le16(42) + le32(0x01020304) + QByteArray("\xFF", 1) + QByteArray("\x00", 1)
-             + kStdPictureBytes + form},
+             + stdPictureBytes + form},
         {"disabled, negative numbers, a 32-bit BOOL saved by its low byte, empty picture objects",
          [](TestGauge& g) {
              g.SetExtent(QSize(10, 20));
@@ -125,10 +124,14 @@ TEST(PropExchange, Save_writesTheStreamForm_byteForByte)
              g.picture.createEmpty();
          },
          le32(0x00010000) + le32(10) + le32(20) + le32(0x41) + le32(0x00336699) + QByteArray("\x00", 1)
-             + QByteArray("\xFE", 1) + le16(0xFFFE) + le32(0xFFFFFFFF)
+             + QByteArray("\xFE", 1) + le16(0xFFFE)
+             + le32(0xFFFFFFFF)
              // Each empty picture is a picture object: flag 0, the class id, "lt\0\0" and length 0.
+             // The bytes grouped field by field.
+             // clang-format off
              + QByteArray::fromHex("00" "0452e30b918fce119de300aa004bb851" "6c740000" "00000000")
              + QByteArray::fromHex("00" "0452e30b918fce119de300aa004bb851" "6c740000" "00000000")},
+        // clang-format on
         {"no picture objects at all",
          [](TestGauge& g) {
              g.SetExtent(QSize(30, 40));
@@ -137,7 +140,9 @@ TEST(PropExchange, Save_writesTheStreamForm_byteForByte)
              g.picture.setPicture(nullptr);
          },
          le32(0x00010000) + le32(30) + le32(40) + le32(0x41) + le32(0x00010203) + QByteArray("\x01", 1)
-             + QByteArray("\x01", 1) + le16(0) + le32(100) + QByteArray::fromHex("ff" "ff")},
+             + QByteArray("\x01", 1) + le16(0) + le32(100)
+             + QByteArray::fromHex("ff"
+                                   "ff")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,7 +184,7 @@ TEST(PropExchange, SaveLoadSave_isIdentical_andLoadingFiresNothing)
     ASSERT_EQ(loaded->picture.type(), PICTYPE_BITMAP);
     EXPECT_EQ(loaded->picture.picture()->Image().convertToFormat(QImage::Format_RGB32), testImage());
     EXPECT_EQ(loaded->pictureFallbacks, 0);
-    EXPECT_EQ(loaded->GetVersionLoaded(), kGaugeVersion);
+    EXPECT_EQ(loaded->GetVersionLoaded(), gaugeVersion);
     EXPECT_EQ(loaded->backColorChanges, backColorChangesBefore + 1) << "the loaded colour reaches the handler";
 
     EXPECT_TRUE(events->events.empty());
@@ -210,7 +215,7 @@ TEST(PropExchange, Reset_givesEveryPropertyItsDefault)
     EXPECT_EQ(gauge->picture.picture(), nullptr);
     EXPECT_EQ(gauge->GetBackColor(), 0x8000000Fu) << "the container's background colour";
     EXPECT_TRUE(gauge->GetEnabled());
-    EXPECT_EQ(gauge->GetVersionLoaded(), kGaugeVersion);
+    EXPECT_EQ(gauge->GetVersionLoaded(), gaugeVersion);
     QSize extent;
     gauge->GetExtent(&extent);
     EXPECT_EQ(extent, QSize(1879, 2514)) << "a reset keeps the extent the host set";
@@ -223,7 +228,7 @@ TEST(PropExchange, LoadTruncated_takesDefaultsFromTheFirstMissingProperty)
 {
     QByteArray full = save(*fullGauge());
     full.replace(0, 4, le32(3)); // data of an older version
-    ASSERT_GT(full.size(), kPictureFormStart);
+    ASSERT_GT(full.size(), pictureFormStart);
 
     for (int n = 0; n <= full.size(); ++n) {
         SCOPED_TRACE(n);
@@ -231,19 +236,19 @@ TEST(PropExchange, LoadTruncated_takesDefaultsFromTheFirstMissingProperty)
         const auto has = [n](int end) { return n >= end; };
         QSize extent;
         gauge->GetExtent(&extent);
-        EXPECT_EQ(gauge->GetVersionLoaded(), has(kVersionEnd) ? 3u : kGaugeVersion);
-        EXPECT_EQ(extent.width(), has(kExtentXEnd) ? 1879 : pixelsToHimetric(100, 96));
-        EXPECT_EQ(extent.height(), has(kExtentYEnd) ? 2514 : pixelsToHimetric(50, 96));
-        EXPECT_EQ(gauge->GetBackColor(), has(kBackColorEnd) ? 0x000000FFu : 0x80000005u);
-        EXPECT_EQ(gauge->GetEnabled(), !has(kEnabledEnd));
-        EXPECT_EQ(gauge->showTicks, has(kTicksEnd) ? 1 : 0) << "a missing entry loads its default, not the reset's";
-        EXPECT_EQ(gauge->level, has(kLevelEnd) ? 42 : 0);
-        EXPECT_EQ(gauge->limit, has(kLimitEnd) ? 0x01020304 : 100);
+        EXPECT_EQ(gauge->GetVersionLoaded(), has(versionEnd) ? 3u : gaugeVersion);
+        EXPECT_EQ(extent.width(), has(extentXEnd) ? 1879 : pixelsToHimetric(100, 96));
+        EXPECT_EQ(extent.height(), has(extentYEnd) ? 2514 : pixelsToHimetric(50, 96));
+        EXPECT_EQ(gauge->GetBackColor(), has(backColorEnd) ? 0x000000FFu : 0x80000005u);
+        EXPECT_EQ(gauge->GetEnabled(), !has(enabledEnd));
+        EXPECT_EQ(gauge->showTicks, has(ticksEnd) ? 1 : 0) << "a missing entry loads its default, not the reset's";
+        EXPECT_EQ(gauge->level, has(levelEnd) ? 42 : 0);
+        EXPECT_EQ(gauge->limit, has(limitEnd) ? 0x01020304 : 100);
         EXPECT_EQ(gauge->icon.picture(), nullptr);
         if (n == full.size()) {
             EXPECT_EQ(gauge->picture.type(), PICTYPE_BITMAP);
             EXPECT_EQ(gauge->pictureFallbacks, 0);
-        } else if (has(kPictureFlagEnd)) {
+        } else if (has(pictureFlagEnd)) {
             // Cut inside the picture: damaged, and the gauge falls back to an empty one.
             EXPECT_EQ(gauge->picture.type(), PICTYPE_NONE);
             EXPECT_EQ(gauge->pictureFallbacks, 1);
@@ -258,8 +263,10 @@ TEST(PropExchange, LoadTruncated_takesDefaultsFromTheFirstMissingProperty)
 TEST(PropExchange, LoadDamagedPicture_fallsBackToEmpty_andKeepsEverythingElse)
 {
     const QByteArray full = save(*fullGauge());
-    const int formLength = int(full.size()) - kPictureFormStart;
-    const auto patch = [](QByteArray bytes, int at, const QByteArray& with) { return bytes.replace(at, int(with.size()), with); };
+    const int formLength = int(full.size()) - pictureFormStart;
+    const auto patch = [](QByteArray bytes, int at, const QByteArray& with) {
+        return bytes.replace(at, int(with.size()), with);
+    };
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -267,13 +274,13 @@ TEST(PropExchange, LoadDamagedPicture_fallsBackToEmpty_andKeepsEverythingElse)
         std::int16_t pictureType;
     };
     const Case cases[] = {
-        {"unknown flag", patch(full, kIconEnd, QByteArray("\x42", 1)), 1, PICTYPE_NONE},
-        {"unknown picture class", patch(full, kPictureFlagEnd, QByteArray("\x05", 1)), 1, PICTYPE_NONE},
-        {"oversized length", patch(full, kPictureFormStart + 4, le32(0x7FFFFFF0)), 1, PICTYPE_NONE},
-        {"length past the end", patch(full, kPictureFormStart + 4, le32(std::uint32_t(formLength - 8 + 1))), 1,
+        {"unknown flag", patch(full, iconEnd, QByteArray("\x42", 1)), 1, PICTYPE_NONE},
+        {"unknown picture class", patch(full, pictureFlagEnd, QByteArray("\x05", 1)), 1, PICTYPE_NONE},
+        {"oversized length", patch(full, pictureFormStart + 4, le32(0x7FFFFFF0)), 1, PICTYPE_NONE},
+        {"length past the end", patch(full, pictureFormStart + 4, le32(std::uint32_t(formLength - 8 + 1))), 1,
          PICTYPE_NONE},
-        {"no bitmap inside", patch(full, kPictureFormStart + 8, QByteArray("XX")), 1, PICTYPE_NONE},
-        {"class id cut short", full.left(kPictureFlagEnd + 7), 1, PICTYPE_NONE},
+        {"no bitmap inside", patch(full, pictureFormStart + 8, QByteArray("XX")), 1, PICTYPE_NONE},
+        {"class id cut short", full.left(pictureFlagEnd + 7), 1, PICTYPE_NONE},
         {"trailing bytes after the properties", full + QByteArray(64, '\x5A'), 0, PICTYPE_BITMAP},
     };
     for (const Case& c : cases) {
@@ -292,7 +299,7 @@ TEST(PropExchange, LoadDamagedPicture_fallsBackToEmpty_andKeepsEverythingElse)
 TEST(PropExchange, LoadUnknownStockProperties_stopsReading_andUsesDefaults)
 {
     QByteArray bytes = save(*fullGauge());
-    bytes.replace(kExtentYEnd, 4, le32(0x43)); // a stock property whose size is unknown here
+    bytes.replace(extentYEnd, 4, le32(0x43)); // a stock property whose size is unknown here
     auto gauge = load(bytes);
     QSize extent;
     gauge->GetExtent(&extent);
@@ -319,11 +326,13 @@ TEST(PropExchange, ExtentsNoBitmapMayHave_areRefused_andTheExtentHeldIsKept)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QByteArray bytes = save(*fullGauge());
-        bytes.replace(kExtentYEnd - 8, 8, le32(std::uint32_t(c.himetric.width())) + le32(std::uint32_t(c.himetric.height())));
+        bytes.replace(extentYEnd - 8, 8,
+                      le32(std::uint32_t(c.himetric.width())) + le32(std::uint32_t(c.himetric.height())));
         auto gauge = load(bytes);
         QSize extent;
         gauge->GetExtent(&extent);
-        EXPECT_EQ(extent, QSize(pixelsToHimetric(100, 96), pixelsToHimetric(50, 96))) << "a new control's extent is kept";
+        EXPECT_EQ(extent, QSize(pixelsToHimetric(100, 96), pixelsToHimetric(50, 96)))
+            << "a new control's extent is kept";
         EXPECT_EQ(gauge->level, 42) << "the rest still loads";
         EXPECT_FALSE(gauge->GetEnabled());
 
@@ -362,7 +371,7 @@ TEST(PropExchange, StoredExtent_loadsTheSameOnEveryScreen)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QByteArray bytes = save(*fullGauge());
-        bytes.replace(kExtentYEnd - 8, 8, le32(c.cx) + le32(c.cy));
+        bytes.replace(extentYEnd - 8, 8, le32(c.cx) + le32(c.cy));
         auto gauge = load(bytes);
         QSize extent;
         gauge->GetExtent(&extent);
@@ -382,9 +391,9 @@ TEST(PropExchange, SaveIntoAStreamThatFills_reportsItsFailure_andKeepsThePicture
         const char* where;
         std::uint32_t room;
     } cases[] = {
-        {"at the icon's flag", kLimitEnd},
-        {"inside the picture's class id", kPictureFlagEnd + 5},
-        {"inside the picture's own header", kPictureFormStart + 6},
+        {"at the icon's flag", limitEnd},
+        {"inside the picture's class id", pictureFlagEnd + 5},
+        {"inside the picture's own header", pictureFormStart + 6},
         {"at the bitmap's last byte", std::uint32_t(full.size() - 1)},
     };
     for (const auto& c : cases) {
@@ -449,7 +458,7 @@ TEST(PropExchange, SaveOfAPictureThatCannotSaveItself_failsAsAFailingStreamDoes_
     EXPECT_EQ(gauge->picture.picture(), own.get()) << "the host's picture is kept";
     EXPECT_EQ(gauge->IsDirty(), S_OK) << "a failed save leaves the control modified";
     // The save stops where the picture begins: no 0xFF standing for "no picture".
-    EXPECT_EQ(streamBytes(stream.get()).toHex(' '), full.left(kIconEnd).toHex(' '));
+    EXPECT_EQ(streamBytes(stream.get()).toHex(' '), full.left(iconEnd).toHex(' '));
 }
 
 TEST(PropExchange, Save_clearsTheModifiedFlagOnlyWhenAskedAndOnlyOnSuccess)

@@ -1,6 +1,6 @@
 #include "registrydump.h"
 
-#include "platform/control/registration.h"
+#include "platform/control/server/registration.h"
 #include "platform/module/library.h"
 #include "platform/ole/oleinterfaces.h"
 

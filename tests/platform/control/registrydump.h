@@ -42,6 +42,6 @@ inline RegistryEntries dumpRegistry(const platform::ClassRegistry& registry, con
 // Readable failure messages for entries.
 inline void PrintTo(const testing_control::RegistryEntry& e, std::ostream* os)
 {
-    *os << '[' << std::get<0>(e).toStdString() << "] " << (std::get<1>(e).isEmpty() ? "@" : std::get<1>(e).toStdString())
-        << '=' << std::get<2>(e).toStdString();
+    *os << '[' << std::get<0>(e).toStdString() << "] "
+        << (std::get<1>(e).isEmpty() ? "@" : std::get<1>(e).toStdString()) << '=' << std::get<2>(e).toStdString();
 }

@@ -4,8 +4,8 @@
 #include "registrydump.h"
 #include "testcontrol_ids.h"
 
-#include "platform/control/dialogtemplate.h"
-#include "platform/control/propertyframe.h"
+#include "platform/control/pages/dialogtemplate.h"
+#include "platform/control/pages/propertyframe.h"
 #include "platform/module/library.h"
 #include "platform/ole/oleinterfaces.h"
 
@@ -143,8 +143,8 @@ TEST_F(TestControlLibrary, RegisterServer_writesTheClassesAndTypeLibrary_onceHow
         {control + "\\Version", "", "1.0"},
     };
     EXPECT_EQ(dumpRegistry(registry, control), expectedControl);
-    EXPECT_EQ(dumpRegistry(registry, page), (RegistryEntries{{page, "", "QvTest Test Property Page"},
-                                                             {page + "\\InprocServer32", "", path}}));
+    EXPECT_EQ(dumpRegistry(registry, page),
+              (RegistryEntries{{page, "", "QvTest Test Property Page"}, {page + "\\InprocServer32", "", path}}));
     EXPECT_EQ(dumpRegistry(registry, QStringLiteral("QvTest.TestCtl.1")),
               (RegistryEntries{{"QvTest.TestCtl.1", "", "QvTest Test Control"},
                                {"QvTest.TestCtl.1\\CLSID", "", "{82AA436C-FB74-4314-89BF-907330C913DF}"}}));

@@ -5,8 +5,8 @@
 // with a by-reference argument), two pictures, the stock members, and
 // overrides that record what the base asked of them.
 
-#include "platform/control/objectsafety.h"
 #include "platform/control/olecontrol.h"
+#include "platform/control/server/objectsafety.h"
 #include "platform/control/systempointer.h"
 #include "platform/control/virtualkeys.h"
 #include "platform/graphics/bitmap.h"
@@ -23,14 +23,14 @@ constexpr CLSID CLSID_TestGauge = makeGuid("{5C1D7A30-2B4E-4F1A-9C3D-7E8F90A1B2C
 constexpr IID IID_DTestGauge = makeGuid("{5C1D7A31-2B4E-4F1A-9C3D-7E8F90A1B2C3}");
 constexpr IID IID_DTestGaugeEvents = makeGuid("{5C1D7A32-2B4E-4F1A-9C3D-7E8F90A1B2C3}");
 
-constexpr std::uint32_t kGaugeVersion = 0x00010000;
+constexpr std::uint32_t gaugeVersion = 0x00010000;
 
 class TestGauge final : public COleControl {
 public:
     // Custom DISPIDs, in table order.
-    enum : DISPID { kShowTicks = 1, kLevel, kLimit, kIcon, kPicture, kBump };
+    enum : DISPID { DispidShowTicks = 1, DispidLevel, DispidLimit, DispidIcon, DispidPicture, DispidBump };
     // Events.
-    enum : DISPID { kChangedEvent = 1, kOverflowEvent = 2 };
+    enum : DISPID { DispidChangedEvent = 1, DispidOverflowEvent = 2 };
 
     // Persisted, in this order: ShowTicks (BOOL), Level (16-bit), Limit
     // (32-bit), Icon and Picture.
@@ -62,34 +62,34 @@ public:
             "ShowTicks", VT_BOOL, [this] { return Variant::fromBool(showTicks != 0); },
             [this](const Variant& v) {
                 showTicks = v.boolean() ? 1 : 0;
-                announce(kShowTicks);
+                announce(DispidShowTicks);
             });
         t.property(
             "Level", VT_I2, [this] { return Variant::fromI2(level); },
             [this](const Variant& v) {
                 if (v.i2() < 0 || v.i2() > 100) ThrowError(CTL_E_INVALIDPROPERTYVALUE, "Invalid property value");
                 level = v.i2();
-                announce(kLevel);
-                FireEvent(kChangedEvent);
+                announce(DispidLevel);
+                FireEvent(DispidChangedEvent);
             });
         t.property(
             "Limit", VT_I4, [this] { return Variant::fromI4(limit); },
             [this](const Variant& v) {
                 limit = v.i4();
-                announce(kLimit);
+                announce(DispidLimit);
             });
         t.property(
             "Icon", VT_UNKNOWN, [this] { return Variant::fromUnknown(icon.picture()); },
-            [this](const Variant& v) { setPicture(icon, v, kIcon); });
+            [this](const Variant& v) { setPicture(icon, v, DispidIcon); });
         t.property(
             "Picture", VT_UNKNOWN, [this] { return Variant::fromUnknown(picture.picture()); },
-            [this](const Variant& v) { setPicture(picture, v, kPicture); });
+            [this](const Variant& v) { setPicture(picture, v, DispidPicture); });
         // Bump: raises Overflow with the step by reference; a sink may change it.
         t.method(
             "Bump",
             [this](DispParams&) {
                 std::int16_t step = 1;
-                FireEvent(kOverflowEvent, {Variant::fromI2Ref(&step)});
+                FireEvent(DispidOverflowEvent, {Variant::fromI2Ref(&step)});
                 level = std::int16_t(level + step);
                 return Variant::fromI2(level);
             },
@@ -121,7 +121,7 @@ protected:
 
     void DoPropExchange(CPropExchange& px) override
     {
-        ExchangeVersion(px, kGaugeVersion);
+        ExchangeVersion(px, gaugeVersion);
         COleControl::DoPropExchange(px);
         PX_Bool(px, "ShowTicks", showTicks, 0);
         PX_Short(px, "Level", level, 0);

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QPushButton>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <functional>
 
@@ -99,9 +99,4 @@ TEST(ModalAutomation, RejectsADialogItsActionLeftOpen)
     EXPECT_EQ(platform::QtModalBoxes().inputBox("How much?", "Built-In ATM", "100"), "");
     EXPECT_TRUE(idle.acted());
     EXPECT_TRUE(idle.timedOut());
-}
-
-TEST(QtModalBoxes, AreTheCurrentBoxesUnlessOthersAreInstalled)
-{
-    EXPECT_TRUE(dynamic_cast<platform::QtModalBoxes*>(&platform::modalBoxes()));
 }

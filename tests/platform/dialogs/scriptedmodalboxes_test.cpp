@@ -10,16 +10,12 @@ TEST(ScriptedModalBoxes, AnswersFromTheScriptAndRecordsEveryBoxInOrder)
 {
     ScriptedModalBoxes script;
     script.answer("12.9").cancel().acceptDefault().answer("");
-    {
-        platform::ModalBoxesOverride useScript(script);
-        platform::ModalBoxes& boxes = platform::modalBoxes();
-        EXPECT_EQ(boxes.inputBox("How much?", "Built-In ATM", "100"), "12.9");
-        EXPECT_EQ(boxes.inputBox("How much?", "Built-In ATM", "100"), "");
-        boxes.messageBox("No money withdrawn.", "Built-In ATM");
-        EXPECT_EQ(boxes.inputBox("How much?", "Built-In ATM", "100"), "100");
-        EXPECT_EQ(boxes.inputBox("How much?", "Built-In ATM", "100"), "");
-    }
-    EXPECT_NE(&platform::modalBoxes(), &script);
+    platform::ModalBoxes& boxes = script;
+    EXPECT_EQ(boxes.inputBox("How much?", "Built-In ATM", "100"), "12.9");
+    EXPECT_EQ(boxes.inputBox("How much?", "Built-In ATM", "100"), "");
+    boxes.messageBox("No money withdrawn.", "Built-In ATM");
+    EXPECT_EQ(boxes.inputBox("How much?", "Built-In ATM", "100"), "100");
+    EXPECT_EQ(boxes.inputBox("How much?", "Built-In ATM", "100"), "");
 
     const auto& shown = script.shown();
     ASSERT_EQ(shown.size(), 5);
@@ -29,8 +25,10 @@ TEST(ScriptedModalBoxes, AnswersFromTheScriptAndRecordsEveryBoxInOrder)
         const char* answer;
         bool cancelled;
     } expected[] = {
-        {Kind::Input, "How much?", "12.9", false},     {Kind::Input, "How much?", "", true},
-        {Kind::Message, "No money withdrawn.", "", false}, {Kind::Input, "How much?", "100", false},
+        {Kind::Input, "How much?", "12.9", false},
+        {Kind::Input, "How much?", "", true},
+        {Kind::Message, "No money withdrawn.", "", false},
+        {Kind::Input, "How much?", "100", false},
         {Kind::Input, "How much?", "", false},
     };
     for (int i = 0; i < shown.size(); ++i) {

@@ -12,7 +12,7 @@ protected:
     void TearDown() override { resetSystemColors(); }
 };
 
-constexpr QRgb kUnset = 0x12345678;
+constexpr QRgb unsetRgb = 0x12345678;
 
 } // namespace
 
@@ -37,7 +37,7 @@ TEST_F(TranslateColor, ResolvesEachKindOfValue)
              Case{0x01000009, 0xFFFF0000}, // default palette: bright red
              Case{0x0100000F, 0xFFFFFFFF},
          }) {
-        QRgb rgb = kUnset;
+        QRgb rgb = unsetRgb;
         EXPECT_EQ(translateColor(c.color, &rgb), S_OK) << std::hex << c.color;
         EXPECT_EQ(rgb, c.rgb) << std::hex << c.color;
     }
@@ -47,9 +47,9 @@ TEST_F(TranslateColor, RejectsInvalidValues_leavingTheResultAlone)
 {
     for (const OleColor bad : {0x8000001Fu, 0x80000100u, 0x80FFFFFFu, 0x01000010u, 0x01010000u, 0x03000000u,
                                0x40000000u, 0xFF000000u, 0x81000000u}) {
-        QRgb rgb = kUnset;
+        QRgb rgb = unsetRgb;
         EXPECT_EQ(translateColor(bad, &rgb), E_INVALIDARG) << std::hex << bad;
-        EXPECT_EQ(rgb, kUnset) << std::hex << bad;
+        EXPECT_EQ(rgb, unsetRgb) << std::hex << bad;
     }
     EXPECT_EQ(translateColor(0, nullptr), E_POINTER);
 }
@@ -57,7 +57,7 @@ TEST_F(TranslateColor, RejectsInvalidValues_leavingTheResultAlone)
 TEST_F(TranslateColor, FollowsAChangedSystemColour)
 {
     ASSERT_TRUE(setSystemColor(COLOR_BTNFACE, 0xFF336699));
-    QRgb rgb = kUnset;
+    QRgb rgb = unsetRgb;
     ASSERT_EQ(translateColor(systemColorReference(COLOR_BTNFACE), &rgb), S_OK);
     EXPECT_EQ(rgb, 0xFF336699u);
     EXPECT_EQ(systemColor(COLOR_WINDOW), 0xFFFFFFFFu); // the others stay
@@ -65,7 +65,7 @@ TEST_F(TranslateColor, FollowsAChangedSystemColour)
     resetSystemColors();
     EXPECT_EQ(systemColor(COLOR_BTNFACE), 0xFFC0C0C0u);
 
-    EXPECT_FALSE(setSystemColor(kSystemColorCount, 0xFF336699));
+    EXPECT_FALSE(setSystemColor(systemColorCount, 0xFF336699));
     EXPECT_FALSE(setSystemColor(-1, 0xFF336699));
 }
 

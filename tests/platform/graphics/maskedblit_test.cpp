@@ -13,8 +13,8 @@ using graphicstest::pixelsMatch;
 
 namespace {
 
-constexpr QRgb kUntouched = 0xFF5A5A5A;
-constexpr QRgb kCorner = 0xFF3A6EA5;
+constexpr QRgb untouchedRgb = 0xFF5A5A5A;
+constexpr QRgb cornerRgb = 0xFF3A6EA5;
 
 // Every bit pattern, not only black and white: the one-pass compositions must
 // give the raster operations' result bit for bit, whatever the images hold.
@@ -35,13 +35,13 @@ Bitmap maskAndInvertStepByStep(QSize size, const Bitmap& mask, const QRect& mask
     Bitmap maskCopy = mask, pictureCopy = picture;
     Surface work, source;
     work.selectBitmap(&target);
-    fillRect(work, target.rect(), Brush(kCorner));
+    fillRect(work, target.rect(), Brush(cornerRgb));
     source.selectBitmap(&maskCopy);
     stretchBlt(work, 0, 0, size.width(), size.height(), &source, maskRect.x(), maskRect.y(), maskRect.width(),
                maskRect.height(), SRCAND);
     source.selectBitmap(&pictureCopy);
-    stretchBlt(work, 0, 0, size.width(), size.height(), &source, pictureRect.x(), pictureRect.y(),
-               pictureRect.width(), pictureRect.height(), SRCINVERT);
+    stretchBlt(work, 0, 0, size.width(), size.height(), &source, pictureRect.x(), pictureRect.y(), pictureRect.width(),
+               pictureRect.height(), SRCINVERT);
     return target;
 }
 
@@ -53,12 +53,12 @@ Bitmap pictureMaskSelectStepByStep(QSize size, const Bitmap& mask, const QRect& 
     Surface work, source;
     work.selectBitmap(&target);
     source.selectBitmap(&pictureCopy);
-    stretchBlt(work, 0, 0, size.width(), size.height(), &source, pictureRect.x(), pictureRect.y(),
-               pictureRect.width(), pictureRect.height(), SRCCOPY);
+    stretchBlt(work, 0, 0, size.width(), size.height(), &source, pictureRect.x(), pictureRect.y(), pictureRect.width(),
+               pictureRect.height(), SRCCOPY);
     source.selectBitmap(&maskCopy);
     stretchBlt(work, 0, 0, size.width(), size.height(), &source, maskRect.x(), maskRect.y(), maskRect.width(),
                maskRect.height(), DSna);
-    work.selectBrush(Brush(kCorner));
+    work.selectBrush(Brush(cornerRgb));
     stretchBlt(work, 0, 0, size.width(), size.height(), &source, maskRect.x(), maskRect.y(), maskRect.width(),
                maskRect.height(), DPSao);
     return target;
@@ -95,13 +95,13 @@ TEST(MaskedBlit, OnePassGivesTheRasterOperationsResult_atEverySize)
                 // The cell inside a sheet, and a cell of its own (its rows back to back).
                 for (const auto& [picture, region] : {std::pair(sheet, cell), std::pair(cellAlone, maskRect)}) {
                     Bitmap faces = Bitmap::forOverwrite(size.width(), size.height());
-                    ASSERT_TRUE(composeMaskAndInvert(faces, kCorner, mask, maskRect, picture, region, maskPixels));
+                    ASSERT_TRUE(composeMaskAndInvert(faces, cornerRgb, mask, maskRect, picture, region, maskPixels));
                     const Bitmap facesExpected = maskAndInvertStepByStep(size, mask, maskRect, picture, region);
                     EXPECT_TRUE(pixelsMatch(faces, [&](int x, int y) { return facesExpected.pixel(x, y); }));
                 }
 
                 Bitmap custom = Bitmap::forOverwrite(size.width(), size.height());
-                ASSERT_TRUE(composePictureMaskSelect(custom, kCorner, mask, maskRect, customBack, customBack.rect(),
+                ASSERT_TRUE(composePictureMaskSelect(custom, cornerRgb, mask, maskRect, customBack, customBack.rect(),
                                                      maskPixels));
                 const Bitmap customExpected =
                     pictureMaskSelectStepByStep(size, mask, maskRect, customBack, customBack.rect());
@@ -127,9 +127,9 @@ TEST(MaskedBlit, SourceRectangleBeyondItsBitmap_isRefused_andNothingIsWritten)
                           Case{"empty mask region", QRect(0, 0, 0, 95), QRect(0, 0, 71, 95)}}) {
         SCOPED_TRACE(c.name);
         Bitmap target(71, 95);
-        target.fill(kUntouched);
-        EXPECT_FALSE(composeMaskAndInvert(target, kCorner, mask, c.maskRect, sheet, c.pictureRect));
-        EXPECT_FALSE(composePictureMaskSelect(target, kCorner, mask, c.maskRect, sheet, c.pictureRect));
-        EXPECT_TRUE(pixelsMatch(target, [](int, int) { return kUntouched; }));
+        target.fill(untouchedRgb);
+        EXPECT_FALSE(composeMaskAndInvert(target, cornerRgb, mask, c.maskRect, sheet, c.pictureRect));
+        EXPECT_FALSE(composePictureMaskSelect(target, cornerRgb, mask, c.maskRect, sheet, c.pictureRect));
+        EXPECT_TRUE(pixelsMatch(target, [](int, int) { return untouchedRgb; }));
     }
 }

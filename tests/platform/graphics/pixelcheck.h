@@ -20,10 +20,9 @@ inline ::testing::AssertionResult pixelsMatch(const platform::Bitmap& actual,
             const QRgb want = expected(x, y);
             const QRgb got = actual.pixel(x, y);
             if (got != want) {
-                return ::testing::AssertionFailure()
-                    << "first differing pixel (" << x << ", " << y << "): got 0x"
-                    << QString::number(got, 16).toStdString() << ", expected 0x"
-                    << QString::number(want, 16).toStdString();
+                return ::testing::AssertionFailure() << "first differing pixel (" << x << ", " << y << "): got 0x"
+                                                     << QString::number(got, 16).toStdString() << ", expected 0x"
+                                                     << QString::number(want, 16).toStdString();
             }
         }
     }

@@ -33,7 +33,7 @@ struct RopCase {
     std::function<QRgb(QRgb p, QRgb s, QRgb d)> meaning;
 };
 
-const std::vector<RopCase> kCodes = {
+const std::vector<RopCase> codes = {
     {"SRCCOPY", SRCCOPY, [](QRgb, QRgb s, QRgb) { return s; }},
     {"SRCAND", SRCAND, [](QRgb, QRgb s, QRgb d) { return s & d; }},
     {"SRCINVERT", SRCINVERT, [](QRgb, QRgb s, QRgb d) { return s ^ d; }},
@@ -52,9 +52,9 @@ const std::vector<RopCase> kCodes = {
 // per whole pixel, the fifth within each byte (P 11110000, S 11001100,
 // D 10101010). The source's last pixel carries a zero alpha byte, which no
 // result may keep.
-const std::vector<QRgb> kSourceRow = {0xFF000000, 0xFF000000, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFCCCCCC, 0x00123456};
-const std::vector<QRgb> kDestinationRow = {0xFF000000, 0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF, 0xFFAAAAAA, 0xFFFEDCBA};
-const std::vector<QRgb> kPatterns = {0xFF000000, 0xFFFFFFFF, 0xFFF0F0F0};
+const std::vector<QRgb> sourceRow = {0xFF000000, 0xFF000000, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFCCCCCC, 0x00123456};
+const std::vector<QRgb> destinationRow = {0xFF000000, 0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF, 0xFFAAAAAA, 0xFFFEDCBA};
+const std::vector<QRgb> patterns = {0xFF000000, 0xFFFFFFFF, 0xFFF0F0F0};
 
 Bitmap rowBitmap(const std::vector<QRgb>& row)
 {
@@ -68,10 +68,10 @@ Bitmap rowBitmap(const std::vector<QRgb>& row)
 
 TEST(RasterOp, NamedCodesMeanTheirFormulas)
 {
-    for (const RopCase& c : kCodes) {
-        for (const QRgb p : kPatterns) {
-            for (std::size_t i = 0; i < kSourceRow.size(); ++i) {
-                const QRgb s = kSourceRow[i], d = kDestinationRow[i];
+    for (const RopCase& c : codes) {
+        for (const QRgb p : patterns) {
+            for (std::size_t i = 0; i < sourceRow.size(); ++i) {
+                const QRgb s = sourceRow[i], d = destinationRow[i];
                 EXPECT_EQ(truthTablePixel(c.rop, p, s, d), c.meaning(p, s, d) | 0xFF000000u)
                     << c.name << " pixel " << i << " pattern " << std::hex << p;
             }
@@ -81,22 +81,21 @@ TEST(RasterOp, NamedCodesMeanTheirFormulas)
 
 TEST(RasterOp, BitBlt_matchesTheTruthTable_onEveryInputCombination_onBothPaths)
 {
-    Bitmap sourceBitmap = rowBitmap(kSourceRow);
+    Bitmap sourceBitmap = rowBitmap(sourceRow);
     Surface source;
     source.selectBitmap(&sourceBitmap);
-    for (const RopCase& c : kCodes) {
+    for (const RopCase& c : codes) {
         for (const RopEvaluation evaluation : {RopEvaluation::Fast, RopEvaluation::TruthTable}) {
-            for (const QRgb p : kPatterns) {
+            for (const QRgb p : patterns) {
                 SCOPED_TRACE(::testing::Message() << c.name << (evaluation == RopEvaluation::Fast ? " fast" : " table")
                                                   << " pattern " << std::hex << p);
-                Bitmap target = rowBitmap(kDestinationRow);
+                Bitmap target = rowBitmap(destinationRow);
                 Surface work;
                 work.selectBitmap(&target);
                 work.selectBrush(Brush(p));
-                ASSERT_TRUE(bitBlt(work, 0, 0, int(kSourceRow.size()), 1, &source, 0, 0, c.rop, evaluation));
-                EXPECT_TRUE(pixelsMatch(target, [&](int x, int) {
-                    return truthTablePixel(c.rop, p, kSourceRow[x], kDestinationRow[x]);
-                }));
+                ASSERT_TRUE(bitBlt(work, 0, 0, int(sourceRow.size()), 1, &source, 0, 0, c.rop, evaluation));
+                EXPECT_TRUE(pixelsMatch(
+                    target, [&](int x, int) { return truthTablePixel(c.rop, p, sourceRow[x], destinationRow[x]); }));
             }
         }
     }
@@ -128,9 +127,9 @@ TEST(RasterOp, KnowsWhichInputsACodeReads)
         RasterOp rop;
         bool pattern, source, destination;
     };
-    for (const Case& c : {Case{SRCCOPY, false, true, false}, Case{PATINVERT, true, false, true},
-                          Case{BLACKNESS, false, false, false}, Case{DSTINVERT, false, false, true},
-                          Case{DPSao, true, true, true}, Case{PATCOPY, true, false, false}}) {
+    for (const Case& c :
+         {Case{SRCCOPY, false, true, false}, Case{PATINVERT, true, false, true}, Case{BLACKNESS, false, false, false},
+          Case{DSTINVERT, false, false, true}, Case{DPSao, true, true, true}, Case{PATCOPY, true, false, false}}) {
         EXPECT_EQ(ropUsesPattern(c.rop), c.pattern) << std::hex << c.rop;
         EXPECT_EQ(ropUsesSource(c.rop), c.source) << std::hex << c.rop;
         EXPECT_EQ(ropUsesDestination(c.rop), c.destination) << std::hex << c.rop;

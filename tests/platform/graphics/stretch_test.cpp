@@ -15,13 +15,16 @@ using graphicstest::pixelsMatch;
 
 namespace {
 
-constexpr QRgb kUntouched = 0xFF5A5A5A;
+constexpr QRgb untouchedRgb = 0xFF5A5A5A;
 constexpr QRgb W = 0xFFFFFFFF;
 constexpr QRgb K = 0xFF000000;
 constexpr QRgb A = 0xFF102030, B = 0xFF405060, C = 0xFF708090, D = 0xFFA0B0C0;
 
 // A pixel that tells where it came from.
-QRgb coded(int x, int y) { return qRgb(16 * x + 1, 16 * y + 1, 0x5A); }
+QRgb coded(int x, int y)
+{
+    return qRgb(16 * x + 1, 16 * y + 1, 0x5A);
+}
 
 Bitmap codedBitmap(int width, int height)
 {
@@ -64,28 +67,43 @@ TEST(StretchBlt, RepeatsPixelsWhenEnlarging_andAndsDroppedPixelsWhenShrinking)
     const std::vector<Case> cases = {
         {"2x up", abcd, QRect(0, 0, 2, 2), QSize(4, 4), {A, A, B, B, A, A, B, B, C, C, D, D, C, C, D, D}},
         {"3 to 5", bitmapOf(3, 1, {A, B, C}), QRect(0, 0, 3, 1), QSize(5, 1), {A, A, B, B, C}},
-        {"row 4 to 2", bitmapOf(4, 1, {W, 0xFF0F0F0F, 0xFFF0F0F0, W}), QRect(0, 0, 4, 1), QSize(2, 1),
+        {"row 4 to 2",
+         bitmapOf(4, 1, {W, 0xFF0F0F0F, 0xFFF0F0F0, W}),
+         QRect(0, 0, 4, 1),
+         QSize(2, 1),
          {0xFF0F0F0F, 0xFFF0F0F0}},
-        {"3 to 2", bitmapOf(3, 1, {0xFF123456, 0xFFFF00FF, 0xFF00FFFF}), QRect(0, 0, 3, 1), QSize(2, 1),
+        {"3 to 2",
+         bitmapOf(3, 1, {0xFF123456, 0xFFFF00FF, 0xFF00FFFF}),
+         QRect(0, 0, 3, 1),
+         QSize(2, 1),
          {0xFF123456, 0xFF0000FF}},
-        {"column 4 to 2", bitmapOf(1, 4, {0xFFFF00FF, 0xFF00FFFF, W, 0xFF123456}), QRect(0, 0, 1, 4), QSize(1, 2),
+        {"column 4 to 2",
+         bitmapOf(1, 4, {0xFFFF00FF, 0xFF00FFFF, W, 0xFF123456}),
+         QRect(0, 0, 1, 4),
+         QSize(1, 2),
          {0xFF0000FF, 0xFF123456}},
-        {"block 4x4 to 2x2, one black pixel", bitmapOf(4, 4, {W, W, W, W, W, W, W, W, W, W, W, K, W, W, W, W}),
-         QRect(0, 0, 4, 4), QSize(2, 2), {W, W, W, K}},
+        {"block 4x4 to 2x2, one black pixel",
+         bitmapOf(4, 4, {W, W, W, W, W, W, W, W, W, W, W, K, W, W, W, W}),
+         QRect(0, 0, 4, 4),
+         QSize(2, 2),
+         {W, W, W, K}},
         {"wider and flatter", abcd, QRect(0, 0, 2, 2), QSize(4, 1), {A & C, A & C, B & D, B & D}},
-        {"source rect beyond the bitmap", abcd, QRect(-1, 0, 4, 2), QSize(8, 2),
-         {kUntouched, kUntouched, A, A, B, B, kUntouched, kUntouched, kUntouched, kUntouched, C, C, D, D, kUntouched,
-          kUntouched}},
+        {"source rect beyond the bitmap",
+         abcd,
+         QRect(-1, 0, 4, 2),
+         QSize(8, 2),
+         {untouchedRgb, untouchedRgb, A, A, B, B, untouchedRgb, untouchedRgb, untouchedRgb, untouchedRgb, C, C, D, D,
+          untouchedRgb, untouchedRgb}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Bitmap sourceBitmap = c.source;
-        Bitmap target = filled(c.to.width(), c.to.height(), kUntouched);
+        Bitmap target = filled(c.to.width(), c.to.height(), untouchedRgb);
         Surface source, work;
         source.selectBitmap(&sourceBitmap);
         work.selectBitmap(&target);
-        ASSERT_TRUE(stretchBlt(work, 0, 0, c.to.width(), c.to.height(), &source, c.from.x(), c.from.y(),
-                               c.from.width(), c.from.height(), SRCCOPY));
+        ASSERT_TRUE(stretchBlt(work, 0, 0, c.to.width(), c.to.height(), &source, c.from.x(), c.from.y(), c.from.width(),
+                               c.from.height(), SRCCOPY));
         EXPECT_TRUE(pixelsMatch(target, [&](int x, int y) { return c.expected[y * c.to.width() + x]; }));
     }
 }
@@ -107,9 +125,9 @@ TEST(StretchBlt, MaskAndPictureStayAligned_inBothCompositions)
         // one spare column and two spare rows like the card mask has.
         Bitmap mask = filled(c.sourceWidth + 1, c.sourceHeight + 2, K);
         const int r = c.sourceWidth - 1, b = c.sourceHeight - 1;
-        for (const QPoint p : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(r - 1, 0), QPoint(r, 0), QPoint(r, 1),
-                               QPoint(0, b - 1), QPoint(0, b), QPoint(1, b), QPoint(r, b - 1), QPoint(r - 1, b),
-                               QPoint(r, b)})
+        for (const QPoint p :
+             {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(r - 1, 0), QPoint(r, 0), QPoint(r, 1), QPoint(0, b - 1),
+              QPoint(0, b), QPoint(1, b), QPoint(r, b - 1), QPoint(r - 1, b), QPoint(r, b)})
             mask.setPixel(p.x(), p.y(), W);
         // Sheet: colourful everywhere (so a stray read shows), black where the
         // mask is white.
@@ -138,8 +156,8 @@ TEST(StretchBlt, MaskAndPictureStayAligned_inBothCompositions)
         Bitmap faces(c.width, c.height);
         work.selectBitmap(&faces);
         {
-            SCOPED_TRACE(::testing::Message() << "faces " << c.sourceWidth << "x" << c.sourceHeight << " to "
-                                              << c.width << "x" << c.height);
+            SCOPED_TRACE(::testing::Message()
+                         << "faces " << c.sourceWidth << "x" << c.sourceHeight << " to " << c.width << "x" << c.height);
             fillRect(work, QRect(0, 0, c.width, c.height), Brush(corner));
             stretchBlt(work, 0, 0, c.width, c.height, &source, 0, 0, c.sourceWidth, c.sourceHeight, SRCAND);
             source.selectBitmap(&sheet);
@@ -155,8 +173,7 @@ TEST(StretchBlt, MaskAndPictureStayAligned_inBothCompositions)
                                               << c.width << "x" << c.height);
             // The picture is drawn first, then the mask cuts the corners out and
             // fills them with the brush.
-            stretchBlt(work, 0, 0, c.width, c.height, &source, sheetX, sheetY, c.sourceWidth, c.sourceHeight,
-                       SRCCOPY);
+            stretchBlt(work, 0, 0, c.width, c.height, &source, sheetX, sheetY, c.sourceWidth, c.sourceHeight, SRCCOPY);
             EXPECT_EQ(source.selectBitmap(&mask), &sheet);
             stretchBlt(work, 0, 0, c.width, c.height, &source, 0, 0, c.sourceWidth, c.sourceHeight, DSna);
             const Brush previous = work.selectBrush(Brush(corner));
@@ -180,19 +197,19 @@ TEST(StretchBlt, MappingDoesNotDependOnClipping)
         source.selectBitmap(&sourceBitmap);
 
         // The whole stretch drawn into a large bitmap at (200, 200) ...
-        Bitmap whole = filled(500, 500, kUntouched);
+        Bitmap whole = filled(500, 500, untouchedRgb);
         Surface big;
         big.selectBitmap(&whole);
         stretchBlt(big, 200, 200, c.width, c.height, &source, 0, 0, c.sourceWidth, c.sourceHeight, SRCCOPY);
 
         // ... and drawn half off a small one at (-3, -2): what lands must be the
         // same pixels as in the whole one.
-        Bitmap clipped = filled(c.width, c.height, kUntouched);
+        Bitmap clipped = filled(c.width, c.height, untouchedRgb);
         Surface small;
         small.selectBitmap(&clipped);
         stretchBlt(small, -3, -2, c.width, c.height, &source, 0, 0, c.sourceWidth, c.sourceHeight, SRCCOPY);
         EXPECT_TRUE(pixelsMatch(clipped, [&](int x, int y) {
-            return (x + 3 < c.width && y + 2 < c.height) ? whole.pixel(200 + x + 3, 200 + y + 2) : kUntouched;
+            return (x + 3 < c.width && y + 2 < c.height) ? whole.pixel(200 + x + 3, 200 + y + 2) : untouchedRgb;
         }));
     }
 }
@@ -204,23 +221,23 @@ TEST(BitBlt, ClipsToBothBitmaps_andNeverTouchesAnythingElse)
     };
     const Bitmap sourceBitmap = codedBitmap(4, 4);
     for (const Case& c : {
-             Case{1, 1, 2, 2, 1, 1},                   // inside both
-             Case{-2, -1, 4, 4, 0, 0},                 // hangs off the destination's top left
-             Case{4, 3, 9, 9, 0, 0},                   // hangs off its bottom right
-             Case{0, 0, 6, 5, -2, -1},                 // source begins before its bitmap
-             Case{0, 0, 6, 5, 2, 3},                   // source runs past its bitmap
-             Case{6, 0, 3, 3, 0, 0},                   // entirely right of the destination
-             Case{0, 0, 3, 3, 4, 0},                   // entirely right of the source
-             Case{0, 0, 0, 3, 0, 0},                   // zero width
-             Case{3, 3, -2, -2, 0, 0},                 // negative sizes
-             Case{INT_MAX - 1, 0, 10, 10, 0, 0},       // far right, size overflowing int
+             Case{1, 1, 2, 2, 1, 1},             // inside both
+             Case{-2, -1, 4, 4, 0, 0},           // hangs off the destination's top left
+             Case{4, 3, 9, 9, 0, 0},             // hangs off its bottom right
+             Case{0, 0, 6, 5, -2, -1},           // source begins before its bitmap
+             Case{0, 0, 6, 5, 2, 3},             // source runs past its bitmap
+             Case{6, 0, 3, 3, 0, 0},             // entirely right of the destination
+             Case{0, 0, 3, 3, 4, 0},             // entirely right of the source
+             Case{0, 0, 0, 3, 0, 0},             // zero width
+             Case{3, 3, -2, -2, 0, 0},           // negative sizes
+             Case{INT_MAX - 1, 0, 10, 10, 0, 0}, // far right, size overflowing int
              Case{INT_MIN, INT_MIN, INT_MAX, INT_MAX, INT_MIN, INT_MIN},
              Case{-1, -1, INT_MAX, INT_MAX, INT_MIN + 5, -1},
          }) {
         SCOPED_TRACE(::testing::Message() << "block (" << c.x << ", " << c.y << ", " << c.width << ", " << c.height
                                           << ") from (" << c.sourceX << ", " << c.sourceY << ")");
         Bitmap sourceCopy = sourceBitmap;
-        Bitmap target = filled(6, 5, kUntouched);
+        Bitmap target = filled(6, 5, untouchedRgb);
         Surface source, work;
         source.selectBitmap(&sourceCopy);
         work.selectBitmap(&target);
@@ -230,7 +247,7 @@ TEST(BitBlt, ClipsToBothBitmaps_andNeverTouchesAnythingElse)
             const std::int64_t sx = dx + c.sourceX, sy = dy + c.sourceY;
             const bool inBlock = dx >= 0 && dy >= 0 && dx < c.width && dy < c.height;
             const bool inSource = sx >= 0 && sy >= 0 && sx < 4 && sy < 4;
-            return inBlock && inSource ? coded(int(sx), int(sy)) : kUntouched;
+            return inBlock && inSource ? coded(int(sx), int(sy)) : untouchedRgb;
         }));
         EXPECT_EQ(sourceCopy, sourceBitmap);
     }
@@ -248,7 +265,7 @@ TEST(BitBlt, WithinOneBitmap_readsTheSourceAsItWasBeforeTheCall)
 TEST(Blits, RefuseMissingSurfaces_butDrawNothingForEmptySizes)
 {
     Bitmap sourceBitmap = bitmapOf(2, 1, {A, B});
-    Bitmap target = filled(2, 1, kUntouched);
+    Bitmap target = filled(2, 1, untouchedRgb);
     Surface source, work, empty;
     source.selectBitmap(&sourceBitmap);
     work.selectBitmap(&target);
@@ -260,12 +277,12 @@ TEST(Blits, RefuseMissingSurfaces_butDrawNothingForEmptySizes)
     EXPECT_TRUE(stretchBlt(work, 0, 0, 0, 1, &source, 0, 0, 2, 1, SRCCOPY));
     EXPECT_TRUE(stretchBlt(work, 0, 0, 2, 1, &source, 0, 0, -2, 1, SRCCOPY));
     EXPECT_TRUE(stretchBlt(work, 2, 0, -2, 1, &source, 0, 0, 2, 1, SRCCOPY));
-    EXPECT_TRUE(pixelsMatch(target, [](int, int) { return kUntouched; }));
+    EXPECT_TRUE(pixelsMatch(target, [](int, int) { return untouchedRgb; }));
 
     // A code that reads no source needs none.
     work.selectBrush(Brush(0xFF00FF00));
     EXPECT_TRUE(stretchBlt(work, 1, 0, 5, 5, nullptr, 0, 0, 0, 0, PATINVERT));
-    EXPECT_TRUE(pixelsMatch(target, [](int x, int) { return x == 0 ? kUntouched : (kUntouched ^ 0x0000FF00u); }));
+    EXPECT_TRUE(pixelsMatch(target, [](int x, int) { return x == 0 ? untouchedRgb : (untouchedRgb ^ 0x0000FF00u); }));
 }
 
 TEST(FillRect, PaintsOnlyTheRectangleInsideTheBitmap)
@@ -278,10 +295,10 @@ TEST(FillRect, PaintsOnlyTheRectangleInsideTheBitmap)
                           Case{QRect(4, 0, 3, 3), QRect()}, Case{QRect(1, 1, 0, 2), QRect()},
                           Case{QRect(QPoint(INT_MIN, INT_MIN), QPoint(INT_MAX, 1)), QRect(0, 0, 4, 2)}}) {
         SCOPED_TRACE(::testing::Message() << "rect " << c.rect.x() << ", " << c.rect.y());
-        Bitmap target = filled(4, 4, kUntouched);
+        Bitmap target = filled(4, 4, untouchedRgb);
         Surface work;
         work.selectBitmap(&target);
         ASSERT_TRUE(fillRect(work, c.rect, Brush(A)));
-        EXPECT_TRUE(pixelsMatch(target, [&](int x, int y) { return c.painted.contains(x, y) ? A : kUntouched; }));
+        EXPECT_TRUE(pixelsMatch(target, [&](int x, int y) { return c.painted.contains(x, y) ? A : untouchedRgb; }));
     }
 }

@@ -114,11 +114,12 @@ TEST(ClassManifest, ReadsClassesAndProgIds)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("libsome.so.classes"));
-    writeFile(file, "# classes of libsome.so\n"
-                    "\n"
-                    "class {5A1D0C3E-7B21-4F0A-9E55-0123456789AB}\n"
-                    "  class {5a1d0c3e-7b21-4f0a-9e55-0123456789ac}  \n"
-                    "progid Some.Control.1 {5A1D0C3E-7B21-4F0A-9E55-0123456789AB}\n");
+    writeFile(file,
+              "# classes of libsome.so\n"
+              "\n"
+              "class {5A1D0C3E-7B21-4F0A-9E55-0123456789AB}\n"
+              "  class {5a1d0c3e-7b21-4f0a-9e55-0123456789ac}  \n"
+              "progid Some.Control.1 {5A1D0C3E-7B21-4F0A-9E55-0123456789AB}\n");
     const auto manifest = readClassManifest(file.toStdString());
     ASSERT_TRUE(manifest);
     EXPECT_EQ(manifest->classes, (std::vector<CLSID>{someClass, otherClass}));
@@ -290,8 +291,8 @@ TEST(ClassLookup, RegisteredLibraryThatOthersCouldChange_isStale_andNeverLoaded)
             QString why;
             EXPECT_EQ(createInstance(qvtestctl::CLSID_TestCtl, IUnknown::iid, object.putVoid(), &why), S_OK)
                 << why.toStdString();
-            const auto expected = row.loads ? std::filesystem::canonical(copy.toStdString())
-                                            : std::filesystem::canonical(controlLibrary);
+            const auto expected =
+                row.loads ? std::filesystem::canonical(copy.toStdString()) : std::filesystem::canonical(controlLibrary);
             EXPECT_EQ(loadedControlLibraries(), std::vector<std::filesystem::path>{expected});
         }
         const QStringList stale = Warnings::containing(QStringLiteral("stale registry entry"));

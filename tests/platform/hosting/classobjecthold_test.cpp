@@ -53,7 +53,8 @@ TEST(ClassObjectHold, ObjectsOfTheHeldClass_comeFromTheHeldClassObject_untilTheH
         widget.clear();
         EXPECT_EQ(freeUnusedLibraries(), 0);
         EXPECT_EQ(loadedControlLibraries().size(), 1u);
-        EXPECT_TRUE(Warnings::containing(stale).isEmpty()) << Warnings::list().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(Warnings::containing(stale).isEmpty())
+            << Warnings::list().join(QStringLiteral(" | ")).toStdString();
     }
     EXPECT_EQ(freeUnusedLibraries(), 1);
     ComPtr<IUnknown> object;

@@ -92,16 +92,17 @@ TEST_F(ControlMembers, TypeLibrarysMembers_areTheWidgetsQtMembers)
         EXPECT_EQ(p.isWritable(), std::string(p.name()) != "hWnd") << p.name();
         properties << QString::fromLatin1(p.name()) + QLatin1Char(' ') + QString::fromLatin1(p.typeName());
     }
-    EXPECT_EQ(properties, (QStringList{"Value QVariant", "Flag QVariant", "Count QVariant", "Picture QVariant",
-                                       "BackColor QVariant", "Enabled QVariant", "hWnd QVariant"}));
+    EXPECT_EQ(properties,
+              (QStringList{"Value QVariant", "Flag QVariant", "Count QVariant", "Picture QVariant",
+                           "BackColor QVariant", "Enabled QVariant", "hWnd QVariant"}));
 
-    EXPECT_EQ(signatures(meta, QMetaMethod::Signal),
-              (QStringList{"void Change()", "void Click()", "void DblClick()",
-                           "void KeyDown(short&,short) KeyCode,Shift", "void KeyPress(short&) KeyAscii",
-                           "void KeyUp(short&,short) KeyCode,Shift",
-                           "void MouseDown(short,short,int,int) Button,Shift,X,Y",
-                           "void MouseMove(short,short,int,int) Button,Shift,X,Y",
-                           "void MouseUp(short,short,int,int) Button,Shift,X,Y"}));
+    EXPECT_EQ(
+        signatures(meta, QMetaMethod::Signal),
+        (QStringList{"void Change()", "void Click()", "void DblClick()", "void KeyDown(short&,short) KeyCode,Shift",
+                     "void KeyPress(short&) KeyAscii", "void KeyUp(short&,short) KeyCode,Shift",
+                     "void MouseDown(short,short,int,int) Button,Shift,X,Y",
+                     "void MouseMove(short,short,int,int) Button,Shift,X,Y",
+                     "void MouseUp(short,short,int,int) Button,Shift,X,Y"}));
     EXPECT_EQ(signatures(meta, QMetaMethod::Slot), (QStringList{"int Bump()", "void Refresh()"}));
 
     // The widget's own members come first, unchanged.
@@ -279,14 +280,14 @@ TEST_F(ControlMembers, Events_areSignalsWithTypedArguments_connectedBySignature)
     ASSERT_TRUE(recorder.advised());
 
     QSignalSpy click(&widget, SIGNAL(Click()));
-    QSignalSpy mouseDown(&widget, SIGNAL(MouseDown(short,short,int,int)));
+    QSignalSpy mouseDown(&widget, SIGNAL(MouseDown(short, short, int, int)));
     QSignalSpy change(&widget, SIGNAL(Change()));
     QSignalSpy clicked(&widget, &ControlWidget::clicked);
     QStringList generic;
     QObject::connect(&widget, &ControlWidget::controlEvent,
                      [&](const QString& name, ControlEventArgs&) { generic << name; });
     KeyReceiver receiver;
-    ASSERT_TRUE(QObject::connect(&widget, SIGNAL(KeyDown(short&,short)), &receiver, SLOT(onKeyDown(short&,short))));
+    ASSERT_TRUE(QObject::connect(&widget, SIGNAL(KeyDown(short&, short)), &receiver, SLOT(onKeyDown(short&, short))));
     // And through QMetaObject, as a container that lists the signals connects.
     const QMetaObject* meta = widget.metaObject();
     ASSERT_TRUE(QObject::connect(&widget, meta->method(meta->indexOfSignal("Change()")), &receiver,

@@ -53,7 +53,7 @@ QSize extentInPixels(const ControlWidget& widget)
 
 bool testLibraryLoaded()
 {
-    return bool(findLoadedModule(QString::fromLatin1(LibraryFileName)));
+    return bool(findLoadedModule(QString::fromLatin1(libraryFileName)));
 }
 
 class HostedTestControl : public ::testing::Test {
@@ -73,7 +73,7 @@ TEST_F(HostedTestControl, CreatesTheControl_throughTheRegistryAndBesideTheProgra
     // A copy of the library in a folder of its own, registered by its own
     // DllRegisterServer: only the registry leads there.
     QTemporaryDir dir;
-    const std::filesystem::path copy = dir.filePath(QString::fromLatin1(LibraryFileName)).toStdString();
+    const std::filesystem::path copy = dir.filePath(QString::fromLatin1(libraryFileName)).toStdString();
     std::filesystem::copy_file(testLibraryPath, copy);
     {
         const ModuleHandle module = loadLibrary(copy);
@@ -95,8 +95,8 @@ TEST_F(HostedTestControl, CreatesTheControl_throughTheRegistryAndBesideTheProgra
         {"by class id through the registry", registry.file(), testControlId, ClassLocation::Source::Registry, copy},
         {"by ProgID through the registry", registry.file(), QString::fromLatin1(ProgId),
          ClassLocation::Source::Registry, copy},
-        {"by class id beside the program", emptyRegistry.file(), testControlId,
-         ClassLocation::Source::BesideProgram, testLibraryPath},
+        {"by class id beside the program", emptyRegistry.file(), testControlId, ClassLocation::Source::BesideProgram,
+         testLibraryPath},
         {"by ProgID beside the program", emptyRegistry.file(), QString::fromLatin1(ProgId),
          ClassLocation::Source::BesideProgram, testLibraryPath},
     };
@@ -130,8 +130,8 @@ TEST_F(HostedTestControl, CreatesTheControl_throughTheRegistryAndBesideTheProgra
 TEST_F(HostedTestControl, UnknownClass_leavesTheWidgetEmpty_withClassNotRegistered)
 {
     ControlWidget widget;
-    for (const QString& name : {QStringLiteral("{00000000-1111-2222-3333-444444444444}"),
-                                QStringLiteral("No.Such.Control.1")}) {
+    for (const QString& name :
+         {QStringLiteral("{00000000-1111-2222-3333-444444444444}"), QStringLiteral("No.Such.Control.1")}) {
         EXPECT_FALSE(widget.setControl(name));
         EXPECT_TRUE(widget.isNull());
         EXPECT_EQ(widget.lastError().result, REGDB_E_CLASSNOTREG);

@@ -50,16 +50,14 @@ std::unique_ptr<platform::DynamicMetaObject> built()
     const auto intType = QMetaType::fromType<int>();
     MetaObjectBuilder b("Reference", &QObject::staticMetaObject);
     const int change = b.addSignal("Change", {});
-    b.addSignal("MouseDown", {{"short", shortType, "Button"},
-                              {"short", shortType, "Shift"},
-                              {"int", intType, "X"},
-                              {"int", intType, "Y"}});
+    b.addSignal(
+        "MouseDown",
+        {{"short", shortType, "Button"}, {"short", shortType, "Shift"}, {"int", intType, "X"}, {"int", intType, "Y"}});
     b.addSignal("KeyDown", {{"short&", shortType, "KeyCode"}, {"short", shortType, "Shift"}});
-    b.addSignal("Named", {{"QString", QMetaType::fromType<QString>(), "Text"},
-                          {"bool", QMetaType::fromType<bool>(), "On"}});
+    b.addSignal("Named",
+                {{"QString", QMetaType::fromType<QString>(), "Text"}, {"bool", QMetaType::fromType<bool>(), "On"}});
     b.addSlot("Refresh", {});
-    b.addSlot("Bump", {{"int", intType, "By"}, {"uint", QMetaType::fromType<uint>(), "Colour"}},
-              {"int", intType, {}});
+    b.addSlot("Bump", {{"int", intType, "By"}, {"uint", QMetaType::fromType<uint>(), "Colour"}}, {"int", intType, {}});
     b.addProperty("Suit", "enumSuit", QMetaType::fromType<QVariant>(), true, change);
     b.addProperty("Count", "QVariant", QMetaType::fromType<QVariant>());
     b.addEnumeration("enumSuit", {{"_Clubs", 0}, {"_Hearts", 2}, {"_Spade", 3}});
@@ -70,7 +68,7 @@ std::unique_ptr<platform::DynamicMetaObject> built()
 QStringList describe(const QMetaMethod& m)
 {
     QStringList d{QString::fromLatin1(m.methodSignature()), QString::number(int(m.methodType())),
-                  QString::number(int(m.access())), QString::fromLatin1(m.typeName()),
+                  QString::number(int(m.access())),         QString::fromLatin1(m.typeName()),
                   QString::number(m.returnMetaType().id()), QString::number(m.parameterCount())};
     for (int i = 0; i < m.parameterCount(); ++i) {
         d << QString::fromLatin1(m.parameterTypes().at(i)) << QString::fromLatin1(m.parameterNames().at(i))
@@ -81,18 +79,12 @@ QStringList describe(const QMetaMethod& m)
 
 QStringList describe(const QMetaProperty& p)
 {
-    return {QString::fromLatin1(p.name()),
-            QString::fromLatin1(p.typeName()),
-            QString::number(p.metaType().id()),
-            QString::number(p.isReadable()),
-            QString::number(p.isWritable()),
-            QString::number(p.isDesignable()),
-            QString::number(p.isScriptable()),
-            QString::number(p.isStored()),
-            QString::number(p.isEnumType()),
-            QString::fromLatin1(p.enumerator().name()),
-            QString::number(p.hasNotifySignal()),
-            QString::fromLatin1(p.notifySignal().methodSignature())};
+    return {QString::fromLatin1(p.name()),        QString::fromLatin1(p.typeName()),
+            QString::number(p.metaType().id()),   QString::number(p.isReadable()),
+            QString::number(p.isWritable()),      QString::number(p.isDesignable()),
+            QString::number(p.isScriptable()),    QString::number(p.isStored()),
+            QString::number(p.isEnumType()),      QString::fromLatin1(p.enumerator().name()),
+            QString::number(p.hasNotifySignal()), QString::fromLatin1(p.notifySignal().methodSignature())};
 }
 
 QStringList describe(const QMetaEnum& e)

@@ -65,9 +65,11 @@ TEST(Regctl, RefusesWhatIsNoControlLibrary_withAClearMessage)
         {"a missing file", {dir.filePath(QStringLiteral("libmissing.so"))}, "no such file"},
         {"a file that is no library", {textFile}, "not a loadable library"},
         {"a library without the entry point", {QStringLiteral(PLAIN_LIBRARY_PATH)}, "no entry point DllRegisterServer"},
-        {"unregistering without the entry point", {QStringLiteral("/u"), QStringLiteral(PLAIN_LIBRARY_PATH)},
+        {"unregistering without the entry point",
+         {QStringLiteral("/u"), QStringLiteral(PLAIN_LIBRARY_PATH)},
          "no entry point DllUnregisterServer"},
-        {"a control library in a folder anyone may write", {openCopy},
+        {"a control library in a folder anyone may write",
+         {openCopy},
          "not registered, as hosts would not load it from there: the folder"},
     };
     for (const auto& c : cases) {
@@ -93,7 +95,7 @@ TEST(Regctl, RegistersAndUnregistersTheTestControl_byARelativePath)
 
     // Named relative to the folder the tool runs in; the registry gets the absolute path.
     const QString folder = QString::fromStdString(library.parent_path().parent_path().string());
-    const QString relative = QString::fromStdString((library.parent_path().filename() / LibraryFileName).string());
+    const QString relative = QString::fromStdString((library.parent_path().filename() / libraryFileName).string());
     RegctlRun run = runRegctl({relative}, registryFile, folder);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QLatin1String("0x00000000"))) << run.out.toStdString();

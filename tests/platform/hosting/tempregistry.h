@@ -9,16 +9,11 @@
 // of the object, so each test starts from an empty registry.
 class TempRegistry {
 public:
-    TempRegistry() : previous_(qgetenv("QVPLATFORM_REGISTRY"))
-    {
-        qputenv("QVPLATFORM_REGISTRY", file().toLocal8Bit());
-    }
+    TempRegistry() : previous_(qgetenv("QVPLATFORM_REGISTRY")) { qputenv("QVPLATFORM_REGISTRY", file().toLocal8Bit()); }
     ~TempRegistry()
     {
-        if (previous_.isEmpty())
-            qunsetenv("QVPLATFORM_REGISTRY");
-        else
-            qputenv("QVPLATFORM_REGISTRY", previous_);
+        if (previous_.isEmpty()) qunsetenv("QVPLATFORM_REGISTRY");
+        else qputenv("QVPLATFORM_REGISTRY", previous_);
     }
     TempRegistry(const TempRegistry&) = delete;
     TempRegistry& operator=(const TempRegistry&) = delete;

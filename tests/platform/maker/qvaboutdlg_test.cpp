@@ -44,7 +44,7 @@ struct Seen {
 };
 
 // Runs one dialog under an answerer that records what it saw and answers `answer`.
-Seen runAnswered(QWidget* parent, int flags, int answer = CQvAboutDlg::kOkResult, int* result = nullptr)
+Seen runAnswered(QWidget* parent, int flags, int answer = CQvAboutDlg::okResult, int* result = nullptr)
 {
     Seen seen;
     CQvAboutDlg::ScopedTestAnswerer answerer([&](const CQvAboutDlg& dlg) {
@@ -133,8 +133,8 @@ TEST(WithoutMakerResources, NoResourcesAtAll_giveTheBuiltInTextsAndNoPicture)
     // A module without any resources stands for a source that lacks zolres32's.
     ResourceModuleScope source(moduleContaining(reinterpret_cast<const void*>(&moduleFileName)));
     int result = 0;
-    const Seen seen = runAnswered(nullptr, 0, CQvAboutDlg::kRegisterResult, &result);
-    EXPECT_EQ(result, CQvAboutDlg::kRegisterResult);
+    const Seen seen = runAnswered(nullptr, 0, CQvAboutDlg::registerResult, &result);
+    EXPECT_EQ(result, CQvAboutDlg::registerResult);
     EXPECT_EQ(seen.title, QStringLiteral("About"));
     EXPECT_EQ(seen.lines, QStringList({QStringLiteral("Zolvane Control"), QStringLiteral("Zolvane Games & Controls")}));
     EXPECT_EQ(seen.registerCaption, QStringLiteral("&Register..."));
@@ -151,8 +151,9 @@ TEST(WithoutMakerResources, AControlsOwnResources_lendOnlyTheTextsTheyHave_andNo
     ResourceModuleScope source(programModule());
     const Seen seen = runAnswered(nullptr, 0);
     EXPECT_EQ(seen.title, QStringLiteral("About"));
-    EXPECT_EQ(seen.lines, QStringList({QStringLiteral("Zolvane Control"), QStringLiteral("Version 9.99 of the test program"),
-                                       QStringLiteral("Zolvane Games & Controls")}));
+    EXPECT_EQ(seen.lines,
+              QStringList({QStringLiteral("Zolvane Control"), QStringLiteral("Version 9.99 of the test program"),
+                           QStringLiteral("Zolvane Games & Controls")}));
     EXPECT_FALSE(seen.hasPicture);
 }
 
@@ -165,8 +166,8 @@ TEST(TestAnswerer, SeesParentAndFlags_andItsAnswerIsTheResult)
         int flags;
         int answer;
     } cases[] = {
-        {child, 0, CQvAboutDlg::kRegisterResult},
-        {&window, 7, CQvAboutDlg::kOkResult},
+        {child, 0, CQvAboutDlg::registerResult},
+        {&window, 7, CQvAboutDlg::okResult},
         {nullptr, -1, 0},
         {nullptr, 0, -123},
     };
@@ -191,10 +192,9 @@ TEST(TestAnswerer, ScopesNest_andANullAnswererBringsBackTheRealDialog)
         }
         EXPECT_EQ(CQvAboutDlg(nullptr, 0).DoModal(), 11);
         CQvAboutDlg::ScopedTestAnswerer none(nullptr);
-        EXPECT_EQ(runReal(nullptr, [](QDialog& d) { button(d, "okButton")->click(); }), CQvAboutDlg::kOkResult);
+        EXPECT_EQ(runReal(nullptr, [](QDialog& d) { button(d, "okButton")->click(); }), CQvAboutDlg::okResult);
     }
-    EXPECT_EQ(runReal(nullptr, [](QDialog& d) { button(d, "registerButton")->click(); }),
-              CQvAboutDlg::kRegisterResult);
+    EXPECT_EQ(runReal(nullptr, [](QDialog& d) { button(d, "registerButton")->click(); }), CQvAboutDlg::registerResult);
 }
 
 TEST_F(WithMakerResources, RealDialog_RegisterEndsWith51904_andShowsTheResources)
@@ -222,7 +222,7 @@ TEST_F(WithMakerResources, RealDialog_OkEndsWith1_withAndWithoutParent)
     QWidget window;
     window.show();
     for (QWidget* parent : {&window, static_cast<QWidget*>(nullptr)}) {
-        EXPECT_EQ(runReal(parent, [](QDialog& d) { button(d, "okButton")->click(); }), CQvAboutDlg::kOkResult);
+        EXPECT_EQ(runReal(parent, [](QDialog& d) { button(d, "okButton")->click(); }), CQvAboutDlg::okResult);
     }
 }
 
@@ -234,9 +234,9 @@ TEST_F(WithMakerResources, RealDialog_KeysNeverRegister)
         reg->setFocus();
         QTest::keyClick(reg, Qt::Key_Return);
     });
-    EXPECT_EQ(enter, CQvAboutDlg::kOkResult);
+    EXPECT_EQ(enter, CQvAboutDlg::okResult);
     const int escape = runReal(nullptr, [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
-    EXPECT_EQ(escape, CQvAboutDlg::kCancelResult);
+    EXPECT_EQ(escape, CQvAboutDlg::cancelResult);
 }
 
 TEST_F(WithMakerResources, RealDialog_ParentDestroyedWhileOpen_cancelsWithoutCrashing)
@@ -245,7 +245,7 @@ TEST_F(WithMakerResources, RealDialog_ParentDestroyedWhileOpen_cancelsWithoutCra
     window->show();
     CQvAboutDlg dlg(window, 0);
     ModalAutomation automation([&](QWidget&) { delete window.data(); });
-    EXPECT_EQ(dlg.DoModal(), CQvAboutDlg::kCancelResult);
+    EXPECT_EQ(dlg.DoModal(), CQvAboutDlg::cancelResult);
     EXPECT_TRUE(automation.acted());
     EXPECT_FALSE(automation.timedOut());
     EXPECT_TRUE(window.isNull());

@@ -78,9 +78,9 @@ TEST(ModuleBaseName, IgnoresPrefixExtensionAndCase)
         const char* file;
         const char* name;
     } cases[] = {
-        {"libqvdeck32.so", "qvdeck32"},   {"/usr/lib/libzolres32.so.1", "zolres32"},
-        {"QVDECK32.DLL", "qvdeck32"},     {"ZOLRES32.DLL", "zolres32"},
-        {"vorbix", "vorbix"},             {"VB5.EXE", "vb5"},
+        {"libqvdeck32.so", "qvdeck32"}, {"/usr/lib/libzolres32.so.1", "zolres32"},
+        {"QVDECK32.DLL", "qvdeck32"},   {"ZOLRES32.DLL", "zolres32"},
+        {"vorbix", "vorbix"},           {"VB5.EXE", "vb5"},
     };
     for (const auto& c : cases) EXPECT_EQ(moduleBaseName(c.file), QString::fromLatin1(c.name)) << c.file;
 }

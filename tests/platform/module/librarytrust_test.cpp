@@ -169,8 +169,7 @@ TEST(LibraryTrust, OnlyFilesNobodyButTheirOwnerOrRootCouldChange_areTrusted)
              return r + "/lib/libx.so";
          },
          LibraryTrust::Missing, "the file"},
-        {"a missing folder", [](const QString& r) { return r + "/gone/libx.so"; }, LibraryTrust::Missing,
-         "the folder"},
+        {"a missing folder", [](const QString& r) { return r + "/gone/libx.so"; }, LibraryTrust::Missing, "the folder"},
         {"a folder where the file should be",
          [](const QString& r) {
              makeFolder(r + "/lib/libx.so", 0755);

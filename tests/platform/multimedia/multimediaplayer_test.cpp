@@ -98,10 +98,8 @@ TEST_F(MultimediaPlayerTest, Open_decodesEachPcmLayoutWithItsLength)
         EXPECT_EQ(player->length(), c.length);
         ASSERT_EQ(device->played.size(), 1u);
         const QByteArray inFile = testing_support::waveSamples(c.shape);
-        if (c.samplesAsInFile)
-            EXPECT_EQ(device->played[0].samples, inFile);
-        else
-            EXPECT_EQ(device->played[0].samples.size(), inFile.size() / 3 * 4);
+        if (c.samplesAsInFile) EXPECT_EQ(device->played[0].samples, inFile);
+        else EXPECT_EQ(device->played[0].samples.size(), inFile.size() / 3 * 4);
     }
 }
 
@@ -135,8 +133,10 @@ TEST_F(MultimediaPlayerTest, NothingPlayable_positionEqualsLengthAtOnceAndNothin
         {"not RIFF", [&] { return write(QStringLiteral("text.wav"), QByteArray(200, 'x')); }},
         {"RIFF but not WAVE", [&] { return write(QStringLiteral("avi.wav"), QByteArray(good).replace(8, 4, "AVI ")); }},
         {"no fmt chunk", [&] { return write(QStringLiteral("nofmt.wav"), noFmtChunk()); }},
-        {"fmt chunk longer than the file", [&] { return write(QStringLiteral("fmt.wav"), withField(16, 0xFFFFFF00u)); }},
-        {"no channels", [&] { return write(QStringLiteral("mono0.wav"), QByteArray(good).replace(22, 2, QByteArray(2, '\0'))); }},
+        {"fmt chunk longer than the file",
+         [&] { return write(QStringLiteral("fmt.wav"), withField(16, 0xFFFFFF00u)); }},
+        {"no channels",
+         [&] { return write(QStringLiteral("mono0.wav"), QByteArray(good).replace(22, 2, QByteArray(2, '\0'))); }},
         {"sample rate 0", [&] { return write(QStringLiteral("rate0.wav"), withField(24, 0)); }},
         {"a folder", [&] { return folder.path(); }},
         {"no file name", [] { return QString(); }},
@@ -240,9 +240,10 @@ TEST_F(MultimediaPlayerTest, NewCue_cutsOffTheOldSoundAndStartsFromTheBeginning)
 
     playCue(deal);
     EXPECT_EQ(status(), (Status{0, 100}));
-    EXPECT_EQ(device->log, (QStringList{QStringLiteral("open 22050 Hz 1 ch 16 bit"), QStringLiteral("play 8820 bytes"),
-                                        QStringLiteral("stop"), QStringLiteral("open 11025 Hz 1 ch 8 bit"),
-                                        QStringLiteral("play 1102 bytes")}));
+    EXPECT_EQ(device->log,
+              (QStringList{QStringLiteral("open 22050 Hz 1 ch 16 bit"), QStringLiteral("play 8820 bytes"),
+                           QStringLiteral("stop"), QStringLiteral("open 11025 Hz 1 ch 8 bit"),
+                           QStringLiteral("play 1102 bytes")}));
     clock.advance(30ms);
     EXPECT_EQ(status(), (Status{30, 100}));
 
@@ -257,8 +258,9 @@ TEST_F(MultimediaPlayerTest, NewCue_cutsOffTheOldSoundAndStartsFromTheBeginning)
     player->setCommand(QStringLiteral("Open"));
     EXPECT_EQ(status(), (Status{0, 200}));
     player->setCommand(QStringLiteral("Play"));
-    EXPECT_EQ(device->log, (QStringList{QStringLiteral("stop"), QStringLiteral("open 22050 Hz 1 ch 16 bit"),
-                                        QStringLiteral("play 8820 bytes")}));
+    EXPECT_EQ(device->log,
+              (QStringList{QStringLiteral("stop"), QStringLiteral("open 22050 Hz 1 ch 16 bit"),
+                           QStringLiteral("play 8820 bytes")}));
 }
 
 TEST_F(MultimediaPlayerTest, Commands_ignoreCaseAndUnknownOnesChangeNothing)
@@ -320,7 +322,8 @@ TEST_F(MultimediaPlayerTest, DeviceMissingOrRefusing_playsNothingAndTheWaitEndsA
 TEST_F(MultimediaPlayerTest, FileName_readsBackslashesAsSeparators)
 {
     writeWave(QStringLiteral("MSG.WAV"));
-    for (const QString& path : {folder.path() + QStringLiteral("\\MSG.WAV"), folder.path() + QStringLiteral("/\\MSG.WAV")}) {
+    for (const QString& path :
+         {folder.path() + QStringLiteral("\\MSG.WAV"), folder.path() + QStringLiteral("/\\MSG.WAV")}) {
         SCOPED_TRACE(path.toStdString());
         playCue(path);
         EXPECT_EQ(status(), (Status{0, 100}));

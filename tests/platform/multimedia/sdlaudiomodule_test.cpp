@@ -51,8 +51,9 @@ TEST(SdlAudioModuleTest, LoadsTheLibraryOnlyWhenTheFirstSoundPlays)
 {
     for (const bool besidePlayer : {false, true}) { // the default: found beside the player's library
         SCOPED_TRACE(besidePlayer);
-        const Played played = playThrough(besidePlayer ? std::make_unique<SdlAudioModule>()
-                                                       : std::make_unique<SdlAudioModule>(QStringLiteral(SDLAUDIO_LIBRARY)));
+        const Played played =
+            playThrough(besidePlayer ? std::make_unique<SdlAudioModule>()
+                                     : std::make_unique<SdlAudioModule>(QStringLiteral(SDLAUDIO_LIBRARY)));
         EXPECT_FALSE(played.startedBeforePlay);
         EXPECT_EQ(played.length, 50);
         EXPECT_TRUE(played.startedAfterPlay);
@@ -67,9 +68,8 @@ TEST(SdlAudioModuleTest, LoadsTheLibraryOnlyWhenTheFirstSoundPlays)
 TEST(SdlAudioModuleTest, MissingLibrary_playsNothingAndEndsAtOnce)
 {
     QTemporaryDir folder;
-    for (const QString& path :
-         {folder.filePath(QStringLiteral("libplatform_sdlaudio.so")), QStringLiteral("libplatform_sdlaudio.so"),
-          QString()}) {
+    for (const QString& path : {folder.filePath(QStringLiteral("libplatform_sdlaudio.so")),
+                                QStringLiteral("libplatform_sdlaudio.so"), QString()}) {
         SCOPED_TRACE(path.toStdString());
         const Played played = playThrough(std::make_unique<SdlAudioModule>(path));
         EXPECT_EQ(played.length, 50);

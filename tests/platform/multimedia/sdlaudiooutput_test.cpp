@@ -1,6 +1,6 @@
-#include "platform/multimedia/sdlaudiooutput.h"
 #include "platform/multimedia/multimediaplayer.h"
 #include "platform/multimedia/playbackwait.h"
+#include "platform/multimedia/sdlaudiooutput.h"
 #include "tests/platform/multimedia/wavefixtures.h"
 
 #include <gtest/gtest.h>
@@ -99,7 +99,7 @@ TEST(SdlAudioOutputDeathTest, NoAudioDriver_playsNothingAndEndsAtOnce)
             player.setCommand(QStringLiteral("Open"));
             player.setCommand(QStringLiteral("Play"));
             const bool silent = !output->isUsable() && player.position() == 0 && player.length() == 0
-                                && platform::waitUntilEqual(player);
+                && platform::waitUntilEqual(player);
             std::_Exit(silent ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");

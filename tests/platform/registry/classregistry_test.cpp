@@ -42,8 +42,8 @@ TEST_F(RegistryFile, ValuesSurviveInTheFile)
         ASSERT_TRUE(reg.setDefaultValue(clsidKey, QStringLiteral("Card Control")));
         ASSERT_TRUE(reg.setValue(clsidKey + QStringLiteral("\\InprocServer32"), QStringLiteral("ThreadingModel"),
                                  QStringLiteral("Apartment")));
-        ASSERT_TRUE(reg.setDefaultValue(clsidKey + QStringLiteral("\\InprocServer32"),
-                                        QStringLiteral("/opt/lib/libcards.so")));
+        ASSERT_TRUE(
+            reg.setDefaultValue(clsidKey + QStringLiteral("\\InprocServer32"), QStringLiteral("/opt/lib/libcards.so")));
         ASSERT_TRUE(reg.createKey(clsidKey + QStringLiteral("\\Control")));
         ASSERT_TRUE(reg.setDefaultValue(clsidKey + QStringLiteral("\\ToolboxBitmap32"),
                                         QStringLiteral("/opt/lib/libcards.so, 1")));
@@ -62,8 +62,9 @@ TEST_F(RegistryFile, ValuesSurviveInTheFile)
 
     QStringList sub = reg.subKeys(clsidKey);
     sub.sort();
-    EXPECT_EQ(sub, (QStringList{QStringLiteral("Control"), QStringLiteral("InprocServer32"),
-                                QStringLiteral("ToolboxBitmap32")}));
+    EXPECT_EQ(
+        sub,
+        (QStringList{QStringLiteral("Control"), QStringLiteral("InprocServer32"), QStringLiteral("ToolboxBitmap32")}));
     EXPECT_EQ(reg.valueNames(clsidKey + QStringLiteral("\\InprocServer32")),
               QStringList{QStringLiteral("ThreadingModel")});
 }
@@ -248,8 +249,8 @@ TEST(RegistryFileBytes, DamagedBytesReadAsNothing_andWhatReadsRoundTrips)
     const auto tree = platform::parseRegistryFile(sound);
     ASSERT_TRUE(tree);
     const platform::RegistryTree expected = {
-        {QStringLiteral("CLSID\\{X}"), {{QStringLiteral("@"), QStringLiteral("lib\\x.so")},
-                                       {QStringLiteral("name=1"), QStringLiteral("a\nb")}}},
+        {QStringLiteral("CLSID\\{X}"),
+         {{QStringLiteral("@"), QStringLiteral("lib\\x.so")}, {QStringLiteral("name=1"), QStringLiteral("a\nb")}}},
         {QStringLiteral("CLSID"), {}},
     };
     EXPECT_EQ(*tree, expected);
@@ -288,7 +289,7 @@ public:
         if (geteuid() != 0) return;
         gid_t none = 65534;
         switched_ = getgroups(0, nullptr) >= 0 && setgroups(1, &none) == 0 && setresgid(65534, 65534, 0) == 0
-                    && setresuid(65534, 65534, 0) == 0;
+            && setresuid(65534, 65534, 0) == 0;
     }
     ~AsUnprivilegedUser()
     {
@@ -316,8 +317,8 @@ TEST_F(RegistryFile, WhatTheUserMayNotWrite_failsAtOnce_andSaysSo)
         QFileDevice::Permissions file;
         const char* said;
     } cases[] = {
-        {"a folder the user may not write", QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
-                                                | QFileDevice::ExeOther,
+        {"a folder the user may not write",
+         QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther,
          QFileDevice::ReadOwner | QFileDevice::ReadOther, "no permission to create its lock file"},
         {"a registry file the user may not write", QFileDevice::Permissions(0x7777),
          QFileDevice::ReadOwner | QFileDevice::ReadOther, "cannot write the registry file"},
@@ -395,8 +396,9 @@ TEST_F(RegistryFile, Transaction_writesItsChangesAtOnce_whenItCommits)
             if (!f.open(QIODevice::ReadOnly)) return false;
             const auto tree = platform::parseRegistryFile(f.readAll());
             // Another process sees the file as it was before the transaction.
-            return tree && tree->count(clsidKey) == 1 && tree->at(clsidKey).at(QStringLiteral("@")) == QStringLiteral("before")
-                   && tree->count(QStringLiteral("Prog.Id")) == 0;
+            return tree && tree->count(clsidKey) == 1
+                && tree->at(clsidKey).at(QStringLiteral("@")) == QStringLiteral("before")
+                && tree->count(QStringLiteral("Prog.Id")) == 0;
         });
         EXPECT_EQ(exitStatusOf(reader), 0);
         EXPECT_TRUE(whole.commit());

@@ -38,16 +38,17 @@ protected:
 
 TEST_F(ProfileFolder, FindsEntriesWithoutRegardToCase)
 {
-    write("winhelp.ini", "; help files\n[Other]\nQVCARDS.HLP=/wrong\n[files]\n  qvcards.hlp = /usr/share/help/qvcards \n");
+    write("winhelp.ini",
+          "; help files\n[Other]\nQVCARDS.HLP=/wrong\n[files]\n  qvcards.hlp = /usr/share/help/qvcards \n");
     EXPECT_EQ(privateProfileString(QStringLiteral("Files"), QStringLiteral("QVCARDS.HLP"), QString(),
                                    QStringLiteral("WINHELP.INI")),
               QStringLiteral("/usr/share/help/qvcards"));
     EXPECT_EQ(privateProfileString(QStringLiteral("Files"), QStringLiteral("OTHER.HLP"), QStringLiteral("dflt"),
                                    QStringLiteral("WINHELP.INI")),
               QStringLiteral("dflt"));
-    EXPECT_EQ(privateProfileString(QStringLiteral("Files"), QStringLiteral("X"), QString(),
-                                   QStringLiteral("MISSING.INI")),
-              QString());
+    EXPECT_EQ(
+        privateProfileString(QStringLiteral("Files"), QStringLiteral("X"), QString(), QStringLiteral("MISSING.INI")),
+        QString());
 }
 
 TEST_F(ProfileFolder, BufferIsCutToFitAndAlwaysTerminated)

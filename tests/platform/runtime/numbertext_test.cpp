@@ -44,12 +44,9 @@ TEST(NumberText, FloatKeepsSevenSignificantDigits)
         float value;
         const char* text;
     } cases[] = {
-        {100.0f, " 100"},
-        {-0.0f, " 0"},
-        {0.1f, " 0.1"},
-        {-50.5f, "-50.5"},
-        {1234567.0f, " 1234567"},
-        {12345678.0f, " 1.234568E+07"},
+        {100.0f, " 100"},         {-0.0f, " 0"},
+        {0.1f, " 0.1"},           {-50.5f, "-50.5"},
+        {1234567.0f, " 1234567"}, {12345678.0f, " 1.234568E+07"},
     };
     for (const auto& c : cases) EXPECT_EQ(Number_Text(c.value), QString::fromLatin1(c.text)) << c.text;
 }

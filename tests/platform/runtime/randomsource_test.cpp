@@ -68,22 +68,14 @@ TEST(RandomSource, SeedAndReseedsDecideTheSequence)
     EXPECT_NE(draw(reseededLater, 20), reseededValues);
 }
 
-TEST(RandomSource, OverrideInstallsASourceAndPutsBackThePrevious)
+TEST(ScriptedRandomSource, GivesItsScriptInOrder_notesReseeds_andThrowsOnceSpent)
 {
-    RandomSource& standard = platform::randomSource();
-    testing_support::ScriptedRandomSource outer{0.25f}, inner{0.0f, 0.5f};
-    {
-        platform::RandomSourceOverride useOuter(outer);
-        {
-            platform::RandomSourceOverride useInner(inner);
-            platform::randomSource().reseed(100.0f);
-            EXPECT_EQ(platform::randomSource().next(), 0.0f);
-            EXPECT_EQ(platform::randomSource().next(), 0.5f);
-            EXPECT_THROW(platform::randomSource().next(), testing_support::ScriptedRandomSource::Exhausted);
-        }
-        EXPECT_EQ(platform::randomSource().next(), 0.25f);
-    }
-    EXPECT_EQ(&platform::randomSource(), &standard);
-    EXPECT_EQ(inner.reseeds(), std::vector<double>{100.0});
-    EXPECT_THROW(inner.then(1.0f), std::invalid_argument);
+    testing_support::ScriptedRandomSource script{0.0f, 0.5f};
+    RandomSource& source = script;
+    source.reseed(100.0f);
+    EXPECT_EQ(source.next(), 0.0f);
+    EXPECT_EQ(source.next(), 0.5f);
+    EXPECT_THROW(source.next(), testing_support::ScriptedRandomSource::Exhausted);
+    EXPECT_EQ(script.reseeds(), std::vector<double>{100.0});
+    EXPECT_THROW(script.then(1.0f), std::invalid_argument);
 }

@@ -1,5 +1,4 @@
 #include "platform/runtime/timeofday.h"
-#include "tests/support/fixedtimeofday.h"
 
 #include <gtest/gtest.h>
 
@@ -9,22 +8,11 @@
 
 TEST(TimeOfDay, SystemClockGivesLocalSecondsSinceMidnight)
 {
-    const float seconds = platform::timeOfDay().secondsSinceMidnight();
+    const float seconds = platform::SystemTimeOfDay().secondsSinceMidnight();
     const double local = QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
     EXPECT_GE(seconds, 0.0f);
     EXPECT_LT(seconds, 86400.0f);
     // Within two seconds, or both sides of midnight.
     const double apart = std::fabs(seconds - local);
     EXPECT_TRUE(apart < 2 || apart > 86398) << seconds << " vs " << local;
-}
-
-TEST(TimeOfDay, OverrideStopsTheClockAndPutsBackTheSystemClock)
-{
-    platform::TimeOfDay& system = platform::timeOfDay();
-    testing_support::FixedTimeOfDay noon(43200.5f);
-    {
-        platform::TimeOfDayOverride useNoon(noon);
-        EXPECT_EQ(platform::timeOfDay().secondsSinceMidnight(), 43200.5f);
-    }
-    EXPECT_EQ(&platform::timeOfDay(), &system);
 }

@@ -22,7 +22,6 @@ int main(int argc, char** argv)
             red = drawn.pixelColor(x, y).red() > 200 && drawn.pixelColor(x, y).green() < 60;
     std::printf("Value %d Suit %d CardBack %d\n", int(ui.card->value()), int(ui.card->suit()),
                 int(ui.card->cardBack()));
-    std::printf("white %s red %s\n", drawn.pixelColor(60, 8) == QColor(Qt::white) ? "yes" : "no",
-                red ? "yes" : "no");
+    std::printf("white %s red %s\n", drawn.pixelColor(60, 8) == QColor(Qt::white) ? "yes" : "no", red ? "yes" : "no");
     return 0;
 }

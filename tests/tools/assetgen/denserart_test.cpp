@@ -16,12 +16,12 @@ using assetgen_test::Bmp;
 
 namespace {
 
-constexpr int kCellW = 74;
-constexpr int kCellH = 99;
-constexpr int kCardW = 71;
-constexpr int kCardH = 95;
-constexpr std::uint32_t kBlack = 0;
-constexpr std::uint32_t kWhite = 15;
+constexpr int cellW = 74;
+constexpr int cellH = 99;
+constexpr int cardW = 71;
+constexpr int cardH = 95;
+constexpr std::uint32_t blackIndex = 0;
+constexpr std::uint32_t whiteIndex = 15;
 
 Bmp load(const QString& name)
 {
@@ -39,7 +39,7 @@ struct Art {
     // Pixel (x, y) of the card in cell (column, row), at the art's scale.
     std::uint32_t card(int column, int row, int x, int y) const
     {
-        return sheet.at((column * kCellW + 1) * scale + x, (row * kCellH + 1) * scale + y);
+        return sheet.at((column * cellW + 1) * scale + x, (row * cellH + 1) * scale + y);
     }
 };
 
@@ -62,7 +62,7 @@ const Bmp& single()
 bool cutAway(int x, int y, int scale)
 {
     const double r = 3.5 * scale;
-    const double w = kCardW * scale, h = kCardH * scale;
+    const double w = cardW * scale, h = cardH * scale;
     const double px = x + 0.5, py = y + 0.5;
     if (!((px < r || px > w - r) && (py < r || py > h - r))) return false;
     const double cx = px < r ? r : w - r;
@@ -76,9 +76,9 @@ TEST(DenserCardArt, TheCornerRule_cutsTheTwelvePixelsOfTheMaskAtScaleOne)
 {
     const Bmp m = load(QStringLiteral("cardmask.bmp"));
     ASSERT_EQ(m.width, 72);
-    for (int y = 0; y < kCardH; ++y)
-        for (int x = 0; x < kCardW; ++x)
-            EXPECT_EQ(m.at(x, y) == kWhite, cutAway(x, y, 1)) << "at (" << x << ", " << y << ")";
+    for (int y = 0; y < cardH; ++y)
+        for (int x = 0; x < cardW; ++x)
+            EXPECT_EQ(m.at(x, y) == whiteIndex, cutAway(x, y, 1)) << "at (" << x << ", " << y << ")";
 }
 
 TEST(DenserCardArt, SheetAndMask_haveEveryLengthTimesTheScale_inTheSixteenColours)
@@ -111,26 +111,26 @@ TEST(DenserCardArt, RasterRulesHold_maskCutsTheCorners_sheetBlackThereAndOutside
         int white = 0;
         for (int y = 0; y < a.mask.height; ++y)
             for (int x = 0; x < a.mask.width; ++x) {
-                const bool inCard = x < kCardW * scale && y < kCardH * scale;
-                const std::uint32_t expected = inCard && cutAway(x, y, scale) ? kWhite : kBlack;
+                const bool inCard = x < cardW * scale && y < cardH * scale;
+                const std::uint32_t expected = inCard && cutAway(x, y, scale) ? whiteIndex : blackIndex;
                 ASSERT_EQ(a.mask.at(x, y), expected) << "mask at (" << x << ", " << y << ")";
-                white += expected == kWhite;
+                white += expected == whiteIndex;
             }
         EXPECT_GT(white, 12) << "the corners round over more pixels as they grow";
         for (int row = 0; row < 5; ++row)
             for (int column = 0; column < 14; ++column)
-                for (int y = 0; y < kCardH * scale; ++y)
-                    for (int x = 0; x < kCardW * scale; ++x)
+                for (int y = 0; y < cardH * scale; ++y)
+                    for (int x = 0; x < cardW * scale; ++x)
                         if (cutAway(x, y, scale))
-                            ASSERT_EQ(a.card(column, row, x, y), kBlack)
+                            ASSERT_EQ(a.card(column, row, x, y), blackIndex)
                                 << "cell " << column << "," << row << " at (" << x << ", " << y << ")";
         for (int y = 0; y < a.sheet.height; ++y)
             for (int x = 0; x < a.sheet.width; ++x) {
-                const int cx = x % (kCellW * scale), cy = y % (kCellH * scale);
+                const int cx = x % (cellW * scale), cy = y % (cellH * scale);
                 const bool inPicture =
-                    cx >= scale && cx < (kCardW + 1) * scale && cy >= scale && cy < (kCardH + 1) * scale;
+                    cx >= scale && cx < (cardW + 1) * scale && cy >= scale && cy < (cardH + 1) * scale;
                 if (!inPicture)
-                    ASSERT_EQ(a.sheet.at(x, y), kBlack) << "outside the pictures at (" << x << ", " << y << ")";
+                    ASSERT_EQ(a.sheet.at(x, y), blackIndex) << "outside the pictures at (" << x << ", " << y << ")";
             }
     }
 }
@@ -154,11 +154,11 @@ TEST(DenserCardArt, EachCardIsDrawnAtTheScale_notTheCardOfScaleOneEnlarged)
         for (int row = 0; row < 5; ++row)
             for (int column = 0; column < 14; ++column) {
                 int mixed = 0, differing = 0;
-                for (int by = 0; by < kCardH; ++by)
-                    for (int bx = 0; bx < kCardW; ++bx) {
-                        const bool nearCorner = (bx < 5 || bx >= kCardW - 5) && (by < 5 || by >= kCardH - 5);
+                for (int by = 0; by < cardH; ++by)
+                    for (int bx = 0; bx < cardW; ++bx) {
+                        const bool nearCorner = (bx < 5 || bx >= cardW - 5) && (by < 5 || by >= cardH - 5);
                         if (nearCorner) continue;
-                        const std::uint32_t enlarged = single().at(column * kCellW + 1 + bx, row * kCellH + 1 + by);
+                        const std::uint32_t enlarged = single().at(column * cellW + 1 + bx, row * cellH + 1 + by);
                         bool blockMixed = false;
                         for (int y = 0; y < scale; ++y)
                             for (int x = 0; x < scale; ++x) {

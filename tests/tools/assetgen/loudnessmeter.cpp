@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace assetgen_test {
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 std::vector<double> filtered(const std::vector<double>& x, const Biquad& f)
 {
@@ -37,9 +36,9 @@ Biquad atSampleRate(const Biquad& d, double sampleRate)
     const double n0 = (d.b0 - d.b1 + d.b2) * a0 / 4;
     const double n1 = (d.b0 - d.b2) * a0 / (2 * k);
     const double n2 = (d.b0 + d.b1 + d.b2) * a0 / (4 * k * k);
-    const double corner = std::atan(k) * 48000 / kPi;
+    const double corner = std::atan(k) * 48000 / std::numbers::pi;
 
-    const double kn = std::tan(kPi * corner / sampleRate);
+    const double kn = std::tan(std::numbers::pi * corner / sampleRate);
     const double an = 1 + kn / q + kn * kn;
     return {(n0 + n1 * kn + n2 * kn * kn) / an, 2 * (n2 * kn * kn - n0) / an, (n0 - n1 * kn + n2 * kn * kn) / an,
             2 * (kn * kn - 1) / an, (1 - kn / q + kn * kn) / an};
@@ -48,16 +47,14 @@ Biquad atSampleRate(const Biquad& d, double sampleRate)
 double loudestMomentaryLoudness(const std::vector<double>& samples, int sampleRate)
 {
     const std::vector<double> weighted =
-        filtered(filtered(samples, atSampleRate(kHeadShelfAt48k, sampleRate)), atSampleRate(kLowCutAt48k, sampleRate));
+        filtered(filtered(samples, atSampleRate(headShelfAt48k, sampleRate)), atSampleRate(lowCutAt48k, sampleRate));
     // Energy up to each sample, so that any window's energy is one difference.
     std::vector<double> energy(weighted.size() + 1, 0.0);
-    for (std::size_t i = 0; i < weighted.size(); ++i)
-        energy[i + 1] = energy[i] + weighted[i] * weighted[i];
+    for (std::size_t i = 0; i < weighted.size(); ++i) energy[i + 1] = energy[i] + weighted[i] * weighted[i];
     const std::size_t window = static_cast<std::size_t>(std::lround(0.4 * sampleRate));
     double meanSquare = 0;
     if (weighted.size() <= window) {
-        if (weighted.empty())
-            return -std::numeric_limits<double>::infinity();
+        if (weighted.empty()) return -std::numeric_limits<double>::infinity();
         meanSquare = energy.back() / static_cast<double>(weighted.size());
     } else {
         for (std::size_t end = window; end <= weighted.size(); ++end)
@@ -70,8 +67,7 @@ std::vector<double> toFullScale(const std::vector<std::int16_t>& samples)
 {
     std::vector<double> out;
     out.reserve(samples.size());
-    for (std::int16_t s : samples)
-        out.push_back(s / 32768.0);
+    for (std::int16_t s : samples) out.push_back(s / 32768.0);
     return out;
 }
 

@@ -15,9 +15,9 @@ struct Biquad {
 };
 
 // The standard's K-weighting stages as it tabulates them for 48 kHz.
-inline constexpr Biquad kHeadShelfAt48k = {1.53512485958697, -2.69169618940638, 1.19839281085285,
-                                           -1.69065929318241, 0.73248077421585};
-inline constexpr Biquad kLowCutAt48k = {1.0, -2.0, 1.0, -1.99004745483398, 0.99007225036621};
+inline constexpr Biquad headShelfAt48k = {1.53512485958697, -2.69169618940638, 1.19839281085285, -1.69065929318241,
+                                          0.73248077421585};
+inline constexpr Biquad lowCutAt48k = {1.0, -2.0, 1.0, -1.99004745483398, 0.99007225036621};
 
 // The same filter at another sample rate: the section is taken back to the
 // analog one that the bilinear transform made of it, and transformed again

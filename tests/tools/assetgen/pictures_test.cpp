@@ -21,15 +21,11 @@ struct PictureCase {
     int bitsPerPixel;
 };
 
-const PictureCase kPictures[] = {
-    {CARDCTL_ASSET_DIR, "toolbox.bmp", 16, 15, 4},
-    {GAME_ASSET_DIR, "table-cloth.bmp", 640, 480, 24},
-    {GAME_ASSET_DIR, "table-brick.bmp", 640, 480, 24},
-    {GAME_ASSET_DIR, "table-marble.bmp", 640, 480, 24},
-    {GAME_ASSET_DIR, "table-wood.bmp", 640, 480, 24},
-    {GAME_ASSET_DIR, "title.bmp", 151, 69, 24},
-    {GAME_ASSET_DIR, "customback.bmp", 71, 95, 24},
-    {GAME_ASSET_DIR, "maker.bmp", 156, 136, 24},
+const PictureCase pictures[] = {
+    {CARDCTL_ASSET_DIR, "toolbox.bmp", 16, 15, 4},     {GAME_ASSET_DIR, "table-cloth.bmp", 640, 480, 24},
+    {GAME_ASSET_DIR, "table-brick.bmp", 640, 480, 24}, {GAME_ASSET_DIR, "table-marble.bmp", 640, 480, 24},
+    {GAME_ASSET_DIR, "table-wood.bmp", 640, 480, 24},  {GAME_ASSET_DIR, "title.bmp", 151, 69, 24},
+    {GAME_ASSET_DIR, "customback.bmp", 71, 95, 24},    {GAME_ASSET_DIR, "maker.bmp", 156, 136, 24},
 };
 
 QString pathOf(const char* dir, const char* file)
@@ -66,7 +62,7 @@ Surface surfaceOf(const assetgen_test::Bmp& bmp)
 
 TEST(Pictures, EachHasItsSizeAndDepth)
 {
-    for (const PictureCase& c : kPictures) {
+    for (const PictureCase& c : pictures) {
         SCOPED_TRACE(c.file);
         std::string error;
         const auto bmp = assetgen_test::parseBmp(assetgen_test::readAll(pathOf(c.dir, c.file)), &error);
@@ -103,10 +99,8 @@ TEST(Pictures, TablePicturesAreTexturedAndDarkOrLightAsTheirTextNeeds)
         ASSERT_TRUE(bmp);
         const Surface s = surfaceOf(*bmp);
         EXPECT_GT(s.grainy, 1.5) << "too smooth for a texture";
-        if (c.lightText)
-            EXPECT_LT(s.mean, 110.0);
-        else
-            EXPECT_GT(s.mean, 140.0);
+        if (c.lightText) EXPECT_LT(s.mean, 110.0);
+        else EXPECT_GT(s.mean, 140.0);
     }
 }
 

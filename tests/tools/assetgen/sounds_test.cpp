@@ -22,7 +22,7 @@ struct SoundCase {
 
 // DEAL is played for every dealt card and the deal waits for it; START holds
 // the deal too. The others may run on while the game goes on.
-const SoundCase kSounds[] = {
+const SoundCase sounds[] = {
     {"START.WAV", 0.40}, {"DEAL.WAV", 0.15}, {"PULL.WAV", 0.30}, {"NOTIFY.WAV", 0.30},
     {"WIN.WAV", 1.0},    {"LOSE.WAV", 1.0},  {"MSG.WAV", 1.0},
 };
@@ -30,8 +30,8 @@ const SoundCase kSounds[] = {
 assetgen_test::Wav loadCue(const char* file)
 {
     std::string error;
-    auto wav = assetgen_test::parseWav(assetgen_test::readAll(QStringLiteral(SOUND_DIR "/") + QLatin1String(file)),
-                                       &error);
+    auto wav =
+        assetgen_test::parseWav(assetgen_test::readAll(QStringLiteral(SOUND_DIR "/") + QLatin1String(file)), &error);
     if (!wav) {
         ADD_FAILURE() << file << ": " << error;
         return {};
@@ -47,8 +47,7 @@ double dB(double ratio)
 int peakOf(const std::vector<std::int16_t>& samples)
 {
     int peak = 0;
-    for (std::int16_t s : samples)
-        peak = std::max(peak, std::abs(static_cast<int>(s)));
+    for (std::int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
     return peak;
 }
 
@@ -56,8 +55,7 @@ int peakOf(const std::vector<std::int16_t>& samples)
 double rmsOf(const std::vector<std::int16_t>& samples, std::size_t from, std::size_t to)
 {
     double sum = 0;
-    for (std::size_t i = from; i < to; ++i)
-        sum += static_cast<double>(samples[i]) * samples[i];
+    for (std::size_t i = from; i < to; ++i) sum += static_cast<double>(samples[i]) * samples[i];
     return to > from ? std::sqrt(sum / static_cast<double>(to - from)) / 32768 : 0;
 }
 
@@ -99,7 +97,7 @@ double pitchAround(const std::vector<std::int16_t>& s, std::size_t centre, int s
 
 TEST(Sounds, EachParsesAsMonoPcmWithinItsLengthAndBelowFullScale)
 {
-    for (const SoundCase& c : kSounds) {
+    for (const SoundCase& c : sounds) {
         SCOPED_TRACE(c.file);
         std::string error;
         const auto wav = assetgen_test::parseWav(
@@ -111,8 +109,7 @@ TEST(Sounds, EachParsesAsMonoPcmWithinItsLengthAndBelowFullScale)
         EXPECT_GT(wav->seconds(), 0.05);
         EXPECT_LE(wav->seconds(), c.maxSeconds);
         int peak = 0;
-        for (std::int16_t s : wav->samples)
-            peak = std::max(peak, std::abs(static_cast<int>(s)));
+        for (std::int16_t s : wav->samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
         EXPECT_LT(peak, 32767 * 95 / 100) << "at or near clipping";
         // A sound that starts or stops away from zero clicks.
         ASSERT_GE(wav->samples.size(), 2u);
@@ -173,7 +170,7 @@ TEST(Sounds, CuesAreLevelledWithinSixDecibels_lossNoLouderThanWin_peaksAtMostMin
         double milliseconds;
     };
     std::vector<Figures> table;
-    for (const SoundCase& c : kSounds) {
+    for (const SoundCase& c : sounds) {
         const assetgen_test::Wav wav = loadCue(c.file);
         ASSERT_FALSE(wav.samples.empty()) << c.file;
         const double lufs =
@@ -205,7 +202,7 @@ TEST(Sounds, CuesAreLevelledWithinSixDecibels_lossNoLouderThanWin_peaksAtMostMin
 // away before the file ends rather than being cut off.
 TEST(Sounds, EachRampsInFromAndOutToSilence_withoutAClickOrACutOff)
 {
-    for (const SoundCase& c : kSounds) {
+    for (const SoundCase& c : sounds) {
         SCOPED_TRACE(c.file);
         const assetgen_test::Wav wav = loadCue(c.file);
         const std::vector<std::int16_t>& s = wav.samples;
@@ -220,10 +217,8 @@ TEST(Sounds, EachRampsInFromAndOutToSilence_withoutAClickOrACutOff)
         long jumpIn = -1, jumpOut = -1;
         for (std::size_t i = 0; i < ramp; ++i) {
             const double allowed = 32 + static_cast<double>(peak) * static_cast<double>(i) / static_cast<double>(ramp);
-            if (jumpIn < 0 && std::abs(s[i]) > allowed)
-                jumpIn = static_cast<long>(i);
-            if (jumpOut < 0 && std::abs(s[s.size() - 1 - i]) > allowed)
-                jumpOut = static_cast<long>(i);
+            if (jumpIn < 0 && std::abs(s[i]) > allowed) jumpIn = static_cast<long>(i);
+            if (jumpOut < 0 && std::abs(s[s.size() - 1 - i]) > allowed) jumpOut = static_cast<long>(i);
         }
         EXPECT_EQ(jumpIn, -1) << "samples from the start where it jumps in";
         EXPECT_EQ(jumpOut, -1) << "samples from the end where it jumps out";
@@ -246,8 +241,7 @@ TEST(Sounds, LossIsAFallingFadingFigure_notADrone)
     std::vector<double> pitches;
     for (const double at : {0.1, 0.3, 0.55, 0.8})
         pitches.push_back(pitchAround(s, static_cast<std::size_t>(at * static_cast<double>(n)), wav.sampleRate));
-    for (std::size_t i = 1; i < pitches.size(); ++i)
-        EXPECT_LE(pitches[i], pitches[i - 1]) << "rises after probe " << i;
+    for (std::size_t i = 1; i < pitches.size(); ++i) EXPECT_LE(pitches[i], pitches[i - 1]) << "rises after probe " << i;
     EXPECT_LE(12 * std::log2(pitches.back() / pitches.front()), -5.0) << "falls less than a fourth";
 
     const auto tenth = static_cast<std::size_t>(wav.sampleRate / 10);

@@ -21,7 +21,8 @@ ControlTypeInfo sampleControl()
     info.events = {
         {1, QStringLiteral("Change"), {}},
         {-600, QStringLiteral("Click"), {}},
-        {-602, QStringLiteral("KeyDown"),
+        {-602,
+         QStringLiteral("KeyDown"),
          {{QStringLiteral("KeyCode"), platform::VarType(platform::VT_I2 | platform::VT_BYREF), {}},
           {QStringLiteral("Shift"), platform::VT_I2, {}}}},
     };
@@ -59,9 +60,9 @@ const ClassModel::Property* findProperty(const ClassModel& m, const char* name)
 TEST(ControlClass, CppNames_dropOnlyWhatWouldBeReserved)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"_Clubs", "Clubs"},    {"_CardBack", "CardBack"}, {"qvCross", "qvCross"}, {"__x", "_x"},
-        {"a__b", "a_b"},        {"_lower", "_lower"},      {"__Init", "Init"},     {"Size NE", "SizeNE"},
-        {"9Lives", "n9Lives"},  {"_", ""},                 {"___", ""},            {"Value_", "Value_"},
+        {"_Clubs", "Clubs"},  {"_CardBack", "CardBack"}, {"qvCross", "qvCross"}, {"__x", "_x"},         {"a__b", "a_b"},
+        {"_lower", "_lower"}, {"__Init", "Init"},        {"Size NE", "SizeNE"},  {"9Lives", "n9Lives"}, {"_", ""},
+        {"___", ""},          {"Value_", "Value_"},
     };
     for (const auto& [from, to] : rows) EXPECT_EQ(cppName(QString::fromLatin1(from)), QString::fromLatin1(to)) << from;
 }

@@ -22,7 +22,7 @@ TEST(ContainerOnDisplay, RealClickOnACard_isLoggedWithItsMouseEvents)
         GTEST_SKIP() << "needs an X display: runs through tests/tools/qvcontainer/xvfb-session";
     {
         ContainerWindow window;
-        platform::ControlWidget* card = window.insertControl(QStringLiteral("{42674AEA-87BE-101C-ABBC-00AA00A25549}"));
+        platform::ControlWidget* card = window.insertControl(QStringLiteral(QVDECK32_CLASS_ID));
         ASSERT_TRUE(card) << window.message().toStdString();
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -30,9 +30,9 @@ TEST(ContainerOnDisplay, RealClickOnACard_isLoggedWithItsMouseEvents)
         window.clearEventLog();
 
         const QPoint at = card->controlWindow()->mapToGlobal(QPoint(20, 30));
-        ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                                                                 QString::number(at.x()), QString::number(at.y()),
-                                                                 QStringLiteral("click"), QStringLiteral("1")}),
+        ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
+                                    {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                                     QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")}),
                   0);
         auto logged = [&](const QString& text) {
             for (const QString& line : window.eventLog())
@@ -41,7 +41,8 @@ TEST(ContainerOnDisplay, RealClickOnACard_isLoggedWithItsMouseEvents)
         };
         for (int i = 0; i < 100 && !logged(QStringLiteral("Click()")); ++i) QTest::qWait(50);
         const QString log = window.eventLog().join(QLatin1Char('\n'));
-        EXPECT_TRUE(logged(QStringLiteral("QvCardDeck1  MouseDown(Button=1, Shift=0, X=20, Y=30)"))) << log.toStdString();
+        EXPECT_TRUE(logged(QStringLiteral("QvCardDeck1  MouseDown(Button=1, Shift=0, X=20, Y=30)")))
+            << log.toStdString();
         EXPECT_TRUE(logged(QStringLiteral("QvCardDeck1  MouseUp(Button=1, Shift=0, X=20, Y=30)"))) << log.toStdString();
         EXPECT_TRUE(logged(QStringLiteral("QvCardDeck1  Click()"))) << log.toStdString();
     }

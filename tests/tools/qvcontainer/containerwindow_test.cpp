@@ -26,7 +26,7 @@ using namespace qvcontainer;
 
 namespace {
 
-const QString cardId = QStringLiteral("{42674AEA-87BE-101C-ABBC-00AA00A25549}");
+const QString cardId = QStringLiteral(QVDECK32_CLASS_ID);
 const QString pageId = QStringLiteral("{42674AEE-87BE-101C-ABBC-00AA00A25549}");
 
 class Container : public ::testing::Test {
@@ -91,8 +91,9 @@ TEST_F(Container, InsertedCard_showsEveryPropertyWithItsEnumerationsAsLists)
     QStringList names;
     for (int row = 0; row < window->propertyTable()->rowCount(); ++row)
         names << window->propertyTable()->item(row, ContainerWindow::NameColumn)->text();
-    EXPECT_EQ(names, (QStringList{"Autosize", "CardBack", "Value", "Suit", "CustomBack", "Enabled", "BackColor",
-                                  "hWnd", "MouseIcon", "MousePointer"}));
+    EXPECT_EQ(names,
+              (QStringList{"Autosize", "CardBack", "Value", "Suit", "CustomBack", "Enabled", "BackColor", "hWnd",
+                           "MouseIcon", "MousePointer"}));
 
     auto* suit = qobject_cast<QComboBox*>(
         window->propertyTable()->cellWidget(window->propertyRow("Suit"), ContainerWindow::ValueColumn));
@@ -177,8 +178,8 @@ TEST_F(Container, SavedBytes_loadIntoANewInstanceWithTheSameProperties)
 {
     ControlWidget* card = insertCard();
     ASSERT_TRUE(card);
-    for (const auto& [name, value] : {std::pair{"Suit", "3"}, {"Value", "11"}, {"CardBack", "5"}, {"Autosize", "False"},
-                                      {"MousePointer", "2"}})
+    for (const auto& [name, value] :
+         {std::pair{"Suit", "3"}, {"Value", "11"}, {"CardBack", "5"}, {"Autosize", "False"}, {"MousePointer", "2"}})
         ASSERT_TRUE(window->writeProperty(name, value)) << name << ": " << window->message().toStdString();
     const QString file = dir.filePath(QStringLiteral("card.ctl"));
     ASSERT_TRUE(window->saveSelected(file)) << window->message().toStdString();
@@ -226,7 +227,8 @@ TEST_F(Container, BadInput_saysWhyInTheWindow_andLeavesTheOtherControls)
          QStringLiteral("libbroken.so")},
         {"missing file", [&] { return window->loadFromFile(dir.filePath("none.ctl")); }, QStringLiteral("Cannot read")},
         {"no stored control", [&] { return window->loadFromFile(shortFile); }, QStringLiteral("no stored control")},
-        {"file of another class", [&] { return window->loadFromFile(otherClass); }, QStringLiteral("not of QvCardDeck1")},
+        {"file of another class", [&] { return window->loadFromFile(otherClass); },
+         QStringLiteral("not of QvCardDeck1")},
         {"damaged file", [&] { return window->loadFromFile(damaged); }, QStringLiteral("checksum does not match")},
     };
     for (const auto& c : cases) {

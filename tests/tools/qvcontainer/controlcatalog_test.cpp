@@ -33,10 +33,12 @@ TEST(ControlCatalog, ListsRegisteredControlsFirst_andEachClassOnce)
     const auto list = knownControls(registry, {QString::fromStdString(platform::registrationFreeFolder().string())});
     QStringList seen;
     for (const KnownControl& k : list)
-        seen << QStringLiteral("%1 %2 %3 %4").arg(QString::fromStdString(k.clsid.toString()), k.name, k.library, k.origin);
+        seen << QStringLiteral("%1 %2 %3 %4")
+                    .arg(QString::fromStdString(k.clsid.toString()), k.name, k.library, k.origin);
     ASSERT_GE(seen.size(), 2) << seen.join('\n').toStdString();
     EXPECT_EQ(seen.at(0), "{0A0B0C0D-0000-4000-8000-000000000001} Dial Control /opt/dials/libdial.so registry");
-    EXPECT_EQ(seen.at(1), "{42674AEA-87BE-101C-ABBC-00AA00A25549} QvCardDeck Control /opt/cards/libqvdeck32.so registry");
+    EXPECT_EQ(seen.at(1),
+              "{42674AEA-87BE-101C-ABBC-00AA00A25549} QvCardDeck Control /opt/cards/libqvdeck32.so registry");
     EXPECT_EQ(seen.filter(QStringLiteral("{42674AEA")).size(), 1) << seen.join('\n').toStdString();
     EXPECT_EQ(seen.filter(QStringLiteral("-000000000002}")).size(), 0);
 }

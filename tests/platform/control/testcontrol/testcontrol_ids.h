@@ -10,8 +10,8 @@
 namespace qvtestctl {
 
 constexpr platform::Guid LIBID_QvTestCtlLib = platform::makeGuid("{5066997C-6D16-4AFB-937F-BA370FC4E402}");
-constexpr std::uint16_t LibVersionMajor = 1;
-constexpr std::uint16_t LibVersionMinor = 0;
+constexpr std::uint16_t libVersionMajor = 1;
+constexpr std::uint16_t libVersionMinor = 0;
 
 constexpr platform::CLSID CLSID_TestCtl = platform::makeGuid("{82AA436C-FB74-4314-89BF-907330C913DF}");
 constexpr platform::CLSID CLSID_TestCtlPage = platform::makeGuid("{3160AC3B-B1E0-4E59-8FC8-244FB7F4F801}");
@@ -19,15 +19,15 @@ constexpr platform::IID DIID_DTestCtl = platform::makeGuid("{60856FAD-8E8F-4EA1-
 constexpr platform::IID DIID_DTestCtlEvents = platform::makeGuid("{3398FA1A-81F7-4133-BB4B-B0DDBCE900DB}");
 
 constexpr const char* ProgId = "QvTest.TestCtl.1";
-constexpr const char* PageProgId = "QvTest.TestCtlPage.1";
-constexpr const char* LibraryFileName = "libqvtestctl.so";
+constexpr const char* pageProgId = "QvTest.TestCtlPage.1";
+constexpr const char* libraryFileName = "libqvtestctl.so";
 
 // String resources: the registered type names and the page's caption.
-constexpr int IDS_TESTCTL = 1;      // "QvTest Test Control"
-constexpr int IDS_TESTCTL_PPG = 2;  // "QvTest Test Property Page"
+constexpr int IDS_TESTCTL = 1;               // "QvTest Test Control"
+constexpr int IDS_TESTCTL_PPG = 2;           // "QvTest Test Property Page"
 constexpr int IDS_TESTCTL_PPG_CAPTION = 101; // "General"
 constexpr int IDD_PROPPAGE_TESTCTL = 101;
-constexpr int IDB_TESTCTL = 1;      // toolbox bitmap
+constexpr int IDB_TESTCTL = 1; // toolbox bitmap
 
 constexpr std::uint32_t MiscStatus = 0x20191; // set client site first, activate when visible, inside-out,
                                               // can't link inside, recompose on resize
@@ -48,9 +48,9 @@ constexpr platform::DISPID DISPID_Bump = 5;    // method: Count + 1, returns the
 constexpr platform::DISPID DISPID_ChangeEvent = 1;
 
 // The property page's controls.
-constexpr int IDC_VALUE = 202;  // combo box "0" to "13": Value
-constexpr int IDC_FLAG = 203;   // check box: Flag
-constexpr int IDC_COUNT = 205;  // edit: Count
-constexpr int IDC_ZERO = 206;   // push button: sets the Count edit to 0
+constexpr int IDC_VALUE = 202; // combo box "0" to "13": Value
+constexpr int IDC_FLAG = 203;  // check box: Flag
+constexpr int IDC_COUNT = 205; // edit: Count
+constexpr int IDC_ZERO = 206;  // push button: sets the Count edit to 0
 
 } // namespace qvtestctl

@@ -5,9 +5,9 @@
 #include "testctl.h"
 #include "testpage.h"
 
-#include "platform/control/controlmodule.h"
-#include "platform/control/objectfactory.h"
-#include "platform/control/registration.h"
+#include "platform/control/server/controlmodule.h"
+#include "platform/control/server/objectfactory.h"
+#include "platform/control/server/registration.h"
 #include "platform/registry/privateprofile.h"
 
 using namespace platform;
@@ -28,8 +28,8 @@ public:
     {
         if (!doRegister) return AfxOleUnregisterClass(classId(), progId());
         return AfxOleRegisterControlClass(moduleState().instance(), classId(), progId(), IDS_TESTCTL, IDB_TESTCTL,
-                                          afxRegApartmentThreading, MiscStatus, LIBID_QvTestCtlLib,
-                                          LibVersionMajor, LibVersionMinor);
+                                          afxRegApartmentThreading, MiscStatus, LIBID_QvTestCtlLib, libVersionMajor,
+                                          libVersionMinor);
     }
 };
 
@@ -37,7 +37,7 @@ class CTestCtlPageFactory final : public COleObjectFactory {
 public:
     CTestCtlPageFactory()
         : COleObjectFactory(thisModuleState(), CLSID_TestCtlPage, runtimeClass<CTestCtlPage>(),
-                            QString::fromLatin1(PageProgId))
+                            QString::fromLatin1(pageProgId))
     {
     }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/control/propertypage.h"
+#include "platform/control/pages/propertypage.h"
 
 namespace qvtestctl {
 

@@ -1,8 +1,0 @@
-#pragma once
-
-// The control framework's logging category, "platform.control", quiet by
-// default (warnings only). Private to the library.
-
-#include <QLoggingCategory>
-
-Q_DECLARE_LOGGING_CATEGORY(lcControl)

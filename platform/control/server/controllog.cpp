@@ -1,0 +1,3 @@
+#include "controllog.h"
+
+Q_LOGGING_CATEGORY(lcControl, "platform.control", QtWarningMsg)
