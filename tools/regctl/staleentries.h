@@ -9,9 +9,10 @@
 namespace regctl {
 
 // A registry entry that names a library no host will load: a class's server
-// (CLSID\{…}\InprocServer32) or a type library's file (TypeLib\{…}\<version>\
-// <locale>\linux) that is missing, named by a relative path, or lies where
-// others than its owner could have put it or could change it
+// (CLSID\{…}\InprocServer32) or a type library's file
+// (TypeLib\{…}\<version>\<locale>\linux) that is missing, named by a
+// relative path, or lies where others than its owner could have put it or
+// could change it
 // (platform::checkRegisteredLibrary).
 struct StaleEntry {
     enum class Kind { Class, TypeLibrary };

@@ -251,10 +251,11 @@ TEST_F(CardPaint, DenseScreen_drawsTheArtOfItsDensityPixelForPixel_underTheRaste
             SCOPED_TRACE(testing::Message() << c.what << " at " << scale << " device pixels to the pixel");
             HostedCard host(newCard);
             setCard(host, c.suit, c.value, c.back);
-            if (c.custom)
+            if (c.custom) {
                 ASSERT_EQ(
                     host.put(DISPID_CustomBack, Variant::fromUnknown(createBitmapPicture(customBack.image()).get())),
                     S_OK);
+            }
             const QImage image = drawControl(host.card.get(), QRect(QPoint(0, 0), cardSize), cardSize, ground, scale);
             ASSERT_EQ(image.size(), dense.size());
             EXPECT_TRUE(pixelsMatch(image, image.rect(),
@@ -367,7 +368,9 @@ TEST_F(CardPaint, LaidOutLarger_theCardSizeGrowsWithTheScale_andIsDrawnForIt)
             continue;
         }
         EXPECT_TRUE(host.site->posRectRequests.empty());
-        if (c.layout == 2.0) EXPECT_TRUE(pixelsMatch(image, image.rect(), dense.card({445, 1}, buttonFace)));
+        if (c.layout == 2.0) {
+            EXPECT_TRUE(pixelsMatch(image, image.rect(), dense.card({445, 1}, buttonFace)));
+        }
         // Reduced from the art of scale 2: its corners still the corner colour.
         EXPECT_EQ(image.pixel(0, 0), buttonFace);
         EXPECT_EQ(image.pixel(c.control.width() - 1, c.control.height() - 1), buttonFace);

@@ -53,7 +53,9 @@ TableRig::TableRig(bool withSounds, bool firstFrame)
     form->Form_Load();
     form->Timer1.stop();
     // As the program's, the start sound opens once the first frame is painted.
-    if (firstFrame) EXPECT_TRUE(showFirstFrame(*form));
+    if (firstFrame) {
+        EXPECT_TRUE(showFirstFrame(*form));
+    }
 }
 
 bool showFirstFrame(FormMain& form)

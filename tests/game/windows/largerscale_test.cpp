@@ -96,10 +96,12 @@ TEST(DensePicture, Art_isTheNextScaleUp_fromTheFilesBesideThePicture)
         SCOPED_TRACE(c.density);
         const QImage art = wood.art(c.density);
         ASSERT_EQ(art.size(), c.size);
-        if (c.size == two.size())
+        if (c.size == two.size()) {
             EXPECT_EQ(art.convertToFormat(QImage::Format_RGB32), two.convertToFormat(QImage::Format_RGB32));
-        if (c.size == three.size())
+        }
+        if (c.size == three.size()) {
             EXPECT_EQ(art.convertToFormat(QImage::Format_RGB32), three.convertToFormat(QImage::Format_RGB32));
+        }
     }
     const DensePicture withoutThree(wood.image(), QStringLiteral(TABLE_WOOD_2X_PATH),
                                     QStringLiteral("/nonexistent.jpg"));

@@ -353,8 +353,9 @@ TEST(PropExchange, ExtentsNoBitmapMayHave_areRefused_andTheExtentHeldIsKept)
 // refuses leaves a new control's extent.
 TEST(PropExchange, StoredExtent_loadsTheSameOnEveryScreen)
 {
-    if (const QByteArray dpi = qgetenv("QVTEST_SCREEN_DPI"); !dpi.isEmpty())
+    if (const QByteArray dpi = qgetenv("QVTEST_SCREEN_DPI"); !dpi.isEmpty()) {
         ASSERT_EQ(screenDotsPerInch(), QSizeF(dpi.toDouble(), dpi.toDouble())) << "the screen of this run";
+    }
     const struct {
         const char* what; // in pixels at 96 pixels per inch
         std::uint32_t cx, cy;

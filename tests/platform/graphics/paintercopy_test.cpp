@@ -73,7 +73,9 @@ TEST(CopyBitmapToPainter, LandsWhereThePainterDraws_beforeAndAfter_whetherTheIma
             if (cardAt.contains(x, y)) return 0xFF102030u;
             return 0xFFFFFFFFu;
         }));
-        if (c.sharedBeforePainting) EXPECT_EQ(kept.pixel(0, 0), 0xFF000000u) << "the other image keeps its pixels";
+        if (c.sharedBeforePainting) {
+            EXPECT_EQ(kept.pixel(0, 0), 0xFF000000u) << "the other image keeps its pixels";
+        }
     }
 }
 

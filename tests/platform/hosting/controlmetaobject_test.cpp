@@ -217,7 +217,9 @@ TEST_F(ControlMembers, NumbersThatDoNotFitTheProperty_areRefusedAsOverflow_never
         EXPECT_EQ(widget.property(row.property), row.readBack);
         // The calls by name and by dispatch id answer the same.
         EXPECT_EQ(widget.setProperty(QString::fromLatin1(row.property), row.value), row.result == S_OK);
-        if (row.result != S_OK) EXPECT_EQ(widget.lastError().scode, row.result);
+        if (row.result != S_OK) {
+            EXPECT_EQ(widget.lastError().scode, row.result);
+        }
     }
     EXPECT_TRUE(object->dynamicPropertyNames().isEmpty());
 }

@@ -234,7 +234,9 @@ TEST(LibraryTrust, OnlyFilesNobodyButTheirOwnerOrRootCouldChange_areTrusted)
         QString why;
         EXPECT_EQ(checkRegisteredLibrary(path.toStdString(), &why), r.trust) << why.toStdString();
         EXPECT_TRUE(why.contains(QLatin1String(r.why))) << why.toStdString();
-        if (r.trust == LibraryTrust::Trusted) EXPECT_TRUE(why.isEmpty()) << why.toStdString();
+        if (r.trust == LibraryTrust::Trusted) {
+            EXPECT_TRUE(why.isEmpty()) << why.toStdString();
+        }
     }
 }
 

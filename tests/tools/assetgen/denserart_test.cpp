@@ -121,16 +121,18 @@ TEST(DenserCardArt, RasterRulesHold_maskCutsTheCorners_sheetBlackThereAndOutside
             for (int column = 0; column < 14; ++column)
                 for (int y = 0; y < cardH * scale; ++y)
                     for (int x = 0; x < cardW * scale; ++x)
-                        if (cutAway(x, y, scale))
+                        if (cutAway(x, y, scale)) {
                             ASSERT_EQ(a.card(column, row, x, y), blackIndex)
                                 << "cell " << column << "," << row << " at (" << x << ", " << y << ")";
+                        }
         for (int y = 0; y < a.sheet.height; ++y)
             for (int x = 0; x < a.sheet.width; ++x) {
                 const int cx = x % (cellW * scale), cy = y % (cellH * scale);
                 const bool inPicture =
                     cx >= scale && cx < (cardW + 1) * scale && cy >= scale && cy < (cardH + 1) * scale;
-                if (!inPicture)
+                if (!inPicture) {
                     ASSERT_EQ(a.sheet.at(x, y), blackIndex) << "outside the pictures at (" << x << ", " << y << ")";
+                }
             }
     }
 }
